@@ -1,0 +1,59 @@
+#include "engine/core/trace.h"
+
+#include "engine/core/log.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace kb {
+
+Trace::~Trace() { Close(); }
+
+bool Trace::Open(const std::string& path) {
+    Close();
+    if (path == "-") {
+        file_ = stdout;
+        return true;
+    }
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        Log::Error("{}: cannot write the trace: {}", path, std::strerror(errno));
+        return false;
+    }
+    ownsFile_ = true;
+    return true;
+}
+
+void Trace::OpenMemory() {
+    Close();
+    memory_ = true;
+}
+
+void Trace::Close() {
+    if (file_) {
+        std::fflush(file_);
+        if (ownsFile_) std::fclose(file_);
+    }
+    file_ = nullptr;
+    ownsFile_ = false;
+    memory_ = false;
+}
+
+void Trace::Event(std::string_view type, nlohmann::json fields) {
+    if (!Enabled()) return;
+    nlohmann::json line = nlohmann::json::object();
+    line["frame"] = frame_;
+    line["time"] = time_;
+    line["type"] = type;
+    for (auto& [key, value] : fields.items()) line[key] = std::move(value);
+    if (memory_) {
+        events_.push_back(std::move(line));
+        return;
+    }
+    std::string text = line.dump();
+    text.push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), file_);
+    std::fflush(file_);
+}
+
+} // namespace kb
