@@ -1,0 +1,40 @@
+#include "engine/core/declaration.h"
+
+namespace kb {
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+    for (const auto& f : fields)
+        if (f->Name() == n) return f.get();
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
+    for (const auto& m : methods)
+        if (m.name == n) return &m;
+    return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+    TypeInfo& ref = *info;
+    byName_[ref.name] = &ref;
+    byType_.emplace(ref.type, &ref);
+    types_.push_back(std::move(info));
+    return ref;
+}
+
+} // namespace kb

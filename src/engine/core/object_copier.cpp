@@ -1,0 +1,48 @@
+#include "engine/core/object_copier.h"
+
+#include "engine/core/scene_object.h"
+
+namespace kb {
+
+std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(const SceneObject& source, Scene* scene) {
+    std::vector<std::unique_ptr<SceneObject>> out;
+    std::vector<std::pair<const Behaviour*, Behaviour*>> pairs;
+    RefRemap remap;
+
+    auto visit = [&](auto& self, const SceneObject& src, SceneObject* parentCopy) -> void {
+        auto obj = std::make_unique<SceneObject>(scene, src.name_);
+        obj->tag_ = src.tag_;
+        obj->layer_ = src.layer_;
+        obj->activeSelf_ = src.activeSelf_;
+        Transform& t = obj->transform_;
+        t.localPosition_ = src.transform_.localPosition_;
+        t.localRotation_ = src.transform_.localRotation_;
+        t.localScale_ = src.transform_.localScale_;
+        if (parentCopy) {
+            t.parent_ = &parentCopy->transform_;
+            parentCopy->transform_.children_.push_back(&t);
+        }
+        remap.Add(src.GetHandle(), obj->GetHandle());
+        for (const auto& b : src.behaviours_) {
+            if (b->destroyPending_ || !b->type_->create) continue;
+            std::unique_ptr<Behaviour> copy = b->type_->create();
+            copy->owner_ = obj.get();
+            copy->type_ = b->type_;
+            copy->enabled_ = b->enabled_;
+            remap.Add(b->GetHandle(), copy->GetHandle());
+            pairs.emplace_back(b.get(), copy.get());
+            obj->behaviours_.push_back(std::move(copy));
+        }
+        SceneObject* raw = obj.get();
+        out.push_back(std::move(obj));
+        for (const Transform* child : src.transform_.children_)
+            if (!child->Owner().destroyPending_) self(self, child->Owner(), raw);
+    };
+    visit(visit, source, nullptr);
+
+    for (auto [src, dst] : pairs)
+        for (const auto& field : src->type_->fields) field->Copy(*dst, *src, remap);
+    return out;
+}
+
+} // namespace kb

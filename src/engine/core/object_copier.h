@@ -1,0 +1,21 @@
+#pragma once
+// Copies a hierarchy of scene objects with their behaviours. Field values
+// are copied through each type's declaration; references that point inside
+// the copied hierarchy are remapped to the copy, all others are kept.
+#include <memory>
+#include <vector>
+
+namespace kb {
+
+class Scene;
+class SceneObject;
+
+class ObjectCopier {
+public:
+    /// New objects for `scene` (null: template objects), root first, then
+    /// depth first. They are linked to each other but not yet to a parent,
+    /// not adopted by the scene and not awake.
+    static std::vector<std::unique_ptr<SceneObject>> Copy(const SceneObject& source, Scene* scene);
+};
+
+} // namespace kb

@@ -1,0 +1,159 @@
+#pragma once
+// The live world: owns its scene objects, runs the frame, keeps time.
+//
+// Frame order (RunFrame):
+//   1. pending OnStarts, including those of objects made by other OnStarts
+//   2. while the accumulator of game time allows: OnFixedStep, each
+//      system's FixedStep (the physics step and its contact and trigger
+//      events), routines waiting for the physics step
+//   3. OnFrame
+//   4. delayed calls that are due, then routines whose wait ended
+//   5. each system's AnimationPass (animation and IK)
+//   6. OnLateFrame
+//   7. each system's RenderPass
+//   8. deferred destruction, then a pending scene load
+// The frame delta is clamped to Time::maximumDeltaTime.
+#include "engine/core/delayed_calls.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/scene_system.h"
+#include "engine/core/time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kb {
+
+class SceneRegistry;
+class Template;
+class Trace;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// The scene being run (the last one made), for lookups from static code.
+    static Scene* Current() { return current_; }
+
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Copies a template or a live object (with all its children) into the
+    /// scene. References inside the copy are remapped to the copy.
+    SceneObject& Instantiate(const Template& source, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const Template& source, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const SceneObject& source, SceneObject* parent = nullptr);
+    SceneObject& Instantiate(const SceneObject& source, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+
+    /// Destroys at the end of this frame (or of the frame `delay` seconds of game time ahead).
+    void Destroy(SceneObject* object, float delay = 0.f);
+    void Destroy(Behaviour* behaviour);
+    /// Marks the root of `object`'s hierarchy to survive scene loads.
+    void KeepOnLoad(SceneObject& object);
+
+    /// First live, active T in creation order, or null.
+    template <class T> T* Find() const;
+    template <class T> std::vector<T*> FindAll() const;
+    /// First active object with this name, or null.
+    SceneObject* FindObject(std::string_view name) const;
+    /// Every live object, in creation order.
+    const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+
+    void SetRegistry(const SceneRegistry* registry) { registry_ = registry; }
+    /// Replaces the scene at the end of this frame. False (and a log error)
+    /// for an unknown name.
+    bool LoadScene(std::string_view name);
+    /// Loads on a later frame and then calls `done`.
+    bool LoadSceneInBackground(std::string_view name, std::function<void()> done = {});
+    const std::string& Name() const { return name_; }
+
+    void RunFrame(float deltaSeconds);
+
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    RoutineScheduler& Routines() { return routines_; }
+    DelayedCalls& Delayed() { return delayed_; }
+    /// Systems are not owned; they must outlive the scene or be removed.
+    void AddSystem(SceneSystem* system) { systems_.push_back(system); }
+    void RemoveSystem(SceneSystem* system);
+    void SetTrace(Trace* trace) { trace_ = trace; }
+    Trace* GetTrace() const { return trace_; }
+
+    /// Delivers a contact or trigger event to the behaviours of `object`.
+    void SendContact(SceneObject& object, const Collision& collision);
+    void SendTrigger(SceneObject& object, const TriggerContact& contact);
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+    friend class ObjectCopier;
+
+    SceneObject& Adopt(std::unique_ptr<SceneObject> object);
+    void Register(Behaviour& b);
+    /// Runs whichever of OnCreate / OnEnable / OnDisable the behaviour's
+    /// state now calls for.
+    void Refresh(Behaviour& b);
+    void QueueStart(Behaviour& b);
+    void RunPendingStarts();
+    void Dispatch(std::vector<Behaviour*>& list, void (Behaviour::*hook)());
+    void RunFixedSteps();
+    void DestroyPending();
+    void DestroyNow(SceneObject& object);
+    void Compact();
+    void RunSceneLoad();
+    void TraceTimeScale();
+    SceneObject& Place(SceneObject& copy, Vec3 position, Quat rotation);
+
+    static Scene* current_;
+
+    Time time_;
+    double accumulator_ = 0.0;
+    RoutineScheduler routines_{time_};
+    DelayedCalls delayed_;
+    std::vector<SceneSystem*> systems_;
+    Trace* trace_ = nullptr;
+    const SceneRegistry* registry_ = nullptr;
+    std::string name_;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Behaviour*> behaviours_; ///< creation order; null holes until Compact
+    std::vector<Behaviour*> frameList_, lateFrameList_, fixedStepList_;
+    std::vector<Ref<Behaviour>> pendingStart_, startBatch_;
+    std::vector<Ref<SceneObject>> pendingDestroy_;
+    std::vector<Ref<Behaviour>> pendingBehaviourDestroy_;
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        double due;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
+    bool needsCompact_ = false;
+    uint64_t nextOrder_ = 1;
+
+    struct PendingLoad {
+        std::string name;
+        int64_t frame;
+        std::function<void()> done;
+    };
+    std::vector<PendingLoad> loads_;
+    float tracedTimeScale_ = 1.f, tracedFixedDelta_ = 0.02f;
+};
+
+template <class T> T* Scene::Find() const {
+    for (Behaviour* b : behaviours_)
+        if (b && !b->destroyPending_ && b->Owner().ActiveInHierarchy())
+            if (T* t = dynamic_cast<T*>(b)) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> Scene::FindAll() const {
+    std::vector<T*> out;
+    for (Behaviour* b : behaviours_)
+        if (b && !b->destroyPending_ && b->Owner().ActiveInHierarchy())
+            if (T* t = dynamic_cast<T*>(b)) out.push_back(t);
+    return out;
+}
+
+} // namespace kb
