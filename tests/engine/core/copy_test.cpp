@@ -1,0 +1,221 @@
+#include "engine/core/scene.h"
+#include "engine/core/scene_registry.h"
+#include "engine/core/singleton.h"
+#include "engine/core/template.h"
+#include "engine/core/trace.h"
+
+#include <gtest/gtest.h>
+
+namespace kb {
+namespace {
+
+class Linker : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "Linker";
+    Ref<SceneObject> target;
+    Ref<Linker> peer;
+    std::vector<Ref<SceneObject>> list;
+    float speed = 1.f;
+    int created = 0;
+    static void Declare(Declaration<Linker>& d) {
+        d.Field("target", &Linker::target).Field("peer", &Linker::peer).Field("list", &Linker::list).Field("speed", &Linker::speed);
+    }
+    void OnCreate() override { ++created; }
+};
+
+TEST(Copy, TemplateCopyRemapsInternalReferencesAndKeepsExternalOnes) {
+    Scene scene;
+    SceneObject& outside = scene.CreateObject("outside");
+
+    Template t("Rig");
+    SceneObject& arm = t.CreateObject("Arm");
+    SceneObject& hand = t.CreateObject("Hand", &arm);
+    Linker* rootLink = t.Root().AddBehaviour<Linker>();
+    Linker* handLink = hand.AddBehaviour<Linker>();
+    rootLink->target = &hand;
+    rootLink->peer = handLink;
+    rootLink->list = {&arm, &outside};
+    rootLink->speed = 3.f;
+    handLink->target = &outside;
+    EXPECT_EQ(rootLink->created, 0); // template objects never wake
+
+    SceneObject& copy = scene.Instantiate(t, Vec3(1, 2, 3), Identity());
+    Linker* c = copy.GetBehaviour<Linker>();
+    ASSERT_NE(c, nullptr);
+    SceneObject* copiedHand = &copy.GetTransform().Find("Arm/Hand")->Owner();
+    EXPECT_EQ(c->target.Get(), copiedHand);
+    EXPECT_EQ(c->peer.Get(), copiedHand->GetBehaviour<Linker>());
+    EXPECT_EQ(c->list[0].Get(), &copy.GetTransform().Find("Arm")->Owner());
+    EXPECT_EQ(c->list[1].Get(), &outside);
+    EXPECT_EQ(copiedHand->GetBehaviour<Linker>()->target.Get(), &outside);
+    EXPECT_EQ(c->speed, 3.f);
+    EXPECT_EQ(c->created, 1);
+    EXPECT_EQ(copy.GetTransform().Position(), Vec3(1, 2, 3));
+    EXPECT_FALSE(copy.IsTemplate());
+}
+
+TEST(Copy, CopyOfLiveObjectUnderParentKeepsLocalPose) {
+    Scene scene;
+    SceneObject& parent = scene.CreateObject("parent");
+    parent.GetTransform().SetPosition({10, 0, 0});
+    SceneObject& live = scene.CreateObject("live");
+    live.GetTransform().SetLocalPosition({1, 0, 0});
+    live.AddBehaviour<Linker>()->target = &live; // self reference
+    live.SetActive(false);
+
+    SceneObject& copy = scene.Instantiate(live, &parent);
+    EXPECT_EQ(copy.GetTransform().Position(), Vec3(11, 0, 0));
+    EXPECT_FALSE(copy.ActiveSelf());
+    EXPECT_EQ(copy.GetBehaviour<Linker>()->target.Get(), &copy);
+    EXPECT_EQ(copy.GetBehaviour<Linker>()->created, 0); // inactive copies sleep
+}
+
+TEST(Copy, NestedTemplateCopyKeepsItsObjects) {
+    Template inner("Gun");
+    inner.CreateObject("Muzzle");
+    inner.Root().AddBehaviour<Linker>()->target = &inner.Root().GetTransform().Child(0).Owner();
+
+    Template outer("Player");
+    SceneObject& hand = outer.CreateObject("Hand");
+    SceneObject& gun = outer.AddCopy(inner.Root(), &hand);
+    gun.GetBehaviour<Linker>()->speed = 7.f; // an override on the nested copy
+
+    Scene scene;
+    SceneObject& p = scene.Instantiate(outer);
+    Transform* muzzle = p.GetTransform().Find("Hand/Gun/Muzzle");
+    ASSERT_NE(muzzle, nullptr);
+    Linker* l = p.GetTransform().Find("Hand/Gun")->Owner().GetBehaviour<Linker>();
+    EXPECT_EQ(l->target.Get(), &muzzle->Owner());
+    EXPECT_EQ(l->speed, 7.f);
+    EXPECT_EQ(inner.Root().GetBehaviour<Linker>()->speed, 1.f);
+}
+
+class Boss : public Singleton<Boss> {
+public:
+    static constexpr const char* kTypeName = "Boss";
+};
+
+TEST(SingletonLookup, CachedStaysWhileAliveThenFindsCurrent) {
+    Scene scene;
+    EXPECT_EQ(Boss::Instance(), nullptr); // none: searched again next time
+    Boss* first = scene.CreateObject("a").AddBehaviour<Boss>();
+    EXPECT_EQ(Boss::Instance(), first);
+    Boss* second = scene.CreateObject("b").AddBehaviour<Boss>();
+    first->Owner().SetActive(false);
+    // The cached object stays the answer while it lives, even inactive.
+    EXPECT_EQ(Boss::Instance(), first);
+    scene.Destroy(&first->Owner());
+    scene.RunFrame(0.02f);
+    EXPECT_EQ(Boss::Instance(), second);
+}
+
+TEST(SingletonLookup, SkipsInactiveWhenSearching) {
+    Scene scene;
+    Boss* a = scene.CreateObject("a").AddBehaviour<Boss>();
+    Boss* b = scene.CreateObject("b").AddBehaviour<Boss>();
+    a->Owner().SetActive(false);
+    EXPECT_EQ(Boss::Instance(), b);
+}
+
+TEST(SceneLoading, LoadReplacesSceneAtEndOfFrameAndKeepsPersistentObjects) {
+    SceneRegistry registry;
+    int built = 0;
+    registry.Add("Level", [&](Scene& s) {
+        ++built;
+        s.CreateObject("LevelRoot");
+        return true;
+    });
+    Trace trace;
+    trace.OpenMemory();
+    Scene scene;
+    scene.SetRegistry(&registry);
+    scene.SetTrace(&trace);
+    SceneObject& keeper = scene.CreateObject("App");
+    scene.KeepOnLoad(keeper);
+    Ref<SceneObject> temp(&scene.CreateObject("Temp"));
+
+    EXPECT_FALSE(scene.LoadScene("Nope"));
+    EXPECT_TRUE(scene.LoadScene("Level"));
+    EXPECT_EQ(built, 0);
+    scene.RunFrame(0.02f);
+    EXPECT_EQ(built, 1);
+    EXPECT_FALSE(temp);
+    EXPECT_NE(scene.FindObject("App"), nullptr);
+    EXPECT_NE(scene.FindObject("LevelRoot"), nullptr);
+    EXPECT_EQ(scene.Name(), "Level");
+    ASSERT_EQ(trace.Events().size(), 1u);
+    EXPECT_EQ(trace.Events()[0]["type"], "scene");
+    EXPECT_EQ(trace.Events()[0]["name"], "Level");
+}
+
+class Loader : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "Loader";
+    std::function<void()> onDone;
+    void OnFrame() override {
+        if (!asked) asked = GetScene().LoadSceneInBackground("Menu", onDone);
+    }
+    bool asked = false;
+};
+
+TEST(SceneLoading, BackgroundLoadCompletesOnALaterFrame) {
+    SceneRegistry registry;
+    registry.Add("Menu", [](Scene& s) {
+        s.CreateObject("MenuRoot");
+        return true;
+    });
+    Scene scene;
+    scene.SetRegistry(&registry);
+    bool done = false;
+    Loader* loader = scene.CreateObject("loader").AddBehaviour<Loader>();
+    loader->onDone = [&] { done = true; };
+    scene.RunFrame(0.02f); // requested in this frame
+    EXPECT_FALSE(done);
+    EXPECT_EQ(scene.FindObject("MenuRoot"), nullptr);
+    scene.RunFrame(0.02f);
+    EXPECT_TRUE(done);
+    EXPECT_NE(scene.FindObject("MenuRoot"), nullptr);
+}
+
+TEST(SceneTrace, TimeScaleChangesAreTraced) {
+    Trace trace;
+    trace.OpenMemory();
+    Scene scene;
+    scene.SetTrace(&trace);
+    scene.RunFrame(0.02f);
+    scene.GetTime().timeScale = 0.5f;
+    scene.GetTime().fixedDeltaTime = 0.01f;
+    scene.RunFrame(0.02f);
+    scene.RunFrame(0.02f);
+    ASSERT_EQ(trace.Events().size(), 1u);
+    EXPECT_EQ(trace.Events()[0]["type"], "time_scale");
+    EXPECT_EQ(trace.Events()[0]["frame"], 1);
+    EXPECT_FLOAT_EQ(trace.Events()[0]["value"].get<float>(), 0.5f);
+    EXPECT_FLOAT_EQ(trace.Events()[0]["fixed_delta"].get<float>(), 0.01f);
+}
+
+TEST(TransformTest, WorldAndLocalPosesCompose) {
+    Scene scene;
+    SceneObject& p = scene.CreateObject("p");
+    SceneObject& c = scene.CreateObject("c", &p);
+    p.GetTransform().SetPositionAndRotation({1, 0, 0}, Euler(0, 90, 0));
+    p.GetTransform().SetLocalScale({2, 2, 2});
+    c.GetTransform().SetLocalPosition({0, 0, 1});
+    Vec3 w = c.GetTransform().Position();
+    EXPECT_NEAR(w.x, 3.f, 1e-5f);
+    EXPECT_NEAR(w.z, 0.f, 1e-5f);
+    c.GetTransform().SetPosition({0, 5, 0});
+    Vec3 back = c.GetTransform().Position();
+    EXPECT_NEAR(back.y, 5.f, 1e-5f);
+    EXPECT_NEAR(back.x, 0.f, 1e-5f);
+    // Re-parenting keeps the world pose by default.
+    c.GetTransform().SetParent(nullptr);
+    EXPECT_NEAR(c.GetTransform().Position().y, 5.f, 1e-5f);
+    // A parent cannot go under its own child.
+    c.GetTransform().SetParent(&p.GetTransform());
+    p.GetTransform().SetParent(&c.GetTransform());
+    EXPECT_EQ(p.GetTransform().Parent(), nullptr);
+}
+
+} // namespace
+} // namespace kb
