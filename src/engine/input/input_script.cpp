@@ -1,0 +1,98 @@
+#include "engine/input/input_script.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace kb {
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+template <class T> bool ParseNumber(std::string_view s, T& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+} // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view source, std::string* error) {
+    InputScript script;
+    int lineNo = 0;
+    size_t pos = 0;
+    auto fail = [&](std::string_view message) {
+        if (error) *error = fmt::format("{}:{}: {}", source, lineNo, message);
+        return std::nullopt;
+    };
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        std::vector<std::string_view> w = Words(line);
+        if (w.empty()) continue;
+
+        ScriptEvent e;
+        e.line = lineNo;
+        if (!ParseNumber(w[0], e.frame) || e.frame < 0) return fail(fmt::format("bad frame number \"{}\"", w[0]));
+        if (w.size() < 2) return fail("missing event after the frame number");
+        std::string_view kind = w[1];
+        size_t expected;
+        if (kind == "down" || kind == "move") {
+            e.kind = kind == "down" ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Move;
+            expected = 4;
+            if (w.size() == expected) {
+                if (!ParseNumber(w[2], e.position.x) || !ParseNumber(w[3], e.position.y) || !std::isfinite(e.position.x) ||
+                    !std::isfinite(e.position.y))
+                    return fail(fmt::format("bad position \"{} {}\"", w[2], w[3]));
+            }
+        } else if (kind == "up") {
+            e.kind = ScriptEvent::Kind::Up;
+            expected = 2;
+        } else if (kind == "tap") {
+            e.kind = ScriptEvent::Kind::Tap;
+            expected = 3;
+            if (w.size() == expected) e.target = std::string(w[2]);
+        } else if (kind == "quit") {
+            e.kind = ScriptEvent::Kind::Quit;
+            expected = 2;
+        } else {
+            return fail(fmt::format("unknown event \"{}\" (expected down, move, up, tap or quit)", kind));
+        }
+        if (w.size() != expected)
+            return fail(fmt::format("\"{}\" takes {} argument{}", kind, expected - 2, expected - 2 == 1 ? "" : "s"));
+        script.events_.push_back(std::move(e));
+    }
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = fmt::format("{}: cannot read the input script", path);
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path, error);
+}
+
+} // namespace kb

@@ -1,0 +1,43 @@
+#pragma once
+// A scripted run's input, one event a line:
+//   <frame> down <x> <y>    press at pixel (x, y), origin bottom left
+//   <frame> move <x> <y>
+//   <frame> up              release where the pointer is
+//   <frame> tap <name>      press on the centre of the UI element <name>,
+//                           release one frame later
+//   <frame> quit            end the run after this frame
+// '#' starts a comment; blank lines are skipped.
+#include "engine/math/rotation.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kb {
+
+struct ScriptEvent {
+    enum class Kind { Down, Move, Up, Tap, Quit };
+    int64_t frame = 0;
+    Kind kind = Kind::Move;
+    Vec2 position{0.f};
+    std::string target; ///< for Tap
+    int line = 0;
+};
+
+class InputScript {
+public:
+    /// Parses `text`; on a bad line, returns nothing and sets `error` to
+    /// "<source>:<line>: <message>".
+    static std::optional<InputScript> Parse(std::string_view text, std::string_view source, std::string* error);
+    static std::optional<InputScript> Load(const std::string& path, std::string* error);
+
+    /// Events in frame order (lines of one frame in file order).
+    const std::vector<ScriptEvent>& Events() const { return events_; }
+
+private:
+    std::vector<ScriptEvent> events_;
+};
+
+} // namespace kb

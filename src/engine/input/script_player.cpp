@@ -1,0 +1,34 @@
+#include "engine/input/script_player.h"
+
+#include "engine/core/log.h"
+
+namespace kb {
+
+bool ScriptPlayer::Play(int64_t frame, Pointer& pointer) {
+    if (releaseAt_ && *releaseAt_ <= frame) {
+        pointer.Apply({PointerEvent::Kind::Up, pointer.Position()});
+        releaseAt_.reset();
+    }
+    const auto& events = script_.Events();
+    bool keepGoing = true;
+    while (next_ < events.size() && events[next_].frame <= frame) {
+        const ScriptEvent& e = events[next_++];
+        switch (e.kind) {
+        case ScriptEvent::Kind::Down: pointer.Apply({PointerEvent::Kind::Down, e.position}); break;
+        case ScriptEvent::Kind::Move: pointer.Apply({PointerEvent::Kind::Move, e.position}); break;
+        case ScriptEvent::Kind::Up: pointer.Apply({PointerEvent::Kind::Up, pointer.Position()}); break;
+        case ScriptEvent::Kind::Tap:
+            if (std::optional<Vec2> at = finder_ ? finder_(e.target) : std::nullopt) {
+                pointer.Apply({PointerEvent::Kind::Down, *at});
+                releaseAt_ = frame + 1;
+            } else {
+                Log::Error("input script line {}: no UI element named \"{}\" to tap", e.line, e.target);
+            }
+            break;
+        case ScriptEvent::Kind::Quit: keepGoing = false; break;
+        }
+    }
+    return keepGoing;
+}
+
+} // namespace kb
