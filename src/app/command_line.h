@@ -1,0 +1,24 @@
+#pragma once
+// The kickback command line: options into AppOptions, one-line errors.
+#include "engine/platform/app_options.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kb {
+
+struct CommandLine {
+    enum class Mode { Run, Check, Dump, Help };
+    Mode mode = Mode::Run;
+    AppOptions options;
+    std::string checkDir; ///< for check; empty: the content folder
+    std::string dumpScene;
+    std::string helpText;
+};
+
+/// Parses argv. On a bad option or value returns nothing and sets `error`
+/// to one line (the caller exits 2).
+std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error);
+
+} // namespace kb

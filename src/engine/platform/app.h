@@ -1,0 +1,69 @@
+#pragma once
+// One run of the game: the scene and everything around it (time source,
+// input, trace, random numbers), headless or in a window. The game reaches
+// the run's services through App::Current().
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_registry.h"
+#include "engine/core/trace.h"
+#include "engine/input/pointer.h"
+#include "engine/input/script_player.h"
+#include "engine/platform/app_options.h"
+#include "engine/platform/random.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kb {
+
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App* Current() { return current_; }
+
+    /// Opens the trace. False (with the error logged) when it is unusable.
+    bool Prepare();
+    /// Plays this script into the pointer, from frame 0.
+    void SetInputScript(InputScript script);
+    /// Runs frames until the frame limit, a quit event or the window closes.
+    /// Returns the process exit code.
+    int Run();
+    /// One frame: input, then the scene's frame. False once a quit event ran.
+    bool Step(float dt);
+
+    const AppOptions& Options() const { return options_; }
+    Scene& GetScene() { return *scene_; }
+    SceneRegistry& Registry() { return registry_; }
+    Trace& GetTrace() { return trace_; }
+    Random& GetRandom() { return random_; }
+    Pointer& GetPointer() { return pointer_; }
+    Vec2 ScreenSize() const { return Vec2(float(options_.screenWidth), float(options_.screenHeight)); }
+
+    /// The fields of the periodic `sample` trace event.
+    void SetSampler(std::function<nlohmann::json()> sampler) { sampler_ = std::move(sampler); }
+    /// Finds UI elements for `tap` lines of the input script.
+    void SetTargetFinder(ScriptPlayer::TargetFinder finder) { finder_ = std::move(finder); }
+
+private:
+    static App* current_;
+
+    AppOptions options_;
+    SceneRegistry registry_;
+    Trace trace_;
+    Random random_;
+    Pointer pointer_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<ScriptPlayer> script_;
+    ScriptPlayer::TargetFinder finder_;
+    std::function<nlohmann::json()> sampler_;
+    std::optional<ScopedLogSink> traceLog_;
+};
+
+} // namespace kb

@@ -1,0 +1,120 @@
+#include "app/command_line.h"
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace kb {
+namespace {
+
+std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* error) {
+    args.insert(args.begin(), "kickback");
+    return ParseCommandLine(int(args.size()), args.data(), error);
+}
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    std::string error;
+    auto cl = Parse({"--headless", "--content", "c", "--save", ":memory:", "--seed", "9", "--screen", "300x600", "--frames",
+                     "10", "--dt", "0.02", "--trace", "-", "--trace-every", "5", "--screenshot", "s.png", "--at-frame", "3"},
+                    &error);
+    ASSERT_TRUE(cl) << error;
+    const AppOptions& o = cl->options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.contentDir, "c");
+    EXPECT_EQ(o.savePath, ":memory:");
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.screenWidth, 300);
+    EXPECT_EQ(o.screenHeight, 600);
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_FLOAT_EQ(*o.dt, 0.02f);
+    EXPECT_EQ(o.tracePath, "-");
+    EXPECT_EQ(o.traceEvery, 5);
+    EXPECT_EQ(o.screenshotPath, "s.png");
+    EXPECT_EQ(o.screenshotFrame, 3);
+    EXPECT_EQ(cl->mode, CommandLine::Mode::Run);
+}
+
+TEST(CommandLineTest, DefaultsFollowTheContract) {
+    std::string error;
+    auto cl = Parse({}, &error);
+    ASSERT_TRUE(cl);
+    EXPECT_FALSE(cl->options.headless);
+    EXPECT_EQ(cl->options.screenWidth, 540);
+    EXPECT_EQ(cl->options.screenHeight, 960);
+    EXPECT_FALSE(cl->options.frames);
+    EXPECT_FALSE(cl->options.dt);
+}
+
+TEST(CommandLineTest, Subcommands) {
+    std::string error;
+    auto check = Parse({"check", "some/dir"}, &error);
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->mode, CommandLine::Mode::Check);
+    EXPECT_EQ(check->checkDir, "some/dir");
+    auto dump = Parse({"dump", "Game"}, &error);
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->mode, CommandLine::Mode::Dump);
+    EXPECT_EQ(dump->dumpScene, "Game");
+    EXPECT_FALSE(Parse({"dump"}, &error));
+}
+
+TEST(CommandLineTest, BadValuesAreOneLineErrors) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--bogus"},          {"--frames", "x"},   {"--frames", "-1"}, {"--dt", "0"},      {"--dt", "nan"},
+        {"--dt", "5"},        {"--screen", "12"},  {"--screen", "0x9"}, {"--seed", "-4"},  {"--trace-every", "0"},
+        {"--screenshot", "a"}, {"--at-frame", "2"}, {"--input", "/no/such/file"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c, &error)) << c[0];
+        EXPECT_FALSE(error.empty()) << c[0];
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(KickbackProcess, ExitCodes) {
+    EXPECT_EQ(test::RunKickback("--headless --frames 2").exitCode, 0);
+    EXPECT_EQ(test::RunKickback("--help").exitCode, 0);
+    auto bad = test::RunKickback("--frames nope");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.out.find("kickback: "), 0u);
+    EXPECT_EQ(std::count(bad.out.begin(), bad.out.end(), '\n'), 1);
+}
+
+TEST(KickbackProcess, BadInputScriptLineExitsTwoWithItsLine) {
+    std::string path = ::testing::TempDir() + "bad_script.txt";
+    std::ofstream(path) << "0 down 1 2\n1 fly\n";
+    auto r = test::RunKickback("--headless --frames 5 --input " + path);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.out.find(path + ":2: unknown event \"fly\""), std::string::npos) << r.out;
+}
+
+TEST(KickbackProcess, TraceSamplesEveryNFramesAndRepeats) {
+    auto a = test::RunKickback("--headless --save :memory: --seed 3 --frames 6 --dt 0.02 --trace - --trace-every 2");
+    auto b = test::RunKickback("--headless --save :memory: --seed 3 --frames 6 --dt 0.02 --trace - --trace-every 2");
+    ASSERT_EQ(a.exitCode, 0);
+    EXPECT_EQ(a.out, b.out);
+    std::istringstream lines(a.out);
+    std::string line;
+    std::vector<int> sampleFrames;
+    while (std::getline(lines, line)) {
+        auto j = nlohmann::json::parse(line);
+        if (j["type"] == "sample") {
+            sampleFrames.push_back(j["frame"]);
+            EXPECT_TRUE(j.contains("hips") && j.contains("enemies_alive") && j.contains("bullets"));
+        }
+    }
+    EXPECT_EQ(sampleFrames, (std::vector<int>{0, 2, 4}));
+}
+
+TEST(KickbackProcess, UnwritableTraceFailsCleanly) {
+    auto r = test::RunKickback("--headless --frames 1 --trace /nonexistent/dir/trace.jsonl");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("/nonexistent/dir/trace.jsonl: cannot write the trace"), std::string::npos);
+}
+
+} // namespace
+} // namespace kb

@@ -1,0 +1,28 @@
+#pragma once
+// Runs the kickback binary for end-to-end tests and captures its output.
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace kb::test {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out; ///< stdout and stderr together
+};
+
+inline ProcessResult RunKickback(const std::string& args) {
+    std::string command = std::string(KICKBACK_BINARY) + " " + args + " 2>&1";
+    ProcessResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+} // namespace kb::test
