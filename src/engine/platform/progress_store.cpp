@@ -6,12 +6,14 @@
 #include "engine/platform/wall_clock.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -308,6 +310,8 @@ std::optional<std::string> ProgressStore::CreateStore(const fs::path& file) cons
     SyncPath(file.parent_path(), O_RDONLY | O_DIRECTORY);
     return std::nullopt;
 }
+
+void ProgressStore::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 bool ProgressStore::Prepare() {
     static constexpr const char* kSql[kQueryCount] = {

@@ -31,8 +31,6 @@
 // traced as prefs{key,value} (value null for a deleted key). Game thread only.
 #include "engine/core/trace.h"
 
-#include <sqlite3.h>
-
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -40,6 +38,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace kb {
 
@@ -83,7 +84,10 @@ public:
 
 private:
     enum Query { kGet, kSet, kDelete, kQueryCount };
-    using Statement = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+    struct Finalize {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
     void OpenFile();
     void OpenFileLocked(const std::filesystem::path& file);
@@ -101,9 +105,7 @@ private:
     ProgressStoreSettings settings_;
     sqlite3* db_ = nullptr;
     bool persistent_ = false;
-    std::array<Statement, kQueryCount> queries_{Statement(nullptr, sqlite3_finalize),
-                                                Statement(nullptr, sqlite3_finalize),
-                                                Statement(nullptr, sqlite3_finalize)};
+    std::array<Statement, kQueryCount> queries_;
 };
 
 } // namespace kb
