@@ -1,0 +1,65 @@
+#include "engine/platform/analytics_client.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/session_id.h"
+#include "engine/platform/user_dirs.h"
+#include "engine/platform/utf8.h"
+#include "engine/platform/wall_clock.h"
+
+namespace kb {
+
+std::string_view ProgressionStatusName(ProgressionStatus status) {
+    switch (status) {
+    case ProgressionStatus::Start: return "start";
+    case ProgressionStatus::Complete: return "complete";
+    case ProgressionStatus::Fail: return "fail";
+    }
+    return "start";
+}
+
+std::filesystem::path AnalyticsClient::DefaultOutboxPath() {
+    std::filesystem::path dir = KickbackStateDir();
+    return dir.empty() ? dir : dir / "analytics.jsonl";
+}
+
+AnalyticsClient::AnalyticsClient(Trace& trace, std::filesystem::path outboxPath)
+    : trace_(trace), outboxPath_(std::move(outboxPath)), session_(NewSessionId()) {}
+
+void AnalyticsClient::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+    if (outboxPath_.empty()) {
+        Log::Warning("analytics: no home folder is known; progression events are dropped");
+    } else if (auto error = outbox_.Open(outboxPath_)) {
+        Log::Warning("analytics: {}; progression events are dropped", *error);
+    }
+    for (const Event& event : queued_) Send(event);
+    queued_.clear();
+}
+
+void AnalyticsClient::ProgressionEvent(ProgressionStatus status, std::string_view name) {
+    if (name.empty() || !IsValidUtf8(name)) {
+        Log::Error("analytics: a progression event needs a name in UTF-8; event dropped");
+        return;
+    }
+    Event event{UtcTimestamp(), status, std::string(name)};
+    if (initialized_)
+        Send(event);
+    else
+        queued_.push_back(std::move(event));
+}
+
+void AnalyticsClient::Send(const Event& event) {
+    if (!outbox_.IsOpen()) return;
+    std::string_view status = ProgressionStatusName(event.status);
+    nlohmann::json line = {{"type", "progression"}, {"time", event.time}, {"session", session_},
+                           {"status", status},      {"name", event.name}};
+    if (auto error = outbox_.Append(line)) {
+        Log::Warning("analytics: {}: {}; later progression events are dropped", outboxPath_.string(), *error);
+        outbox_.Close();
+        return;
+    }
+    trace_.Event("analytics", {{"status", status}, {"name", event.name}});
+}
+
+} // namespace kb

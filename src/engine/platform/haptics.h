@@ -1,0 +1,48 @@
+#pragma once
+// Haptic pulses. On the desktop a pulse is a rumble of the attached game
+// controller: SDL's game-controller subsystem, started on the first pulse
+// (and only then, so a run without controllers never touches it). Without the
+// subsystem or without a controller the pulse is only traced. Whether haptics
+// are switched on is the caller's check.
+#include "engine/core/trace.h"
+
+#include <cstdint>
+#include <string_view>
+
+struct _SDL_GameController;
+
+namespace kb {
+
+enum class HapticKind { LightImpact, MediumImpact };
+
+/// "light" or "medium": the kind as the trace names it.
+std::string_view HapticKindName(HapticKind kind);
+
+/// What a pulse of each kind does to a controller's two motors.
+struct Rumble {
+    uint16_t lowFrequency;  // the heavy motor, 0..65535
+    uint16_t highFrequency; // the light motor, 0..65535
+    uint32_t durationMs;
+};
+Rumble RumbleFor(HapticKind kind);
+
+class Haptics {
+public:
+    explicit Haptics(Trace& trace) : trace_(trace) {}
+    ~Haptics();
+    Haptics(const Haptics&) = delete;
+    Haptics& operator=(const Haptics&) = delete;
+
+    /// One pulse: traced as haptic{kind}, and a rumble if a controller is there.
+    void Play(HapticKind kind);
+
+private:
+    bool FindController();
+
+    Trace& trace_;
+    bool triedSdl_ = false;
+    bool sdlReady_ = false;
+    _SDL_GameController* controller_ = nullptr;
+};
+
+} // namespace kb

@@ -1,0 +1,115 @@
+// A game killed at any moment keeps every value it was told was saved.
+//
+// A child process counts "Coins" up (1, 2, 3, ...), reporting each value on a
+// pipe once SetInt has returned; it is killed with SIGKILL at a random moment,
+// sometimes while still opening the store. Reopened, the store must open
+// without complaint and hold the last acknowledged value, or the one after it
+// (written, but killed before it could report). Every trial continues on the
+// same file, so the next trial also checks that reopening after a kill
+// leaves a working store.
+//
+// KICKBACK_CRASH_TRIALS sets the number of trials (200), KICKBACK_CRASH_SEED
+// repeats a run's kill moments.
+#include "engine/platform/progress_store.h"
+
+#include "engine/platform/log_recorder.h"
+#include "engine/platform/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <thread>
+
+namespace kb {
+namespace {
+
+int EnvInt(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::atoi(text) : fallback;
+}
+
+[[noreturn]] void CountCoinsUntilKilled(const std::string& path, int first, int reportFd) {
+    Trace trace;
+    ProgressStore store(trace, path);
+    if (!store.IsPersistent()) _exit(3);
+    for (int value = first;; ++value) {
+        store.SetInt("Coins", value);
+        if (write(reportFd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) _exit(4);
+    }
+}
+
+TEST(ProgressStoreCrash, KilledWritersNeverLoseAnAcknowledgedValue) {
+    const int trials = EnvInt("KICKBACK_CRASH_TRIALS", 200);
+    const unsigned seed = static_cast<unsigned>(EnvInt("KICKBACK_CRASH_SEED", static_cast<int>(std::random_device{}())));
+    std::mt19937 rng(seed);
+    // Log-uniform kill delays from 0.5 ms to 300 ms: many kills while opening
+    // or in the first writes, some after a thousand or more commits.
+    std::uniform_real_distribution<double> logDelay(std::log(500.0), std::log(300'000.0));
+
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    int stored = 0;
+    int failures = 0;
+    int killedBeforeFirstAck = 0;
+    long long acknowledged = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            CountCoinsUntilKilled(path, stored + 1, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        auto delay = std::chrono::microseconds(static_cast<long>(std::exp(logDelay(rng))));
+        std::this_thread::sleep_for(delay);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        int lastAck = 0, value = 0, acks = 0;
+        while (read(pipeFds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+            lastAck = value;
+            ++acks;
+        }
+        close(pipeFds[0]);
+        if (WIFEXITED(status)) {
+            ADD_FAILURE() << "trial " << trial << ": the writer gave up by itself (exit " << WEXITSTATUS(status) << ")";
+            ++failures;
+            continue;
+        }
+        acknowledged += acks;
+        if (acks == 0) ++killedBeforeFirstAck;
+
+        const int lowest = acks > 0 ? lastAck : stored;
+        Trace trace;
+        LogRecorder log;
+        ProgressStore store(trace, path);
+        const int found = store.GetInt("Coins");
+        const bool clean = store.IsPersistent() && log.Problems() == 0;
+        if (!clean || found < lowest || found > lowest + 1) {
+            ADD_FAILURE() << "trial " << trial << " (seed " << seed << ", kill after " << delay.count()
+                          << " us): acknowledged " << (acks > 0 ? std::to_string(lastAck) : "nothing") << ", found "
+                          << found << (clean ? "" : ", and the store did not open cleanly");
+            ++failures;
+        }
+        stored = found;
+    }
+    for (const std::string& name : dir.Entries()) EXPECT_EQ(name.find(".broken-"), std::string::npos) << name;
+    std::cout << "[ crash    ] " << trials << " trials, " << failures << " failures, seed " << seed << ", "
+              << killedBeforeFirstAck << " killed before their first write, " << acknowledged
+              << " acknowledged writes, final Coins " << stored << "\n";
+    RecordProperty("trials", trials);
+    RecordProperty("failures", failures);
+    EXPECT_EQ(failures, 0);
+}
+
+} // namespace
+} // namespace kb
