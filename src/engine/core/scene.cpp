@@ -218,6 +218,7 @@ void Scene::RunFrame(float deltaSeconds) {
     time_.time += time_.deltaTime;
     if (trace_) trace_->SetFrame(time_.frameCount, time_.time);
     current_ = this;
+    for (SceneSystem* s : systems_) s->FrameStart(*this);
 
     RunPendingStarts();
     RunFixedSteps();

@@ -2,6 +2,7 @@
 // The live world: owns its scene objects, runs the frame, keeps time.
 //
 // Frame order (RunFrame):
+//   0. each system's FrameStart (service answers)
 //   1. pending OnStarts, including those of objects made by other OnStarts
 //   2. while the accumulator of game time allows: OnFixedStep, each
 //      system's FixedStep (the physics step and its contact and trigger

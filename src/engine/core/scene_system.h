@@ -8,6 +8,8 @@ class Scene;
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
+    /// At the start of the frame, once the clock has moved, before any hook.
+    virtual void FrameStart(Scene&) {}
     /// One physics step of `dt` seconds, events included.
     virtual void FixedStep(Scene&, float /*dt*/) {}
     virtual void AnimationPass(Scene&) {}

@@ -50,7 +50,8 @@ void Trace::Event(std::string_view type, nlohmann::json fields) {
         events_.push_back(std::move(line));
         return;
     }
-    std::string text = line.dump();
+    // Text from outside (names, log lines) may not be UTF-8; never throw for it.
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), file_);
     std::fflush(file_);

@@ -8,10 +8,15 @@ App* App::current_ = nullptr;
 
 App::App(AppOptions options) : options_(std::move(options)), random_(options_.seed) {
     current_ = this;
+    progress_ = std::make_unique<ProgressStore>(trace_, options_.savePath.empty() ? ProgressStore::DefaultPath() : options_.savePath);
     scene_ = std::make_unique<Scene>();
     scene_->SetRegistry(&registry_);
     scene_->SetTrace(&trace_);
+    scene_->AddSystem(this);
 }
+
+// Service answers arrive at the start of a frame, never inside the call that asked.
+void App::FrameStart(Scene&) { social_.Update(); }
 
 App::~App() {
     scene_.reset();

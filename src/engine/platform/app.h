@@ -8,8 +8,13 @@
 #include "engine/core/trace.h"
 #include "engine/input/pointer.h"
 #include "engine/input/script_player.h"
+#include "engine/platform/analytics_client.h"
 #include "engine/platform/app_options.h"
+#include "engine/platform/attribution.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/progress_store.h"
 #include "engine/platform/random.h"
+#include "engine/platform/social_platform.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +24,7 @@
 
 namespace kb {
 
-class App {
+class App final : private SceneSystem {
 public:
     explicit App(AppOptions options);
     ~App();
@@ -44,6 +49,11 @@ public:
     Trace& GetTrace() { return trace_; }
     Random& GetRandom() { return random_; }
     Pointer& GetPointer() { return pointer_; }
+    ProgressStore& Progress() { return *progress_; }
+    Haptics& GetHaptics() { return haptics_; }
+    AnalyticsClient& Analytics() { return analytics_; }
+    SocialPlatform& Social() { return social_; }
+    Attribution& GetAttribution() { return attribution_; }
     Vec2 ScreenSize() const { return Vec2(float(options_.screenWidth), float(options_.screenHeight)); }
 
     /// The fields of the periodic `sample` trace event.
@@ -52,6 +62,8 @@ public:
     void SetTargetFinder(ScriptPlayer::TargetFinder finder) { finder_ = std::move(finder); }
 
 private:
+    void FrameStart(Scene&) override;
+
     static App* current_;
 
     AppOptions options_;
@@ -59,6 +71,11 @@ private:
     Trace trace_;
     Random random_;
     Pointer pointer_;
+    std::unique_ptr<ProgressStore> progress_;
+    Haptics haptics_{trace_};
+    AnalyticsClient analytics_{trace_};
+    SocialPlatform social_{trace_};
+    Attribution attribution_{trace_};
     std::unique_ptr<Scene> scene_;
     std::optional<ScriptPlayer> script_;
     ScriptPlayer::TargetFinder finder_;
