@@ -106,7 +106,9 @@ void ParticleEmitter::EmitSpan(float from, float to) {
         if (burst.time >= from && burst.time < to) Emit(burst.count);
     }
     rateCarry_ += std::max(0.f, settings_.rateOverTime) * (to - from);
-    auto whole = static_cast<int>(std::floor(rateCarry_));
+    // Float steps rarely add up exactly (50 x 0.02 s is a hair under 1 s), so
+    // a particle owed within rounding of a whole counts as whole.
+    auto whole = static_cast<int>(std::floor(rateCarry_ + 1e-4f));
     rateCarry_ -= static_cast<float>(whole);
     Emit(whole);
 }
