@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace kb {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
@@ -18,6 +20,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     std::unique_ptr<Window> w(new Window());
     w->screenWidth_ = options.width;
     w->screenHeight_ = options.height;
+    // Without a display SDL falls back to drivers that show nothing. That is
+    // fine for hidden windows (tests, tools) or when asked for by name, but
+    // a game window nobody can see is an error.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.hidden && (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        Log::Error("window: no display available (only SDL's {} video driver); run with --headless", driver);
+        return nullptr;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
