@@ -1,0 +1,30 @@
+#include "engine/render/ambient_settings.h"
+
+#include "engine/render/material.h"
+
+namespace kb {
+
+AmbientColors ResolveAmbient(const AmbientSettings& ambient, const Material* skyMaterial) {
+    AmbientColors out{ambient.skyColor, ambient.equatorColor, ambient.groundColor};
+    switch (ambient.mode) {
+    case AmbientMode::Flat:
+    case AmbientMode::Custom:
+        out = {ambient.skyColor, ambient.skyColor, ambient.skyColor};
+        break;
+    case AmbientMode::Skybox:
+        if (skyMaterial && skyMaterial->Shader() == ShaderKind::SkyGradient) {
+            out = {skyMaterial->ColorOr("_TopColor", ambient.skyColor),
+                   skyMaterial->ColorOr("_HorizonColor", ambient.equatorColor),
+                   skyMaterial->ColorOr("_BottomColor", ambient.groundColor)};
+        }
+        break;
+    case AmbientMode::Trilight:
+        break;
+    }
+    out.sky *= ambient.intensity;
+    out.equator *= ambient.intensity;
+    out.ground *= ambient.intensity;
+    return out;
+}
+
+} // namespace kb

@@ -1,0 +1,542 @@
+#include "engine/render/gl_renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
+#include "engine/render/gl_shader_sources.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/render/png_file.h"
+
+#include <SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace kb {
+
+namespace {
+
+// How far behind the shadowed area (towards the light) casters still count.
+constexpr float kShadowCasterReach = 100.f;
+constexpr GLenum kShadowTextureUnit = GL_TEXTURE0;
+// Floats per particle: centre and size, then colour.
+constexpr int kParticleFloats = 8;
+
+struct Sphere {
+    Vec3 centre;
+    float radius;
+};
+
+Sphere WorldSphere(const GlMesh& mesh, const Mat4& model) {
+    float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+    return {Vec3(model * Vec4(mesh.Centre(), 1.f)), glm::length(mesh.HalfExtent()) * scale};
+}
+
+// The six clip planes of a GL view-projection matrix, normalised, facing in.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
+    auto row = [&m](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    std::array<Vec4, 6> planes = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                                  row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    return planes;
+}
+
+bool InFrustum(const std::array<Vec4, 6>& planes, const Sphere& s) {
+    for (const Vec4& p : planes) {
+        if (glm::dot(Vec3(p), s.centre) + p.w < -s.radius) return false;
+    }
+    return true;
+}
+
+std::string Source(std::initializer_list<const char*> parts) {
+    std::string s = kGlslVersion;
+    for (const char* p : parts) s += p;
+    return s;
+}
+
+} // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options) {
+    if (!SDL_GL_GetCurrentContext()) {
+        Log::Error("renderer: no current GL context (open a window first, or run headless)");
+        return nullptr;
+    }
+    if (epoxy_gl_version() < 33) {
+        Log::Error("renderer: OpenGL 3.3 is needed, the context offers {}.{}", epoxy_gl_version() / 10,
+                   epoxy_gl_version() % 10);
+        return nullptr;
+    }
+    if (options.width < 1 || options.height < 1) {
+        Log::Error("renderer: screen size {}x{} is not valid", options.width, options.height);
+        return nullptr;
+    }
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer(options));
+    if (!renderer->Init(options)) return nullptr;
+    return renderer;
+}
+
+GlRenderer::GlRenderer(const GlRendererOptions& options)
+    : Renderer(options.width, options.height), msaaSamples_(options.msaaSamples), instancing_(options.instancing) {}
+
+GlRenderer::~GlRenderer() {
+    GLuint buffers[] = {instanceBuffer_, particleCorners_, particleBuffer_};
+    for (GLuint b : buffers) {
+        if (b) glDeleteBuffers(1, &b);
+    }
+    GLuint arrays[] = {emptyVao_, particleVao_};
+    for (GLuint a : arrays) {
+        if (a) glDeleteVertexArrays(1, &a);
+    }
+}
+
+bool GlRenderer::Init(const GlRendererOptions& options) {
+    bool ok = lit_.Build("lit", Source({kSurfaceVertexShader}), Source({kFogFunctions, kLitFragmentShader})) &&
+              unlit_.Build("unlit", Source({kSurfaceVertexShader}), Source({kFogFunctions, kUnlitFragmentShader})) &&
+              shadow_.Build("shadow", Source({kShadowVertexShader}), Source({kShadowFragmentShader})) &&
+              sky_.Build("sky", Source({kSkyVertexShader}), Source({kSkyFragmentShader})) &&
+              particle_.Build("particle", Source({kParticleVertexShader}), Source({kFogFunctions, kParticleFragmentShader}));
+    if (!ok) return false;
+
+    for (auto [program, u] : {std::pair{&lit_, &litUniforms_}, std::pair{&unlit_, &unlitUniforms_}}) {
+        *u = SurfaceUniforms{
+            program->Location("u_viewProj"),        program->Location("u_color"),
+            program->Location("u_emission"),        program->Location("u_glossiness"),
+            program->Location("u_cameraPos"),       program->Location("u_lightDir"),
+            program->Location("u_lightColor"),      program->Location("u_ambientSky"),
+            program->Location("u_ambientEquator"),  program->Location("u_ambientGround"),
+            program->Location("u_shadowMap"),       program->Location("u_shadowMatrix"),
+            program->Location("u_receiveShadows"),  program->Location("u_shadowStrength"),
+            program->Location("u_shadowTexel"),     program->Location("u_shadowNormalOffset"),
+            program->Location("u_fogMode"),         program->Location("u_fogParams"),
+            program->Location("u_fogColor"),
+        };
+    }
+    shadowViewProj_ = shadow_.Location("u_lightViewProj");
+
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    // Particles: a unit quad's corners, then per-particle centre+size and colour.
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleCorners_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribDivisor(1, 1);
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+
+    if (!shadowMap_.Create(std::max(options.shadowMapSize, 64))) return false;
+    if (!target_.Create(Width(), Height(), msaaSamples_)) return false;
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        Log::Error("renderer: GL error 0x{:x} while setting up", error);
+        return false;
+    }
+    return true;
+}
+
+bool GlRenderer::SetScreenSize(int width, int height) {
+    if (!Renderer::SetScreenSize(width, height)) return false;
+    return target_.Create(width, height, msaaSamples_);
+}
+
+void GlRenderer::Present(int drawableWidth, int drawableHeight, int x, int y, int w, int h) const {
+    target_.BlitToWindow(drawableWidth, drawableHeight, x, y, w, h);
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path) {
+    return WritePngFile(path, Width(), Height(), target_.ReadPixels());
+}
+
+void GlRenderer::UploadNewMeshes() {
+    while (gpuMeshes_.size() < Meshes().Count()) {
+        GlMesh mesh;
+        mesh.Upload(*Meshes().Get(MeshId{static_cast<uint32_t>(gpuMeshes_.size() + 1)}));
+        gpuMeshes_.push_back(std::move(mesh));
+    }
+}
+
+bool GlRenderer::Drawable(const DrawItem& item) const {
+    if (!item.mesh || item.mesh.value > gpuMeshes_.size() || !item.material) return false;
+    return item.material->Shader() != ShaderKind::SkyGradient;
+}
+
+void GlRenderer::FillInstance(const DrawItem& item) {
+    GlInstance instance;
+    std::memcpy(instance.model, glm::value_ptr(item.model), sizeof(instance.model));
+    glm::mat3 linear(item.model);
+    // A zero scale has no inverse; its normals do not matter, it covers nothing.
+    glm::mat3 normal = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+    for (int c = 0; c < 3; ++c) {
+        instance.normal[4 * c + 0] = normal[c].x;
+        instance.normal[4 * c + 1] = normal[c].y;
+        instance.normal[4 * c + 2] = normal[c].z;
+        instance.normal[4 * c + 3] = 0.f;
+    }
+    instances_.push_back(instance);
+}
+
+void GlRenderer::UploadInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(GlInstance)), instances_.data(),
+                 GL_STREAM_DRAW);
+}
+
+GlRenderer::ShadowSetup GlRenderer::PlanShadows(const RenderView& view) const {
+    ShadowSetup s;
+    const DirectionalLight& light = view.light;
+    if (!light.enabled || !light.shadows || light.intensity <= 0.f || light.shadowStrength <= 0.f) return s;
+    const CameraView& cam = view.camera;
+    float nearClip = std::max(cam.nearClip, 1e-3f);
+    float farClip = std::clamp(light.shadowDistance, nearClip + 0.1f, std::max(cam.farClip, nearClip + 0.1f));
+    float tanY = std::tan(std::clamp(cam.fieldOfView, 1.f, 179.f) * 0.5f * kDegToRad);
+    float tanX = tanY * static_cast<float>(Width()) / static_cast<float>(Height());
+    // A sphere around the slice of the view frustum that gets shadows.
+    float mid = 0.5f * (nearClip + farClip);
+    float farCorner = glm::length(Vec3(tanX * farClip, tanY * farClip, farClip - mid));
+    float nearCorner = glm::length(Vec3(tanX * nearClip, tanY * nearClip, nearClip - mid));
+    // Radius in whole 1/16 m steps so it only changes with the camera's settings.
+    float radius = std::ceil(std::max(farCorner, nearCorner) * 16.f) / 16.f;
+    Vec3 centre = cam.position + cam.Forward() * mid;
+
+    Quat lightRotation = LookRotation(light.Direction());
+    float texel = 2.f * radius / static_cast<float>(shadowMap_.Size());
+    // Snap the centre to whole texels across the light so edges do not crawl as the camera moves.
+    Vec3 lightSpace = Inverse(lightRotation) * centre;
+    lightSpace.x = std::floor(lightSpace.x / texel) * texel;
+    lightSpace.y = std::floor(lightSpace.y / texel) * texel;
+    centre = lightRotation * lightSpace;
+
+    Mat4 lightView = glm::inverse(glm::translate(Mat4(1.f), centre) * glm::mat4_cast(lightRotation));
+    Mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, -radius - kShadowCasterReach, radius);
+    s.on = true;
+    s.lightViewProj = lightProj * lightView;
+    Mat4 toTexture = glm::translate(Mat4(1.f), Vec3(0.5f)) * glm::scale(Mat4(1.f), Vec3(0.5f));
+    s.textureMatrix = toTexture * s.lightViewProj;
+    s.radius = radius;
+    s.texelWorld = texel;
+    return s;
+}
+
+void GlRenderer::DrawShadowPass(const RenderView& view, const ShadowSetup& shadow) {
+    shadowMap_.BeginPass();
+    casters_.clear();
+    std::array<Vec4, 6> planes = FrustumPlanes(shadow.lightViewProj);
+    for (int i = 0; i < static_cast<int>(view.items.size()); ++i) {
+        const DrawItem& item = view.items[static_cast<std::size_t>(i)];
+        if (!item.castShadows || !Drawable(item) || item.material->IsTransparent()) continue;
+        if (InFrustum(planes, WorldSphere(gpuMeshes_[item.mesh.value - 1], item.model))) casters_.push_back(i);
+    }
+    if (casters_.empty()) return;
+    std::stable_sort(casters_.begin(), casters_.end(),
+                     [&view](int a, int b) { return view.items[static_cast<std::size_t>(a)].mesh.value < view.items[static_cast<std::size_t>(b)].mesh.value; });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);   // planes and quads cast from either side
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    shadow_.Use();
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
+
+    if (instancing_) {
+        instances_.clear();
+        for (int i : casters_) FillInstance(view.items[static_cast<std::size_t>(i)]);
+        UploadInstances();
+    }
+    for (std::size_t start = 0; start < casters_.size();) {
+        MeshId mesh = view.items[static_cast<std::size_t>(casters_[start])].mesh;
+        std::size_t end = start + 1;
+        while (end < casters_.size() && view.items[static_cast<std::size_t>(casters_[end])].mesh == mesh) ++end;
+        GlMesh& gpu = gpuMeshes_[mesh.value - 1];
+        if (instancing_) {
+            gpu.Bind(instanceBuffer_, start * sizeof(GlInstance));
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+            ++stats_.drawCalls;
+            ++stats_.shadowDrawCalls;
+        } else {
+            gpu.Bind(0, 0);
+            for (std::size_t k = start; k < end; ++k) {
+                instances_.clear();
+                FillInstance(view.items[static_cast<std::size_t>(casters_[k])]);
+                SetConstantInstance(instances_.front());
+                glDrawElements(GL_TRIANGLES, gpu.IndexCount(), GL_UNSIGNED_INT, nullptr);
+                ++stats_.drawCalls;
+                ++stats_.shadowDrawCalls;
+            }
+        }
+        start = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::SetFrameUniforms(const RenderView& view, const ShadowSetup& shadow) {
+    Mat4 viewProj = ProjectionMatrix(view.camera, static_cast<float>(Width()) / static_cast<float>(Height())) *
+                    ViewMatrix(view.camera);
+    AmbientColors ambient = ResolveAmbient(view.ambient, view.sky);
+    const DirectionalLight& light = view.light;
+    Vec3 lightColor = light.enabled ? Vec3(light.color) * light.intensity : Vec3(0.f);
+    int fogMode = view.fog.enabled ? static_cast<int>(view.fog.mode) : 0;
+    Vec3 fogParams(view.fog.density, view.fog.startDistance, view.fog.endDistance);
+
+    for (auto [program, u] : {std::pair{&lit_, &litUniforms_}, std::pair{&unlit_, &unlitUniforms_}}) {
+        program->Use();
+        glUniformMatrix4fv(u->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3fv(u->cameraPos, 1, glm::value_ptr(view.camera.position));
+        glUniform3fv(u->lightDir, 1, glm::value_ptr(light.Direction()));
+        glUniform3fv(u->lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(u->ambientSky, 1, glm::value_ptr(Vec3(ambient.sky)));
+        glUniform3fv(u->ambientEquator, 1, glm::value_ptr(Vec3(ambient.equator)));
+        glUniform3fv(u->ambientGround, 1, glm::value_ptr(Vec3(ambient.ground)));
+        glUniform1i(u->shadowMap, 0);
+        glUniformMatrix4fv(u->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.textureMatrix));
+        glUniform1f(u->shadowStrength, Clamp01(light.shadowStrength));
+        glUniform1f(u->shadowTexel, 1.f / static_cast<float>(shadowMap_.Size()));
+        glUniform1f(u->shadowNormalOffset, shadow.texelWorld * 1.5f);
+        glUniform1i(u->fogMode, fogMode);
+        glUniform3fv(u->fogParams, 1, glm::value_ptr(fogParams));
+        glUniform3fv(u->fogColor, 1, glm::value_ptr(Vec3(view.fog.color)));
+    }
+    particle_.Use();
+    glUniform1i(particle_.Location("u_fogMode"), fogMode);
+    glUniform3fv(particle_.Location("u_fogParams"), 1, glm::value_ptr(fogParams));
+    glUniform3fv(particle_.Location("u_fogColor"), 1, glm::value_ptr(Vec3(view.fog.color)));
+}
+
+void GlRenderer::ApplyMaterial(const Material& material, bool receiveShadows, bool blended) {
+    bool lit = material.Shader() == ShaderKind::Lit;
+    const SurfaceUniforms& u = lit ? litUniforms_ : unlitUniforms_;
+    (lit ? lit_ : unlit_).Use();
+    bool particleKind = material.Shader() == ShaderKind::ParticleAdditive || material.Shader() == ShaderKind::ParticleAlpha;
+    Color color = particleKind ? material.ColorOr("_TintColor", Color(1.f)) : material.ColorOr("_Color", Color(1.f));
+    glUniform4fv(u.color, 1, glm::value_ptr(color));
+    if (lit) {
+        Vec3 emission = material.IsKeywordEnabled("_EMISSION") ? Vec3(material.ColorOr("_EmissionColor", Color(0.f))) : Vec3(0.f);
+        glUniform3fv(u.emission, 1, glm::value_ptr(emission));
+        glUniform1f(u.glossiness, Clamp01(material.FloatOr("_Glossiness", 0.f)));
+        // Without a shadow pass this frame the map holds nothing worth reading.
+        glUniform1i(u.receiveShadows, receiveShadows && frameShadows_ ? 1 : 0);
+    }
+    if (blended) {
+        glBlendFunc(GL_SRC_ALPHA, material.Shader() == ShaderKind::ParticleAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void GlRenderer::DrawSurfaces(const RenderView& view, const std::vector<Visible>& list, bool blended) {
+    if (list.empty()) return;
+    auto itemOf = [&](std::size_t k) -> const DrawItem& { return view.items[static_cast<std::size_t>(list[k].item)]; };
+    auto sameBatch = [](const DrawItem& a, const DrawItem& b) {
+        return a.material == b.material && a.mesh == b.mesh && a.receiveShadows == b.receiveShadows;
+    };
+    if (instancing_) {
+        instances_.clear();
+        for (std::size_t k = 0; k < list.size(); ++k) FillInstance(itemOf(k));
+        UploadInstances();
+    }
+    const Material* current = nullptr;
+    bool currentReceive = false;
+    for (std::size_t start = 0; start < list.size();) {
+        const DrawItem& first = itemOf(start);
+        std::size_t end = start + 1;
+        while (end < list.size() && sameBatch(itemOf(end), first)) ++end;
+        if (first.material != current || first.receiveShadows != currentReceive) {
+            ApplyMaterial(*first.material, first.receiveShadows, blended);
+            current = first.material;
+            currentReceive = first.receiveShadows;
+        }
+        GlMesh& gpu = gpuMeshes_[first.mesh.value - 1];
+        if (instancing_) {
+            gpu.Bind(instanceBuffer_, start * sizeof(GlInstance));
+            glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+            ++stats_.drawCalls;
+        } else {
+            gpu.Bind(0, 0);
+            for (std::size_t k = start; k < end; ++k) {
+                instances_.clear();
+                FillInstance(itemOf(k));
+                SetConstantInstance(instances_.front());
+                glDrawElements(GL_TRIANGLES, gpu.IndexCount(), GL_UNSIGNED_INT, nullptr);
+                ++stats_.drawCalls;
+            }
+        }
+        start = end;
+    }
+}
+
+void GlRenderer::DrawSky(const RenderView& view, const Mat4& viewProj) {
+    const Material& sky = *view.sky;
+    sky_.Use();
+    Mat4 inverse = glm::inverse(viewProj);
+    glUniformMatrix4fv(sky_.Location("u_inverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.Location("u_cameraPos"), 1, glm::value_ptr(view.camera.position));
+    glUniform3fv(sky_.Location("u_topColor"), 1, glm::value_ptr(Vec3(sky.ColorOr("_TopColor", Color(1.f)))));
+    glUniform3fv(sky_.Location("u_horizonColor"), 1, glm::value_ptr(Vec3(sky.ColorOr("_HorizonColor", Color(1.f)))));
+    glUniform3fv(sky_.Location("u_bottomColor"), 1, glm::value_ptr(Vec3(sky.ColorOr("_BottomColor", Color(1.f)))));
+    glUniform1f(sky_.Location("u_exponent"), std::max(sky.FloatOr("_Exponent", 1.f), 1e-3f));
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthFunc(GL_LESS);
+}
+
+void GlRenderer::DrawParticles(const RenderView& view, const Mat4& viewProj) {
+    Vec3 eye = view.camera.position;
+    Vec3 forward = view.camera.Forward();
+    emitterOrder_.clear();
+    for (const ParticleEmitter* e : view.particles) {
+        if (e && e->ParticleCount() > 0) emitterOrder_.emplace_back(glm::dot(e->Position() - eye, forward), e);
+    }
+    if (emitterOrder_.empty()) return;
+    // Far systems first so nearer blended ones cover them.
+    std::stable_sort(emitterOrder_.begin(), emitterOrder_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    particleData_.clear();
+    std::vector<std::pair<std::size_t, int>>& ranges = particleRanges_;
+    ranges.clear();
+    for (const auto& [depth, e] : emitterOrder_) {
+        particleOrder_.clear();
+        const auto& particles = e->Particles();
+        for (int i = 0; i < static_cast<int>(particles.size()); ++i) {
+            particleOrder_.emplace_back(glm::dot(e->WorldPosition(particles[static_cast<std::size_t>(i)]) - eye, forward), i);
+        }
+        if (e->Settings().blend == ParticleBlend::Alpha) {
+            std::stable_sort(particleOrder_.begin(), particleOrder_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        }
+        ranges.emplace_back(particleData_.size() / kParticleFloats, static_cast<int>(particleOrder_.size()));
+        for (const auto& [d, i] : particleOrder_) {
+            const Particle& p = particles[static_cast<std::size_t>(i)];
+            Vec3 world = e->WorldPosition(p);
+            Color c = e->CurrentColor(p);
+            particleData_.insert(particleData_.end(), {world.x, world.y, world.z, e->CurrentSize(p), c.x, c.y, c.z, c.w});
+        }
+    }
+    stats_.particles = static_cast<int>(particleData_.size() / kParticleFloats);
+
+    particle_.Use();
+    glUniformMatrix4fv(particle_.Location("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    Quat rotation = Normalized(view.camera.rotation);
+    glUniform3fv(particle_.Location("u_cameraRight"), 1, glm::value_ptr(rotation * Vec3(1.f, 0.f, 0.f)));
+    glUniform3fv(particle_.Location("u_cameraUp"), 1, glm::value_ptr(rotation * Vec3(0.f, 1.f, 0.f)));
+    glUniform3fv(particle_.Location("u_cameraPos"), 1, glm::value_ptr(eye));
+    glUniform4f(particle_.Location("u_tint"), 1.f, 1.f, 1.f, 1.f);
+    GLint disc = particle_.Location("u_disc");
+    GLint additive = particle_.Location("u_additive");
+
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)), particleData_.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        const ParticleEmitterSettings& settings = emitterOrder_[r].second->Settings();
+        bool add = settings.blend == ParticleBlend::Additive;
+        glBlendFunc(GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1i(disc, settings.sprite == ParticleSprite::Disc ? 1 : 0);
+        glUniform1i(additive, add ? 1 : 0);
+        std::size_t offset = ranges[r].first * kParticleFloats * sizeof(float);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float), reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
+                              reinterpret_cast<const void*>(offset + 4 * sizeof(float)));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, ranges[r].second);
+        ++stats_.drawCalls;
+    }
+}
+
+void GlRenderer::Render(const RenderView& view) {
+    stats_ = {};
+    UploadNewMeshes();
+    const CameraView& camera = view.camera;
+    Mat4 viewMatrix = ViewMatrix(camera);
+    Mat4 viewProj = ProjectionMatrix(camera, static_cast<float>(Width()) / static_cast<float>(Height())) * viewMatrix;
+    std::array<Vec4, 6> planes = FrustumPlanes(viewProj);
+
+    opaque_.clear();
+    blended_.clear();
+    for (int i = 0; i < static_cast<int>(view.items.size()); ++i) {
+        const DrawItem& item = view.items[static_cast<std::size_t>(i)];
+        if (!Drawable(item)) {
+            if (!reportedBadItem_) {
+                Log::Error("renderer: draw item {} has no mesh, an unknown mesh, no material or a sky material; "
+                           "such items are skipped",
+                           i);
+                reportedBadItem_ = true;
+            }
+            continue;
+        }
+        Sphere sphere = WorldSphere(gpuMeshes_[item.mesh.value - 1], item.model);
+        if (!InFrustum(planes, sphere)) {
+            ++stats_.itemsCulled;
+            continue;
+        }
+        ++stats_.itemsDrawn;
+        float depth = (viewMatrix * Vec4(sphere.centre, 1.f)).z;
+        (item.material->IsTransparent() ? blended_ : opaque_).push_back({i, depth});
+    }
+
+    ShadowSetup shadow = PlanShadows(view);
+    if (shadow.on) DrawShadowPass(view, shadow);
+
+    target_.BindForDrawing();
+    Color clear = camera.background;
+    glClearColor(clear.x, clear.y, clear.z, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    shadowMap_.BindTexture(kShadowTextureUnit);
+
+    frameShadows_ = shadow.on;
+    SetFrameUniforms(view, shadow);
+
+    auto byKey = [&view](const Visible& a, const Visible& b) {
+        const DrawItem& x = view.items[static_cast<std::size_t>(a.item)];
+        const DrawItem& y = view.items[static_cast<std::size_t>(b.item)];
+        if (x.material->Shader() != y.material->Shader()) return x.material->Shader() < y.material->Shader();
+        if (x.material != y.material) return x.material < y.material;
+        if (x.mesh.value != y.mesh.value) return x.mesh.value < y.mesh.value;
+        return x.receiveShadows < y.receiveShadows;
+    };
+    std::sort(opaque_.begin(), opaque_.end(), byKey);
+    DrawSurfaces(view, opaque_, false);
+
+    if (camera.clear == CameraClear::Sky && view.sky && view.sky->Shader() == ShaderKind::SkyGradient) DrawSky(view, viewProj);
+
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    std::stable_sort(blended_.begin(), blended_.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+    DrawSurfaces(view, blended_, true);
+    DrawParticles(view, viewProj);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    target_.Resolve();
+
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR && !reportedGlError_) {
+        Log::Error("renderer: GL error 0x{:x} during a frame", error);
+        reportedGlError_ = true;
+    }
+}
+
+} // namespace kb

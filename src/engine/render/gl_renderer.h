@@ -1,0 +1,121 @@
+#pragma once
+// The OpenGL 3.3 core renderer: forward shading with one directional light
+// and its shadow map, fog, ambient and a gradient sky.
+//
+// A frame, in order: upload meshes new to the library; cull draw items
+// against the camera's frustum; draw shadow casters into the shadow map
+// (grouped by mesh alone, since depth needs no material); clear; draw
+// opaque items sorted by shader, material and mesh; the sky where nothing
+// was drawn (behind everything, so it costs only the uncovered pixels);
+// blended items far to near; particles as camera-facing quads; resolve the
+// multisampled image. Items that share a mesh and a material in a row
+// become one instanced draw call, with the model and normal matrices
+// streamed per instance; with instancing off the same shaders take them as
+// constant attributes, one draw call per item, which is what the benchmark
+// compares.
+//
+// Everything is drawn into an offscreen screen image of the game's screen
+// size (GlScreenTarget); Present puts it into the window, letterboxed.
+// Needs a current GL 3.3 core context (Window gives one) for its lifetime.
+#include "engine/render/gl_mesh.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gl_screen_target.h"
+#include "engine/render/gl_shadow_map.h"
+#include "engine/render/renderer.h"
+
+#include <memory>
+#include <vector>
+
+namespace kb {
+
+class ParticleEmitter;
+
+struct GlRendererOptions {
+    int width = 540;
+    int height = 960;
+    int msaaSamples = 4;      ///< lowered to what the driver offers
+    int shadowMapSize = 2048;
+    bool instancing = true;
+};
+
+class GlRenderer final : public Renderer {
+public:
+    /// Null, with one error line, without a current GL 3.3 context or when
+    /// a shader or framebuffer cannot be made.
+    static std::unique_ptr<GlRenderer> Create(const GlRendererOptions& options = {});
+    ~GlRenderer() override;
+
+    void Render(const RenderView& view) override;
+    bool SaveScreenshot(const std::string& path) override;
+    bool SetScreenSize(int width, int height) override;
+
+    void SetInstancing(bool on) { instancing_ = on; }
+    bool Instancing() const { return instancing_; }
+
+    /// The last frame, RGBA8, rows bottom-up (row 0 is the screen's bottom).
+    std::vector<uint8_t> ReadPixels() const { return target_.ReadPixels(); }
+    /// Draws the last frame into the window's framebuffer at the given
+    /// rectangle (GL pixels, origin bottom left), the rest black.
+    void Present(int drawableWidth, int drawableHeight, int x, int y, int w, int h) const;
+
+private:
+    struct SurfaceUniforms {
+        GLint viewProj, color, emission, glossiness, cameraPos;
+        GLint lightDir, lightColor, ambientSky, ambientEquator, ambientGround;
+        GLint shadowMap, shadowMatrix, receiveShadows, shadowStrength, shadowTexel, shadowNormalOffset;
+        GLint fogMode, fogParams, fogColor;
+    };
+    struct Visible {
+        int item;
+        float depth;   ///< along the camera's forward axis
+    };
+    struct ShadowSetup {
+        bool on = false;
+        Mat4 lightViewProj{1.f};
+        Mat4 textureMatrix{1.f};   ///< world to shadow-map texture coordinates
+        float radius = 0.f;
+        float texelWorld = 0.f;
+    };
+
+    explicit GlRenderer(const GlRendererOptions& options);
+    bool Init(const GlRendererOptions& options);
+    void UploadNewMeshes();
+    bool Drawable(const DrawItem& item) const;
+    ShadowSetup PlanShadows(const RenderView& view) const;
+    void DrawShadowPass(const RenderView& view, const ShadowSetup& shadow);
+    void SetFrameUniforms(const RenderView& view, const ShadowSetup& shadow);
+    void DrawSurfaces(const RenderView& view, const std::vector<Visible>& list, bool blended);
+    void ApplyMaterial(const Material& material, bool receiveShadows, bool blended);
+    void DrawSky(const RenderView& view, const Mat4& viewProj);
+    void DrawParticles(const RenderView& view, const Mat4& viewProj);
+    void UploadInstances();
+    void FillInstance(const DrawItem& item);
+
+    GlProgram lit_, unlit_, shadow_, sky_, particle_;
+    SurfaceUniforms litUniforms_{}, unlitUniforms_{};
+    GLint shadowViewProj_ = -1;
+    std::vector<GlMesh> gpuMeshes_;   ///< index = MeshId value - 1
+    GLuint instanceBuffer_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint particleVao_ = 0;
+    GLuint particleCorners_ = 0;
+    GLuint particleBuffer_ = 0;
+    GlShadowMap shadowMap_;
+    GlScreenTarget target_;
+    int msaaSamples_ = 0;
+    bool instancing_ = true;
+    bool frameShadows_ = false;
+    bool reportedBadItem_ = false;
+    bool reportedGlError_ = false;
+
+    // Scratch lists kept between frames so a frame allocates nothing once warm.
+    std::vector<Visible> opaque_, blended_;
+    std::vector<int> casters_;
+    std::vector<GlInstance> instances_;
+    std::vector<float> particleData_;
+    std::vector<std::pair<float, const ParticleEmitter*>> emitterOrder_;
+    std::vector<std::pair<float, int>> particleOrder_;
+    std::vector<std::pair<std::size_t, int>> particleRanges_;   ///< first particle, count, per emitter
+};
+
+} // namespace kb

@@ -1,0 +1,226 @@
+#include "engine/render/gl_shader_sources.h"
+
+namespace kb {
+
+const char* const kGlslVersion = "#version 330 core\n";
+
+// Fog modes match FogMode (0 = off); the formulas are those of FogFactor.
+const char* const kFogFunctions = R"glsl(
+uniform int u_fogMode;
+uniform vec3 u_fogParams;   // density, start, end
+uniform vec3 u_fogColor;
+
+float FogFactor(float distance) {
+    if (u_fogMode == 1) {
+        float span = u_fogParams.z - u_fogParams.y;
+        if (span <= 0.0) return distance < u_fogParams.z ? 1.0 : 0.0;
+        return clamp((u_fogParams.z - distance) / span, 0.0, 1.0);
+    }
+    if (u_fogMode == 2) return clamp(exp(-u_fogParams.x * distance), 0.0, 1.0);
+    if (u_fogMode == 3) {
+        float d = u_fogParams.x * distance;
+        return clamp(exp(-d * d), 0.0, 1.0);
+    }
+    return 1.0;
+}
+)glsl";
+
+// Per-instance model and normal matrices arrive as vertex attributes:
+// streamed for instanced batches, set as constant attributes otherwise.
+const char* const kSurfaceVertexShader = R"glsl(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_model0;
+layout(location = 3) in vec4 a_model1;
+layout(location = 4) in vec4 a_model2;
+layout(location = 5) in vec4 a_model3;
+layout(location = 6) in vec3 a_normal0;
+layout(location = 7) in vec3 a_normal1;
+layout(location = 8) in vec3 a_normal2;
+
+uniform mat4 u_viewProj;
+
+out vec3 v_worldPos;
+out vec3 v_normal;
+
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
+    gl_Position = u_viewProj * world;
+}
+)glsl";
+
+const char* const kLitFragmentShader = R"glsl(
+in vec3 v_worldPos;
+in vec3 v_normal;
+
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform float u_glossiness;
+uniform vec3 u_cameraPos;
+
+uniform vec3 u_lightDir;      // the way the light travels
+uniform vec3 u_lightColor;    // colour times intensity; zero when the light is off
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientEquator;
+uniform vec3 u_ambientGround;
+
+uniform sampler2DShadow u_shadowMap;
+uniform mat4 u_shadowMatrix;  // world to shadow-map texture space
+uniform int u_receiveShadows;
+uniform float u_shadowStrength;
+uniform float u_shadowTexel;
+uniform float u_shadowNormalOffset;
+
+out vec4 fragColor;
+
+float Shadow(vec3 n) {
+    if (u_receiveShadows == 0) return 1.0;
+    vec4 p = u_shadowMatrix * vec4(v_worldPos + n * u_shadowNormalOffset, 1.0);
+    if (p.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y) {
+        for (int x = -1; x <= 1; ++x) {
+            lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel, p.z));
+        }
+    }
+    return mix(1.0, lit / 9.0, u_shadowStrength);
+}
+
+void main() {
+    vec3 n = normalize(v_normal);
+    vec3 toEye = u_cameraPos - v_worldPos;
+    float distance = length(toEye);
+    vec3 toLight = -u_lightDir;
+    float shadow = Shadow(n);
+
+    vec3 ambient = n.y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, n.y) : mix(u_ambientEquator, u_ambientGround, -n.y);
+    vec3 diffuse = u_lightColor * max(dot(n, toLight), 0.0) * shadow;
+    vec3 halfway = normalize(toLight + toEye / max(distance, 1e-4));
+    float shininess = mix(8.0, 128.0, u_glossiness);
+    vec3 specular = u_lightColor * (u_glossiness * pow(max(dot(n, halfway), 0.0), shininess)) * shadow;
+
+    vec3 color = u_color.rgb * (ambient + diffuse) + specular + u_emission;
+    color = mix(u_fogColor, color, FogFactor(distance));
+    fragColor = vec4(color, u_color.a);
+}
+)glsl";
+
+const char* const kUnlitFragmentShader = R"glsl(
+in vec3 v_worldPos;
+in vec3 v_normal;
+
+uniform vec4 u_color;
+uniform vec3 u_cameraPos;
+
+out vec4 fragColor;
+
+void main() {
+    float distance = length(u_cameraPos - v_worldPos);
+    fragColor = vec4(mix(u_fogColor, u_color.rgb, FogFactor(distance)), u_color.a);
+}
+)glsl";
+
+const char* const kShadowVertexShader = R"glsl(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_model0;
+layout(location = 3) in vec4 a_model1;
+layout(location = 4) in vec4 a_model2;
+layout(location = 5) in vec4 a_model3;
+
+uniform mat4 u_lightViewProj;
+
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    gl_Position = u_lightViewProj * model * vec4(a_position, 1.0);
+}
+)glsl";
+
+const char* const kShadowFragmentShader = R"glsl(
+void main() {}
+)glsl";
+
+// One triangle over the whole screen at the far plane; the gradient follows
+// the view direction's height.
+const char* const kSkyVertexShader = R"glsl(
+out vec2 v_ndc;
+
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = corner;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)glsl";
+
+const char* const kSkyFragmentShader = R"glsl(
+in vec2 v_ndc;
+
+uniform mat4 u_inverseViewProj;
+uniform vec3 u_cameraPos;
+uniform vec3 u_topColor;
+uniform vec3 u_horizonColor;
+uniform vec3 u_bottomColor;
+uniform float u_exponent;
+
+out vec4 fragColor;
+
+void main() {
+    vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    float h = dir.y;
+    vec3 color = h >= 0.0 ? mix(u_horizonColor, u_topColor, pow(h, u_exponent))
+                          : mix(u_horizonColor, u_bottomColor, pow(-h, u_exponent));
+    fragColor = vec4(color, 1.0);
+}
+)glsl";
+
+// Camera-facing quads: the corner offsets run along the camera's right and
+// up axes, so every particle lies in a plane parallel to the screen.
+const char* const kParticleVertexShader = R"glsl(
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 a_centerSize;
+layout(location = 2) in vec4 a_color;
+
+uniform mat4 u_viewProj;
+uniform vec3 u_cameraRight;
+uniform vec3 u_cameraUp;
+
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_worldPos;
+
+void main() {
+    vec3 world = a_centerSize.xyz + (u_cameraRight * a_corner.x + u_cameraUp * a_corner.y) * a_centerSize.w;
+    v_uv = a_corner * 2.0;
+    v_color = a_color;
+    v_worldPos = world;
+    gl_Position = u_viewProj * vec4(world, 1.0);
+}
+)glsl";
+
+const char* const kParticleFragmentShader = R"glsl(
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_worldPos;
+
+uniform vec4 u_tint;
+uniform int u_disc;
+uniform int u_additive;
+uniform vec3 u_cameraPos;
+
+out vec4 fragColor;
+
+void main() {
+    vec4 color = v_color * u_tint;
+    if (u_disc != 0) color.a *= 1.0 - smoothstep(0.35, 1.0, length(v_uv));
+    float fog = FogFactor(length(u_cameraPos - v_worldPos));
+    // Additive light fades into fog; blended particles take the fog colour.
+    if (u_additive != 0) color.a *= fog;
+    else color.rgb = mix(u_fogColor, color.rgb, fog);
+    fragColor = color;
+}
+)glsl";
+
+} // namespace kb

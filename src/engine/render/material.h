@@ -1,0 +1,79 @@
+#pragma once
+// How a surface is drawn: a shader kind plus named properties, the way
+// content and effects address them ("_Color", "_EmissionColor", "_EMISSION").
+//
+// Properties are looked up by name. Setting a name the shader does not read
+// is allowed (it is stored and ignored); reading a colour or float that was
+// never set logs one error line and gives zero. Each kind starts with the
+// properties its shader reads, set to defaults:
+//   Unlit             _Color (white)
+//   Lit               _Color (white), _EmissionColor (black), _Glossiness 0.3;
+//                     keyword _EMISSION adds the emission colour
+//   SkyGradient       _TopColor, _HorizonColor, _BottomColor, _Exponent 1
+//   ParticleAdditive  _TintColor (white), for particles and glows
+//   ParticleAlpha     _TintColor (white)
+// Materials are shared by value through shared_ptr; a renderer that needs a
+// private copy (a flash that must not light up every enemy) takes Instance().
+#include "engine/render/color.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kb {
+
+enum class ShaderKind { Unlit, Lit, SkyGradient, ParticleAdditive, ParticleAlpha };
+
+/// Render queues: opaque geometry below kTransparentQueue, blended at or above it.
+inline constexpr int kGeometryQueue = 2000;
+inline constexpr int kTransparentQueue = 3000;
+
+class Material {
+public:
+    explicit Material(ShaderKind shader = ShaderKind::Lit, std::string name = "Material");
+
+    /// A copy of this material, named "<name> (Instance)", that changes alone.
+    std::shared_ptr<Material> Instance() const;
+
+    ShaderKind Shader() const { return shader_; }
+    const std::string& Name() const { return name_; }
+
+    void SetColor(std::string_view property, Color value);
+    Color GetColor(std::string_view property) const;
+    bool HasColor(std::string_view property) const;
+    /// The colour if set, else `fallback`, without an error line (for renderers).
+    Color ColorOr(std::string_view property, Color fallback) const;
+
+    void SetFloat(std::string_view property, float value);
+    float GetFloat(std::string_view property) const;
+    bool HasFloat(std::string_view property) const;
+    float FloatOr(std::string_view property, float fallback) const;
+
+    void EnableKeyword(std::string_view keyword);
+    void DisableKeyword(std::string_view keyword);
+    bool IsKeywordEnabled(std::string_view keyword) const;
+
+    /// Opaque below kTransparentQueue; blended, depth-sorted and drawn after
+    /// the sky at or above it. Particle kinds default to transparent.
+    int RenderQueue() const { return renderQueue_; }
+    void SetRenderQueue(int queue) { renderQueue_ = queue; }
+    bool IsTransparent() const { return renderQueue_ >= kTransparentQueue; }
+
+private:
+    template <class T> struct Property {
+        std::string name;
+        T value;
+    };
+    template <class T> static const T* FindIn(const std::vector<Property<T>>& list, std::string_view name);
+    template <class T> static void SetIn(std::vector<Property<T>>& list, std::string_view name, T value);
+
+    ShaderKind shader_;
+    std::string name_;
+    std::vector<Property<Color>> colors_;
+    std::vector<Property<float>> floats_;
+    std::vector<std::string> keywords_;
+    int renderQueue_ = kGeometryQueue;
+};
+
+} // namespace kb

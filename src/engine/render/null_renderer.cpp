@@ -1,0 +1,21 @@
+#include "engine/render/null_renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/particle_emitter.h"
+
+namespace kb {
+
+void NullRenderer::Render(const RenderView& view) {
+    stats_ = {};
+    stats_.itemsDrawn = static_cast<int>(view.items.size());
+    for (const ParticleEmitter* emitter : view.particles) {
+        if (emitter) stats_.particles += emitter->ParticleCount();
+    }
+}
+
+bool NullRenderer::SaveScreenshot(const std::string& path) {
+    Log::Error("screenshot {}: the headless renderer has no image to save", path);
+    return false;
+}
+
+} // namespace kb

@@ -1,0 +1,17 @@
+#pragma once
+// The renderer of headless runs: no window, no GPU. It keeps the screen
+// size and the camera queries, counts what a frame would have drawn, and
+// has no image to save.
+#include "engine/render/renderer.h"
+
+namespace kb {
+
+class NullRenderer final : public Renderer {
+public:
+    explicit NullRenderer(int width = 540, int height = 960) : Renderer(width, height) {}
+
+    void Render(const RenderView& view) override;
+    bool SaveScreenshot(const std::string& path) override;
+};
+
+} // namespace kb

@@ -1,0 +1,56 @@
+#pragma once
+// Everything that shapes a particle system, with its defaults in one place.
+// Content fills this struct; a ParticleEmitter is the live simulation.
+#include "engine/render/color_range.h"
+#include "engine/render/float_range.h"
+#include "engine/render/keyed_curve.h"
+
+#include <vector>
+
+namespace kb {
+
+enum class ParticleShapeKind {
+    Point,    ///< from the emitter's origin in every direction
+    Sphere,   ///< from inside a ball of `radius`, outwards from its centre
+    Cone,     ///< from a disc of `radius` in the local xy plane, along +z, spreading to `angle` at the rim
+};
+enum class ParticleSpace { Local, World };
+enum class ParticleBlend { Alpha, Additive };
+enum class ParticleSprite { Disc, Square };
+
+struct ParticleShape {
+    ParticleShapeKind kind = ParticleShapeKind::Cone;
+    float radius = 1.f;    ///< metres
+    float angle = 25.f;    ///< cone half-angle at the rim, degrees
+};
+
+/// `count` particles when the cycle time passes `time` (seconds); bursts at
+/// or after the duration never fire.
+struct ParticleBurst {
+    float time = 0.f;
+    int count = 30;
+};
+
+struct ParticleEmitterSettings {
+    float duration = 5.f;          ///< length of one cycle, seconds
+    bool looping = true;           ///< start a new cycle after each
+    bool playOnAwake = true;       ///< read by whoever creates the emitter
+    FloatRange startLifetime{5.f};
+    FloatRange startSpeed{5.f};    ///< metres per second along the shape's direction
+    FloatRange startSize{1.f};     ///< quad edge, metres
+    ColorRange startColor;
+    float gravityModifier = 0.f;   ///< times (0, -9.81, 0)
+    float rateOverTime = 10.f;     ///< particles per second while emitting
+    std::vector<ParticleBurst> bursts;
+    int maxParticles = 1000;
+    ParticleShape shape;
+    /// World: particles stay where they were born when the emitter moves.
+    /// Local: they move with it.
+    ParticleSpace simulationSpace = ParticleSpace::Local;
+    ParticleBlend blend = ParticleBlend::Alpha;
+    ParticleSprite sprite = ParticleSprite::Disc;
+    ColorGradient colorOverLifetime;   ///< multiplies the start colour; empty = off
+    FloatCurve sizeOverLifetime;       ///< multiplies the start size; empty = off
+};
+
+} // namespace kb

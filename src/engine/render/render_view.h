@@ -1,0 +1,29 @@
+#pragma once
+// Everything one frame shows, described afresh each frame by whoever owns
+// the scene: the camera, the meshes, the sun, the global fog, ambient and
+// sky settings, and the particle systems. Renderers keep no scene state of
+// their own between frames, only GPU copies of meshes.
+#include "engine/render/ambient_settings.h"
+#include "engine/render/camera_view.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/draw_item.h"
+#include "engine/render/fog_settings.h"
+
+#include <vector>
+
+namespace kb {
+
+class Material;
+class ParticleEmitter;
+
+struct RenderView {
+    CameraView camera;
+    std::vector<DrawItem> items;
+    DirectionalLight light;
+    FogSettings fog;
+    AmbientSettings ambient;
+    const Material* sky = nullptr;   ///< a SkyGradient material, or none
+    std::vector<const ParticleEmitter*> particles;
+};
+
+} // namespace kb

@@ -1,0 +1,71 @@
+#pragma once
+// A hidden window with a GL 3.3 context and a GlRenderer drawing into its
+// offscreen screen image. Without a display or a GL context the test is
+// skipped with the window's own reason, never passed.
+#include "engine/core/log.h"
+#include "engine/platform/window.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/material.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace kb {
+
+class GlFixture : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 270;
+    static constexpr int kHeight = 480;
+
+    void SetUp() override {
+        std::string reason;
+        {
+            ScopedLogSink sink([&](LogLevel, std::string_view text) { reason += std::string(text); });
+            window_ = Window::Open(WindowOptions{.title = "kickback-test", .width = kWidth, .height = kHeight,
+                                                 .resizable = false, .vsync = false, .hidden = true, .targetFrameRate = 0});
+        }
+        if (!window_) GTEST_SKIP() << "no display or GL context: " << reason;
+        renderer_ = GlRenderer::Create(GlRendererOptions{.width = kWidth, .height = kHeight});
+        ASSERT_NE(renderer_, nullptr) << "a GL context exists but the renderer could not be made";
+    }
+
+    /// RGB of a pixel of the last frame, origin bottom left.
+    glm::ivec3 Pixel(const std::vector<uint8_t>& image, int x, int y) const {
+        std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(renderer_->Width()) + static_cast<std::size_t>(x)) * 4;
+        return {image[i], image[i + 1], image[i + 2]};
+    }
+    glm::ivec3 Pixel(int x, int y) const { return Pixel(renderer_->ReadPixels(), x, y); }
+
+    static glm::ivec3 Bytes(Color c) {
+        return glm::ivec3(glm::round(glm::clamp(Vec3(c), Vec3(0.f), Vec3(1.f)) * 255.f));
+    }
+
+    /// A frame with a uniform grey sky, no fog, the camera at the origin looking along +z.
+    RenderView EmptyView(Color skyColor = Color(0.5f, 0.5f, 0.5f, 1.f)) {
+        sky_ = std::make_shared<Material>(ShaderKind::SkyGradient, "Sky");
+        sky_->SetColor("_TopColor", skyColor);
+        sky_->SetColor("_HorizonColor", skyColor);
+        sky_->SetColor("_BottomColor", skyColor);
+        RenderView view;
+        view.sky = sky_.get();
+        view.light.shadows = false;
+        return view;
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::shared_ptr<Material> sky_;
+};
+
+#define EXPECT_COLOR_NEAR(actual, expected, tolerance)                                                   \
+    do {                                                                                                  \
+        glm::ivec3 a_ = (actual), e_ = (expected);                                                        \
+        EXPECT_TRUE(std::abs(a_.x - e_.x) <= (tolerance) && std::abs(a_.y - e_.y) <= (tolerance) &&       \
+                    std::abs(a_.z - e_.z) <= (tolerance))                                                 \
+            << "got (" << a_.x << "," << a_.y << "," << a_.z << ") want (" << e_.x << "," << e_.y << ","  \
+            << e_.z << ")";                                                                               \
+    } while (0)
+
+} // namespace kb
