@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
+#include "engine/render/demo_scene.h"
 
 #include <cstdio>
 
@@ -26,10 +27,6 @@ int RunKickback(int argc, char** argv) {
         return 1;
     case CommandLine::Mode::Run: break;
     }
-    if (!cl->options.headless) {
-        std::fprintf(stderr, "kickback: this build has no window yet; run with --headless\n");
-        return 1;
-    }
     std::optional<InputScript> script;
     if (!cl->options.inputScript.empty()) {
         script = InputScript::Load(cl->options.inputScript, &error);
@@ -41,6 +38,12 @@ int RunKickback(int argc, char** argv) {
     App app(cl->options);
     if (!app.Prepare()) return 1;
     if (script) app.SetInputScript(std::move(*script));
+    // Until the game's own scenes are in, the run shows the renderer's test level.
+    DemoScene demo;
+    app.SetViewBuilder([&](RenderView& view) {
+        demo.Advance(app.GetScene().GetTime().deltaTime);
+        view = demo.View();
+    });
     return app.Run();
 }
 

@@ -118,3 +118,45 @@ TEST(KickbackProcess, UnwritableTraceFailsCleanly) {
 
 } // namespace
 } // namespace kb
+
+namespace kb {
+namespace {
+
+TEST(KickbackProcess, WindowRunWritesTheScreenshot) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the window run needs one (make test runs under xvfb-run)";
+    std::string path = ::testing::TempDir() + "kickback_window_shot.png";
+    std::remove(path.c_str());
+    auto r = test::RunKickback("--save :memory: --screen 270x480 --frames 4 --screenshot " + path + " --at-frame 2");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::ifstream png(path, std::ios::binary);
+    char header[24] = {};
+    png.read(header, sizeof header);
+    ASSERT_TRUE(png) << "no PNG at " << path;
+    EXPECT_EQ(std::string(header + 1, 3), "PNG");
+    auto be32 = [&](int at) {
+        return (uint32_t(uint8_t(header[at])) << 24) | (uint32_t(uint8_t(header[at + 1])) << 16) |
+               (uint32_t(uint8_t(header[at + 2])) << 8) | uint32_t(uint8_t(header[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 270u);
+    EXPECT_EQ(be32(20), 480u);
+}
+
+TEST(KickbackProcess, WindowWithoutDisplaySuggestsHeadless) {
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + KICKBACK_BINARY + " --save :memory: --frames 1 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(out.find("run with --headless"), std::string::npos) << out;
+}
+
+TEST(KickbackProcess, HeadlessScreenshotHasNoImageAndFails) {
+    auto r = test::RunKickback("--headless --save :memory: --frames 3 --screenshot /tmp/never.png --at-frame 1");
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+} // namespace
+} // namespace kb

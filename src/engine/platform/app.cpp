@@ -1,6 +1,11 @@
 #include "engine/platform/app.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/window.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/null_renderer.h"
+
+#include <SDL.h>
 
 namespace kb {
 
@@ -20,6 +25,8 @@ void App::FrameStart(Scene&) { social_.Update(); }
 
 App::~App() {
     scene_.reset();
+    renderer_.reset(); // before the window's GL context
+    window_.reset();
     if (current_ == this) current_ = nullptr;
 }
 
@@ -30,17 +37,41 @@ bool App::Prepare() {
             trace_.Event("log", {{"level", LogLevelName(level)}, {"text", text}});
         });
     }
-    return true;
+    const int w = options_.screenWidth, h = options_.screenHeight;
+    if (options_.headless) {
+        renderer_ = std::make_unique<NullRenderer>(w, h);
+        return true;
+    }
+    WindowOptions wo;
+    wo.width = w;
+    wo.height = h;
+    window_ = Window::Open(wo);
+    if (!window_) return false;
+    GlRendererOptions ro;
+    ro.width = w;
+    ro.height = h;
+    renderer_ = GlRenderer::Create(ro);
+    return renderer_ != nullptr;
+}
+
+void App::RenderPass(Scene& scene) {
+    if (!renderer_) return;
+    if (viewBuilder_) viewBuilder_(view_);
+    renderer_->Render(view_);
+    if (!options_.screenshotPath.empty() && scene.GetTime().frameCount == options_.screenshotFrame &&
+        !renderer_->SaveScreenshot(options_.screenshotPath))
+        screenshotFailed_ = true;
 }
 
 void App::SetInputScript(InputScript script) {
     script_.emplace(std::move(script), [this](std::string_view name) { return finder_ ? finder_(name) : std::nullopt; });
 }
 
-bool App::Step(float dt) {
+bool App::Step(float dt, const std::vector<PointerEvent>& live) {
     const int64_t frame = scene_->GetTime().frameCount + 1;
     pointer_.BeginFrame();
     bool keepGoing = script_ ? script_->Play(frame, pointer_) : true;
+    for (const PointerEvent& e : live) pointer_.Apply(e);
     scene_->RunFrame(dt);
     if (options_.traceEvery > 0 && frame % options_.traceEvery == 0 && trace_.Enabled()) {
         nlohmann::json fields = sampler_ ? sampler_() : nlohmann::json{{"hips", nullptr}, {"enemies_alive", 0}, {"bullets", 0}};
@@ -50,10 +81,32 @@ bool App::Step(float dt) {
 }
 
 int App::Run() {
+    if (window_) return RunWindow();
     const float dt = options_.dt.value_or(1.f / 60.f);
     for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n)
-        if (!Step(dt)) break;
-    return 0;
+        if (!Step(dt) || screenshotFailed_) break;
+    return screenshotFailed_ ? 1 : 0;
+}
+
+int App::RunWindow() {
+    std::vector<PointerEvent> events;
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double ticks = double(SDL_GetPerformanceFrequency());
+    for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n) {
+        events.clear();
+        if (!window_->PollEvents(events)) break;
+        uint64_t now = SDL_GetPerformanceCounter();
+        float dt = options_.dt.value_or(float(double(now - last) / ticks));
+        last = now;
+        // The game asks for its frame rate through the clock.
+        if (int fps = scene_->GetTime().targetFrameRate; fps > 0 && fps != window_->TargetFrameRate())
+            window_->SetTargetFrameRate(fps);
+        if (!Step(dt, events) || screenshotFailed_) break;
+        auto vp = window_->Viewport();
+        static_cast<GlRenderer&>(*renderer_).Present(window_->DrawableWidth(), window_->DrawableHeight(), vp.x, vp.y, vp.z, vp.w);
+        window_->SwapBuffers();
+    }
+    return screenshotFailed_ ? 1 : 0;
 }
 
 } // namespace kb

@@ -15,6 +15,8 @@
 #include "engine/platform/progress_store.h"
 #include "engine/platform/random.h"
 #include "engine/platform/social_platform.h"
+#include "engine/render/render_view.h"
+#include "engine/render/renderer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,8 @@
 #include <optional>
 
 namespace kb {
+
+class Window;
 
 class App final : private SceneSystem {
 public:
@@ -33,15 +37,18 @@ public:
 
     static App* Current() { return current_; }
 
-    /// Opens the trace. False (with the error logged) when it is unusable.
+    /// Opens the trace, and the window and renderer unless headless (a null
+    /// renderer then answers screen queries). False, with the error logged,
+    /// when either cannot be had.
     bool Prepare();
     /// Plays this script into the pointer, from frame 0.
     void SetInputScript(InputScript script);
     /// Runs frames until the frame limit, a quit event or the window closes.
     /// Returns the process exit code.
     int Run();
-    /// One frame: input, then the scene's frame. False once a quit event ran.
-    bool Step(float dt);
+    /// One frame: input (the script's, then `live` from the window), then the
+    /// scene's frame. False once a quit event ran.
+    bool Step(float dt, const std::vector<PointerEvent>& live = {});
 
     const AppOptions& Options() const { return options_; }
     Scene& GetScene() { return *scene_; }
@@ -56,6 +63,9 @@ public:
     Attribution& GetAttribution() { return attribution_; }
     Vec2 ScreenSize() const { return Vec2(float(options_.screenWidth), float(options_.screenHeight)); }
 
+    Renderer* GetRenderer() { return renderer_.get(); }
+    /// Fills the frame to draw, once a frame in the render pass.
+    void SetViewBuilder(std::function<void(RenderView&)> builder) { viewBuilder_ = std::move(builder); }
     /// The fields of the periodic `sample` trace event.
     void SetSampler(std::function<nlohmann::json()> sampler) { sampler_ = std::move(sampler); }
     /// Finds UI elements for `tap` lines of the input script.
@@ -63,6 +73,8 @@ public:
 
 private:
     void FrameStart(Scene&) override;
+    void RenderPass(Scene&) override;
+    int RunWindow();
 
     static App* current_;
 
@@ -76,6 +88,11 @@ private:
     AnalyticsClient analytics_{trace_};
     SocialPlatform social_{trace_};
     Attribution attribution_{trace_};
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    RenderView view_;
+    std::function<void(RenderView&)> viewBuilder_;
+    bool screenshotFailed_ = false;
     std::unique_ptr<Scene> scene_;
     std::optional<ScriptPlayer> script_;
     ScriptPlayer::TargetFinder finder_;
