@@ -52,8 +52,8 @@ ParticleEmitterSettings Confetti() {
 
 DemoScene::~DemoScene() = default;
 
-Material* DemoScene::Make(int shader, Color color) {
-    materials_.push_back(std::make_unique<Material>(static_cast<ShaderKind>(shader)));
+Material* DemoScene::Make(ShaderKind shader, Color color) {
+    materials_.push_back(std::make_unique<Material>(shader));
     Material* m = materials_.back().get();
     m->SetColor("_Color", color);
     return m;
@@ -100,18 +100,18 @@ DemoScene::DemoScene() : sparks_(Sparks(), 7), confetti_(Confetti(), 11) {
     view_.light.shadowStrength = 0.7f;
     view_.light.shadowDistance = 30.f;
 
-    Material* ground = Make(1, Color(0.96f, 0.84f, 0.64f, 1.f));
+    Material* ground = Make(ShaderKind::Lit, Color(0.96f, 0.84f, 0.64f, 1.f));
     ground->SetFloat("_Glossiness", 0.05f);
-    Material* teal = Make(1, Color(0.3f, 0.72f, 0.7f, 1.f));
-    Material* coral = Make(1, Color(0.95f, 0.5f, 0.42f, 1.f));
-    Material* player = Make(1, Color(0.25f, 0.45f, 0.95f, 1.f));
-    Material* skin = Make(1, Color(1.f, 0.82f, 0.66f, 1.f));
-    Material* enemy = Make(1, Color(0.9f, 0.2f, 0.22f, 1.f));
-    Material* gold = Make(1, Color(1.f, 0.78f, 0.2f, 1.f));
+    Material* teal = Make(ShaderKind::Lit, Color(0.3f, 0.72f, 0.7f, 1.f));
+    Material* coral = Make(ShaderKind::Lit, Color(0.95f, 0.5f, 0.42f, 1.f));
+    Material* player = Make(ShaderKind::Lit, Color(0.25f, 0.45f, 0.95f, 1.f));
+    Material* skin = Make(ShaderKind::Lit, Color(1.f, 0.82f, 0.66f, 1.f));
+    Material* enemy = Make(ShaderKind::Lit, Color(0.9f, 0.2f, 0.22f, 1.f));
+    Material* gold = Make(ShaderKind::Lit, Color(1.f, 0.78f, 0.2f, 1.f));
     gold->SetFloat("_Glossiness", 0.8f);
     gold->SetColor("_EmissionColor", Color(0.25f, 0.16f, 0.f, 1.f));
     gold->EnableKeyword("_EMISSION");
-    Material* orb = Make(1, Color(0.5f, 1.f, 0.9f, 1.f));
+    Material* orb = Make(ShaderKind::Lit, Color(0.5f, 1.f, 0.9f, 1.f));
     orb->SetColor("_EmissionColor", Color(0.3f, 0.8f, 0.7f, 1.f));
     orb->EnableKeyword("_EMISSION");
 

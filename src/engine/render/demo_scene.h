@@ -12,6 +12,7 @@
 namespace kb {
 
 class Material;
+enum class ShaderKind;
 
 class DemoScene {
 public:
@@ -35,7 +36,7 @@ public:
                           const Material* head);
 
 private:
-    Material* Make(int shader, Color color);
+    Material* Make(ShaderKind shader, Color color);
 
     std::vector<std::unique_ptr<Material>> materials_;
     ParticleEmitter sparks_;

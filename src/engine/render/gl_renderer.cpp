@@ -283,9 +283,7 @@ void GlRenderer::DrawShadowPass(const RenderView& view, const ShadowSetup& shado
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlRenderer::SetFrameUniforms(const RenderView& view, const ShadowSetup& shadow) {
-    Mat4 viewProj = ProjectionMatrix(view.camera, static_cast<float>(Width()) / static_cast<float>(Height())) *
-                    ViewMatrix(view.camera);
+void GlRenderer::SetFrameUniforms(const RenderView& view, const Mat4& viewProj, const ShadowSetup& shadow) {
     AmbientColors ambient = ResolveAmbient(view.ambient, view.sky);
     const DirectionalLight& light = view.light;
     Vec3 lightColor = light.enabled ? Vec3(light.color) * light.intensity : Vec3(0.f);
@@ -506,7 +504,7 @@ void GlRenderer::Render(const RenderView& view) {
     shadowMap_.BindTexture(kShadowTextureUnit);
 
     frameShadows_ = shadow.on;
-    SetFrameUniforms(view, shadow);
+    SetFrameUniforms(view, viewProj, shadow);
 
     auto byKey = [&view](const Visible& a, const Visible& b) {
         const DrawItem& x = view.items[static_cast<std::size_t>(a.item)];

@@ -83,7 +83,7 @@ private:
     bool Drawable(const DrawItem& item) const;
     ShadowSetup PlanShadows(const RenderView& view) const;
     void DrawShadowPass(const RenderView& view, const ShadowSetup& shadow);
-    void SetFrameUniforms(const RenderView& view, const ShadowSetup& shadow);
+    void SetFrameUniforms(const RenderView& view, const Mat4& viewProj, const ShadowSetup& shadow);
     void DrawSurfaces(const RenderView& view, const std::vector<Visible>& list, bool blended);
     void ApplyMaterial(const Material& material, bool receiveShadows, bool blended);
     void DrawSky(const RenderView& view, const Mat4& viewProj);
