@@ -113,7 +113,8 @@ void Animator::Enter(int state, float fadeSeconds) {
     current_ = state;
     const AnimatorState& s = active_->states[size_t(state)];
     currentPlay_.Start(s.clip, s.speed);
-    clock_ = GetTime().time;
+    // A template's animator has no scene and never runs; it only keeps its settings.
+    clock_ = Owner().GetScene() ? GetTime().time : 0.0;
 }
 
 void Animator::Play(std::string_view state) {
@@ -195,18 +196,19 @@ void Animator::Animate(double now) {
     events_.clear();
     currentPlay_.CollectEvents(events_);
     ClipPlayback::SendEvents(Owner(), *this, events_);
-    if (IsActiveAndEnabled()) {
-        TakeTransition();
-        ApplyPose();
-        if (IsActiveAndEnabled() && active_->ikPass) RunIKPass();
-    }
+    if (!IsActiveAndEnabled()) return;
+    ApplyPose();
+    // A state left now still shows where it got to; values that only it
+    // animates keep them.
+    if (IsActiveAndEnabled() && TakeTransition()) ApplyPose();
+    if (IsActiveAndEnabled() && active_->ikPass) RunIKPass();
 }
 
-void Animator::TakeTransition() {
-    if (fading_) return;
+bool Animator::TakeTransition() {
+    if (fading_) return false;
     for (const Transition& t : transitions_) {
         if (t.from >= 0 ? t.from != current_ : t.to == current_) continue;
-        if (t.exitTime >= 0.f && currentPlay_.NormalizedTime() < t.exitTime) continue;
+        if (t.exitTime >= 0.f && !currentPlay_.Reached(t.exitTime)) continue;
         auto holds = [&](const Condition& c) {
             const bool v = values_[size_t(c.parameter)] != 0;
             return c.kind == AnimatorConditionKind::IfFalse ? !v : v;
@@ -215,14 +217,15 @@ void Animator::TakeTransition() {
         for (const Condition& c : t.conditions)
             if (c.kind == AnimatorConditionKind::Trigger) values_[size_t(c.parameter)] = false;
         Enter(t.to, t.duration);
-        return;
+        return true;
     }
+    return false;
 }
 
 void Animator::ApplyPose() {
     float weight = 1.f;
     if (fading_) {
-        weight = std::min(fadeElapsed_ / fadeDuration_, 1.f);
+        weight = fadeElapsed_ + kTimeEpsilon >= fadeDuration_ ? 1.f : fadeElapsed_ / fadeDuration_;
         if (weight >= 1.f) fading_ = false;
     }
     if (fading_) fadingPlay_.Apply(Owner(), 1.f);

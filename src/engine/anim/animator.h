@@ -9,12 +9,13 @@
 //      a state played during OnFrame shows its first pose in that frame's
 //      pass, one played after the pass has moved by a frame at the next;
 //   2. the events passed by the current state are sent (ClipPlayback);
-//   3. at most one transition fires: the first, in the controller's order,
+//   3. the pose is applied: the fading-out state, then the current one
+//      blended over it by the crossfade's progress;
+//   4. at most one transition fires: the first, in the controller's order,
 //      whose source is the current state (or any other state), whose exit
 //      time is reached and whose conditions all hold; the triggers it tests
-//      are cleared. No transition fires during a crossfade;
-//   4. the pose is applied: the fading-out state, then the current one
-//      blended over it by the crossfade's progress;
+//      are cleared, and the new state's first pose is applied over the old
+//      one's. No transition fires during a crossfade;
 //   5. with the controller's IK pass on: goal weights reset to 0, the IK
 //      hooks of the object run (AnimatorIKHook), then each hand goal is
 //      solved on its arm chain (TwoBoneIK).
@@ -79,10 +80,12 @@ public:
 
     /// Finds the animated objects again (after the hierarchy changed).
     void Rebind();
-    /// One pass at game time `now` (Time::time); the AnimationSystem calls it.
-    void Animate(double now);
 
 private:
+    friend class AnimationSystem;
+
+    /// One pass at game time `now` (Time::time).
+    void Animate(double now);
     struct Condition {
         int parameter;
         AnimatorConditionKind kind;
@@ -100,7 +103,8 @@ private:
     void Compile();
     void Restart();
     void Enter(int state, float fadeSeconds);
-    void TakeTransition();
+    /// Fires the first transition that holds; true when one did.
+    bool TakeTransition();
     void ApplyPose();
     void RunIKPass();
     void SolveGoal(IKGoal goal, const Ref<SceneObject>& upper, const Ref<SceneObject>& lower, const Ref<SceneObject>& hand);

@@ -61,25 +61,25 @@ void ClipPlayback::Advance(float dt) {
 
 void ClipPlayback::CollectEvents(std::vector<std::string>& out) const {
     if (events_.empty() || time_ <= previousTime_) return;
-    const double length = clip_->length;
+    // The steps tile the play head's path with [from, to); the first starts
+    // at the clip's start, so an event at 0 belongs to it.
+    const double from = previousTime_ > 0.0 ? previousTime_ + kTimeEpsilon : 0.0;
+    const double to = time_ + kTimeEpsilon;
     if (!clip_->loop) {
-        // The end of a clip that stops there belongs to the step that reaches it.
-        const bool reachesEnd = previousTime_ < length && time_ >= length;
         for (const ClipEvent* e : events_)
-            if (e->time >= previousTime_ && (e->time < time_ || (reachesEnd && e->time <= length))) out.push_back(e->method);
+            if (e->time >= from && e->time < to) out.push_back(e->method);
         return;
     }
-    // Pass by pass, each over [pass start, pass end); an event at the length
-    // of a looping clip is the next pass's start.
-    const long long first = (long long)std::floor(previousTime_ / length);
-    const long long last = std::min((long long)std::floor(time_ / length), first + kMaxEventLoopsPerStep - 1);
+    // Pass by pass; an event at the length of a looping clip is the next pass's start.
+    const double length = clip_->length;
+    const long long first = (long long)std::floor(from / length);
+    const long long last = std::min((long long)std::floor(to / length), first + kMaxEventLoopsPerStep - 1);
     for (long long pass = first; pass <= last; ++pass) {
         const double base = double(pass) * length;
-        const double from = std::max(previousTime_, base) - base;
-        const double to = std::min(time_, base + length) - base;
+        const double lo = std::max(from, base) - base, hi = std::min(to, base + length) - base;
         for (const ClipEvent* e : events_) {
             const double t = e->time >= length ? 0.0 : e->time;
-            if (t >= from && t < to) out.push_back(e->method);
+            if (t >= lo && t < hi) out.push_back(e->method);
         }
     }
 }
@@ -180,10 +180,13 @@ void ClipPlayback::ApplyTrack(Track& track, float time, float weight) const {
     case TrackKind::Scale:
         tf.SetLocalScale(Mix(tf.LocalScale(), sampleVec(tf.LocalScale()), weight));
         break;
-    case TrackKind::Euler:
+    case TrackKind::Euler: {
         // Components the clip leaves alone keep their current angle.
-        tf.SetLocalRotation(Mix(tf.LocalRotation(), Euler(sampleVec(tf.LocalEulerAngles())), weight));
+        const bool whole = track.curves[0] >= 0 && track.curves[1] >= 0 && track.curves[2] >= 0;
+        const Vec3 current = whole ? Vec3(0.f) : tf.LocalEulerAngles();
+        tf.SetLocalRotation(Mix(tf.LocalRotation(), Euler(sampleVec(current)), weight));
         break;
+    }
     case TrackKind::Quaternion: {
         const Quat q = tf.LocalRotation();
         const Quat s(sample(3, q.w), sample(0, q.x), sample(1, q.y), sample(2, q.z));

@@ -11,6 +11,10 @@
 // destroyed target is skipped, and Rebind finds the objects again after
 // the hierarchy has changed.
 //
+// Times are compared with the engine's slack (kTimeEpsilon): a play head
+// summed from float frame deltas counts as having reached an event, an exit
+// time or the end it lands on to within rounding.
+//
 // Blending: Apply moves each animated value from its current one towards
 // the clip's by a weight. A crossfade applies the clip faded out at weight
 // 1 and then the clip faded in at the fade's weight, so a value that only
@@ -18,6 +22,7 @@
 // that only the incoming clip animates eases from where it was.
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/property_bindings.h"
+#include "engine/core/time.h"
 
 #include <array>
 #include <memory>
@@ -41,8 +46,10 @@ public:
     /// Time over length: counts every loop (1.5 is half-way through the second pass).
     float NormalizedTime() const { return float(time_ / Length()); }
     bool Loops() const { return clip_ && clip_->loop; }
+    /// The play head has reached `normalizedTime` (time over length, loops counted).
+    bool Reached(float normalizedTime) const { return time_ + kTimeEpsilon >= double(normalizedTime) * Length(); }
     /// A clip that does not loop has reached its end.
-    bool Finished() const { return clip_ && !clip_->loop && time_ >= clip_->length; }
+    bool Finished() const { return clip_ && !clip_->loop && Reached(1.f); }
 
     /// Moves the play head by `dt` seconds times the speed.
     void Advance(float dt);

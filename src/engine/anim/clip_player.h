@@ -28,10 +28,11 @@ public:
     bool IsPlaying() const;
     /// Seconds played since it was last enabled (loops counted).
     double Time() const { return playback_.Time(); }
-    /// One pass at game time `now` (Time::time); the AnimationSystem calls it.
-    void Animate(double now);
-
 private:
+    friend class AnimationSystem;
+
+    /// One pass at game time `now` (Time::time).
+    void Animate(double now);
     void Restart();
 
     ClipPlayback playback_;
