@@ -1,14 +1,17 @@
 #pragma once
 // The animation controller behaviour: runs an AnimatorController on its
 // object. It animates in the scene's animation pass (AnimationSystem), not
-// in OnFrame, with the scaled frame delta.
+// in OnFrame, in game (scaled) time. The controller may be set after the
+// animator wakes (a loader fills fields after adding the behaviour): the
+// entry state starts at the first pass that sees it.
 //
 // One pass:
 //   1. the current state's play head advances (and the fading-out one's) by
 //      the game time since the last pass, or since the state was entered:
 //      a state played during OnFrame shows its first pose in that frame's
 //      pass, one played after the pass has moved by a frame at the next;
-//   2. the events passed by the current state are sent (ClipPlayback);
+//   2. the events passed by the current state are sent (ClipPlayback); a
+//      state fading out sends none;
 //   3. the pose is applied: the fading-out state, then the current one
 //      blended over it by the crossfade's progress;
 //   4. at most one transition fires: the first, in the controller's order,

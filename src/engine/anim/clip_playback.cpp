@@ -39,7 +39,8 @@ void ClipPlayback::Start(std::shared_ptr<const AnimationClip> clip, float speed)
         speed_ = speed;
     if (!clip) return;
     if (!(clip->length > 0.f) || !std::isfinite(clip->length)) {
-        Log::Error("animation \"{}\": length {} is not above 0; the clip does not play", clip->name, clip->length);
+        Log::Error("animation \"{}\": length {} is not a finite number above 0; the clip does not play", clip->name,
+                   clip->length);
         return;
     }
     for (const ClipEvent& e : clip->events) {

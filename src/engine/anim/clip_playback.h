@@ -45,7 +45,6 @@ public:
     double Time() const { return time_; }
     /// Time over length: counts every loop (1.5 is half-way through the second pass).
     float NormalizedTime() const { return float(time_ / Length()); }
-    bool Loops() const { return clip_ && clip_->loop; }
     /// The play head has reached `normalizedTime` (time over length, loops counted).
     bool Reached(float normalizedTime) const { return time_ + kTimeEpsilon >= double(normalizedTime) * Length(); }
     /// A clip that does not loop has reached its end.

@@ -356,6 +356,19 @@ TEST_F(AnimatorTest, ClipsReachChildrenByPathAndSkipMissingOnes) {
     EXPECT_FALSE(arm->ActiveSelf());
 }
 
+TEST_F(AnimatorTest, RebindFindsObjectsMadeAfterTheClipWasBound) {
+    auto c = std::make_shared<AnimatorController>();
+    c->states = {{"Pose", Clip("pose", 1.f, true, {Curve("Body/Hat", ClipProperty::PositionY, AnimationCurve::Constant(0, 1, 5))})}};
+    animator->controller = c;
+    Frames(1);
+    SceneObject& hat = scene.CreateObject("Hat", body);
+    Frames(1);
+    EXPECT_EQ(hat.GetTransform().LocalPosition().y, 0.f);
+    animator->Rebind();
+    Frames(1);
+    EXPECT_EQ(hat.GetTransform().LocalPosition().y, 5.f);
+}
+
 TEST_F(AnimatorTest, RegisteredPropertiesAnimateTheirComponents) {
     PropertyBindings::Get().AddColor<Tint>("AnimTestTint.color", &Tint::color);
     auto* tint = body->AddBehaviour<Tint>();

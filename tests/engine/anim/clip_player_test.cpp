@@ -68,7 +68,7 @@ TEST_F(ClipPlayerTest, ClipWithoutLengthIsRefused) {
     Frames(3);
     EXPECT_FLOAT_EQ(ScaleX(), 1.f);
     EXPECT_FALSE(player->IsPlaying());
-    EXPECT_EQ(ErrorsContaining("length 0 is not above 0"), 1u);
+    EXPECT_EQ(ErrorsContaining("length 0 is not a finite number above 0"), 1u);
 }
 
 } // namespace
