@@ -80,6 +80,8 @@ public:
     /// Systems are not owned; they must outlive the scene or be removed.
     void AddSystem(SceneSystem* system) { systems_.push_back(system); }
     void RemoveSystem(SceneSystem* system);
+    /// The first added system of type T, or null.
+    template <class T> T* FindSystem() const;
     void SetTrace(Trace* trace) { trace_ = trace; }
     Trace* GetTrace() const { return trace_; }
 
@@ -146,6 +148,12 @@ template <class T> T* Scene::Find() const {
     for (Behaviour* b : behaviours_)
         if (b && !b->destroyPending_ && b->Owner().ActiveInHierarchy())
             if (T* t = dynamic_cast<T*>(b)) return t;
+    return nullptr;
+}
+
+template <class T> T* Scene::FindSystem() const {
+    for (SceneSystem* s : systems_)
+        if (T* t = dynamic_cast<T*>(s)) return t;
     return nullptr;
 }
 
