@@ -2,6 +2,7 @@
 // One run of the game: the scene and everything around it (time source,
 // input, trace, random numbers), headless or in a window. The game reaches
 // the run's services through App::Current().
+#include "engine/anim/animation_system.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_registry.h"
@@ -93,6 +94,7 @@ private:
     RenderView view_;
     std::function<void(RenderView&)> viewBuilder_;
     bool screenshotFailed_ = false;
+    AnimationSystem animation_;
     std::unique_ptr<Scene> scene_;
     std::optional<ScriptPlayer> script_;
     ScriptPlayer::TargetFinder finder_;

@@ -1,3 +1,4 @@
+#include "engine/anim/scale_tween.h"
 #include "engine/platform/app.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,14 @@ TEST(AppTest, RunStopsAtTheFrameLimit) {
     App app(o);
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(app.GetScene().GetTime().frameCount, 6);
+}
+
+TEST(AppTest, TheRunAnimatesItsScene) {
+    App app(Headless());
+    SceneObject& o = app.GetScene().CreateObject("pulse");
+    ASSERT_TRUE(ScaleTween::Start(o.GetTransform(), 1.f, 2.f, 0.1f));
+    for (int i = 0; i < 10; ++i) app.Step(0.02f);
+    EXPECT_FLOAT_EQ(o.GetTransform().LocalScale().x, 2.f);
 }
 
 } // namespace
