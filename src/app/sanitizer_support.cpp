@@ -1,4 +1,4 @@
-// LeakSanitizer settings for sanitizer builds of the test binary, for
+// LeakSanitizer settings for sanitizer builds of the game and its tests, for
 // memory that belongs to system libraries rather than to the game:
 // - SDL opens a D-Bus connection with its video subsystem and closes it
 //   only in a full SDL_Quit, which the engine leaves to the app: suppressed.
