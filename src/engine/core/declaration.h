@@ -25,6 +25,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace kb {
@@ -111,10 +112,36 @@ private:
     const ValueOps& ops_;
 };
 
+/// The one argument a bound method may take (a button's handler with a
+/// flag, say); none for plain methods.
+using MethodArgument = std::variant<std::monostate, bool, int, float, std::string>;
+
 struct MethodInfo {
     std::string name;
+    /// Calls with no argument; a method that takes one gets its default value.
     std::function<void(Behaviour&)> call;
+    /// Calls with `argument` converted to the method's own type.
+    std::function<void(Behaviour&, const MethodArgument&)> callWith;
+    /// Index in MethodArgument of the type the method takes (0: none).
+    size_t argumentIndex = 0;
 };
+
+namespace detail {
+template <class A> A ArgumentAs(const MethodArgument& a) {
+    if (const A* v = std::get_if<A>(&a)) return *v;
+    if constexpr (std::is_arithmetic_v<A>) {
+        if (const bool* b = std::get_if<bool>(&a)) return static_cast<A>(*b);
+        if (const int* i = std::get_if<int>(&a)) return static_cast<A>(*i);
+        if (const float* f = std::get_if<float>(&a)) return static_cast<A>(*f);
+    }
+    return A{};
+}
+template <class A, size_t I = 0> constexpr size_t ArgumentIndex() {
+    if constexpr (I >= std::variant_size_v<MethodArgument>) return 0;
+    else if constexpr (std::is_same_v<A, std::variant_alternative_t<I, MethodArgument>>) return I;
+    else return ArgumentIndex<A, I + 1>();
+}
+} // namespace detail
 
 enum HookBits : uint32_t {
     kHookFrame = 1u << 0,
@@ -151,7 +178,21 @@ public:
     template <class C>
         requires std::is_base_of_v<C, T>
     Declaration& Method(std::string name, void (C::*method)()) {
-        info_.methods.push_back({std::move(name), [method](Behaviour& b) { (static_cast<C&>(b).*method)(); }});
+        auto call = [method](Behaviour& b) { (static_cast<C&>(b).*method)(); };
+        info_.methods.push_back({std::move(name), call, [call](Behaviour& b, const MethodArgument&) { call(b); }, 0});
+        return *this;
+    }
+
+    /// A method taking one bool, int, float or string argument.
+    template <class C, class A>
+        requires std::is_base_of_v<C, T> && (detail::ArgumentIndex<std::decay_t<A>>() != 0)
+    Declaration& Method(std::string name, void (C::*method)(A)) {
+        using Arg = std::decay_t<A>;
+        auto callWith = [method](Behaviour& b, const MethodArgument& a) {
+            (static_cast<C&>(b).*method)(detail::ArgumentAs<Arg>(a));
+        };
+        info_.methods.push_back({std::move(name), [callWith](Behaviour& b) { callWith(b, MethodArgument{}); }, callWith,
+                                 detail::ArgumentIndex<Arg>()});
         return *this;
     }
 

@@ -234,3 +234,34 @@ TEST_F(RoutineTest, InvokeOfUnknownMethodLogsAndDoesNothing) {
 
 } // namespace
 } // namespace kb
+
+namespace kb {
+namespace {
+
+class Handler : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "ArgHandler";
+    std::vector<std::string> got;
+    static void Declare(Declaration<Handler>& d) {
+        d.Method("OnFlag", &Handler::OnFlag).Method("OnCount", &Handler::OnCount).Method("OnName", &Handler::OnName);
+    }
+    void OnFlag(bool v) { got.push_back(v ? "flag:on" : "flag:off"); }
+    void OnCount(int n) { got.push_back("count:" + std::to_string(n)); }
+    void OnName(const std::string& s) { got.push_back("name:" + s); }
+};
+
+TEST(DeclaredMethods, OneArgumentMethodsTakeTheirValueOrTheDefault) {
+    Scene scene;
+    Handler& h = *scene.CreateObject("h").AddBehaviour<Handler>();
+    const TypeInfo& t = h.Type();
+    t.FindMethod("OnFlag")->callWith(h, true);
+    t.FindMethod("OnFlag")->call(h); // plain call: the default value
+    t.FindMethod("OnCount")->callWith(h, 2.9f); // converted to the method's type
+    t.FindMethod("OnName")->callWith(h, std::string("retry"));
+    EXPECT_EQ(h.got, (std::vector<std::string>{"flag:on", "flag:off", "count:2", "name:retry"}));
+    EXPECT_EQ(t.FindMethod("OnFlag")->argumentIndex, 1u);
+    EXPECT_EQ(t.FindMethod("OnName")->argumentIndex, 4u);
+}
+
+} // namespace
+} // namespace kb
