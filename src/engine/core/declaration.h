@@ -58,6 +58,8 @@ template <class V> void RemapRefs(V& value, const RefRemap& remap) {
         value = V::FromHandle(remap.Map(value.GetHandle()));
     } else if constexpr (IsVector<V>::value) {
         for (auto& e : value) RemapRefs(e, remap);
+    } else if constexpr (requires { value.RemapRefs(remap); }) {
+        value.RemapRefs(remap); // a value type holding references of its own
     }
 }
 

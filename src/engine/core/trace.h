@@ -34,6 +34,7 @@ public:
     void Event(std::string_view type, nlohmann::json fields = nlohmann::json::object());
 
     const std::vector<nlohmann::json>& Events() const { return events_; }
+    void ClearEvents() { events_.clear(); }
 
 private:
     std::FILE* file_ = nullptr;

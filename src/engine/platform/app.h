@@ -55,6 +55,7 @@ public:
     Scene& GetScene() { return *scene_; }
     SceneRegistry& Registry() { return registry_; }
     Trace& GetTrace() { return trace_; }
+    const Trace& GetTrace() const { return trace_; }
     Random& GetRandom() { return random_; }
     Pointer& GetPointer() { return pointer_; }
     ProgressStore& Progress() { return *progress_; }

@@ -1,0 +1,14 @@
+#include "camera/camera_offset.h"
+
+#include "engine/math/mathf.h"
+
+namespace kb {
+
+void CameraOffset::OnStart() { startLocalPos_ = GetTransform().LocalPosition(); }
+
+void CameraOffset::OnFrame() {
+    // Not accumulated: the same fields give the same position every frame.
+    GetTransform().SetLocalPosition(startLocalPos_ + offset * Clamp01(lerpSpeed));
+}
+
+} // namespace kb

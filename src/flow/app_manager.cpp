@@ -1,0 +1,38 @@
+#include "flow/app_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/app.h"
+
+namespace kb {
+
+void AppManager::OnCreate() {
+    instance_ = this;
+    Scene& scene = GetScene();
+    scene.GetTime().targetFrameRate = _targetFramerate;
+    // The window is portrait by construction: there is no orientation to fix.
+    scene.KeepOnLoad(Owner());
+}
+
+void AppManager::OnStart() {
+    App& app = *App::Current();
+    app.Analytics().Initialize();
+    Ref<AppManager> self(this);
+    app.Social().Initialize([self] {
+        if (AppManager* m = self.Get()) m->InitCallback();
+    });
+    StartRoutine(DealyLoadGameScene(_loadingScreenTime));
+}
+
+void AppManager::InitCallback() {
+    SocialPlatform& social = App::Current()->Social();
+    if (social.IsInitialized()) social.ActivateApp();
+    else Log::Info("{}", kSocialFailureLine);
+}
+
+Routine AppManager::DealyLoadGameScene(float seconds) {
+    co_await Seconds{seconds};
+    GetScene().LoadScene(_gameEntrySceneName.name);
+}
+
+} // namespace kb

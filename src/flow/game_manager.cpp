@@ -1,0 +1,106 @@
+#include "flow/game_manager.h"
+
+#include "camera/camera_follow.h"
+#include "camera/camera_movement.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/template.h"
+#include "engine/platform/app.h"
+#include "flow/levels_container.h"
+#include "ui/ui_manager.h"
+
+namespace kb {
+namespace {
+
+constexpr const char* kLevelKey = "Level";
+constexpr const char* kCoinsKey = "Coins";
+constexpr const char* kHapticKey = "HapticEnabled";
+constexpr const char* kUpgradeKey = "UpgradeElement";
+
+ProgressStore& Store() { return App::Current()->Progress(); }
+
+} // namespace
+
+void GameManager::Declare(Declaration<GameManager>& d) {
+    d.Field("_levelsContainer", &GameManager::_levelsContainer, "the level templates")
+        .Field("_coinsAddByLvl", &GameManager::_coinsAddByLvl, "coins added for every won level")
+        .Method("Init", &GameManager::Init);
+}
+
+int GameManager::LevelNum() const { return Store().GetInt(kLevelKey, 0); }
+void GameManager::SetLevelNum(int value) { Store().SetInt(kLevelKey, value); }
+int GameManager::Coins() const { return Store().GetInt(kCoinsKey, 0); }
+void GameManager::SetCoins(int value) { Store().SetInt(kCoinsKey, value); }
+bool GameManager::HapticEnabled() const { return Store().GetInt(kHapticKey, 1) == 1; }
+void GameManager::SetHapticEnabled(bool on) { Store().SetInt(kHapticKey, on ? 1 : 0); }
+int GameManager::UpgradeElement() const { return Store().GetInt(kUpgradeKey, 0); }
+void GameManager::SetUpgradeElement(int value) { Store().SetInt(kUpgradeKey, value); }
+
+void GameManager::OnCreate() {
+    instance_ = this;
+    _isInAP = false;
+    _curLevel = nullptr;
+}
+
+void GameManager::OnStart() {
+    Log::Info("START!");
+    Init();
+}
+
+void GameManager::Init() {
+    Scene& scene = GetScene();
+    if (SceneObject* old = _curLevel.Get()) scene.Destroy(old);
+    const Template* level = _levelsContainer ? _levelsContainer->GetLevelPrefab(LevelNum()) : nullptr;
+    if (level) {
+        const Transform& t = level->Root().GetTransform();
+        _curLevel = &scene.Instantiate(*level, t.LocalPosition(), t.LocalRotation());
+    }
+    _isFinished = false;
+    outcomeReported_ = false;
+    if (CameraMovement* cm = CameraMovement::Instance()) cm->Init();
+    if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
+}
+
+void GameManager::OnLevelStarted() {
+    _isInAP = true;
+    _isFinished = false;
+    if (CameraFollow* follow = CameraFollow::Instance()) {
+        follow->SetFollowSpeed(0.025f, 2.f);
+        follow->ResumeFollow(2.f);
+    }
+    SendProgression(ProgressionStatus::Start);
+    PlayHaptic(HapticKind::MediumImpact);
+}
+
+void GameManager::OnLevelFinished(bool success) {
+    if (outcomeReported_) {
+        Log::Debug("{} already ended as {}; a later {} is ignored", ProgressionName(), _isFinished ? "won" : "lost",
+                   success ? "win" : "loss");
+        return;
+    }
+    outcomeReported_ = true;
+    _isInAP = false;
+    UIManager* ui = UIManager::Instance();
+    if (success) {
+        SendProgression(ProgressionStatus::Complete);
+        if (ui) ui->ChangeState(UIState::Finish);
+        _isFinished = true;
+        SetLevelNum(LevelNum() + 1);
+        SetCoins(Coins() + _coinsAddByLvl);
+    } else {
+        if (ui) ui->ChangeState(UIState::Lose);
+        SendProgression(ProgressionStatus::Fail);
+    }
+}
+
+void GameManager::PlayHaptic(HapticKind kind) {
+    if (HapticEnabled()) App::Current()->GetHaptics().Play(kind);
+}
+
+std::string GameManager::ProgressionName() const { return "level_" + std::to_string(LevelNum() + 1); }
+
+void GameManager::SendProgression(ProgressionStatus status) {
+    App::Current()->Analytics().ProgressionEvent(status, ProgressionName());
+}
+
+} // namespace kb

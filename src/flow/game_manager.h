@@ -1,0 +1,67 @@
+#pragma once
+// The spine of play in the entry scene: builds the level for the stored
+// level number, starts it, ends it as won or lost, keeps the player's
+// progress in the progress store and gates haptic pulses.
+//
+// A level's outcome is reported once: the first OnLevelFinished after an
+// Init decides it, so a finish and a death in the same second cannot both
+// count. And Init clears the finished flag, so a level behaves the same
+// whether the one before it was won or lost.
+#include "engine/core/behaviour.h"
+#include "engine/platform/analytics_client.h"
+#include "engine/platform/haptics.h"
+
+#include <string>
+
+namespace kb {
+
+class LevelsContainer;
+
+class GameManager final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "GameManager";
+
+    Ref<LevelsContainer> _levelsContainer; ///< scene: where level templates come from
+    int _coinsAddByLvl = 0;                ///< scene: coins for every won level
+    Ref<SceneObject> _curLevel;            ///< the live level copy
+    static inline bool _isInAP = false;    ///< the level is in its action phase
+    bool _isFinished = false;              ///< the level is over for the game's actors
+
+    static void Declare(Declaration<GameManager>& d);
+
+    /// The live manager (the last one created).
+    static GameManager* Instance() { return instance_.Get(); }
+
+    int LevelNum() const;
+    void SetLevelNum(int value);
+    int Coins() const;
+    void SetCoins(int value);
+    /// On only when the stored value is exactly 1; on when absent.
+    bool HapticEnabled() const;
+    void SetHapticEnabled(bool on);
+    int UpgradeElement() const;
+    void SetUpgradeElement(int value);
+
+    bool IsInAP() const { return _isInAP; }
+    bool IsFinished() const { return _isFinished; }
+    int GetCoinsAddByLvl() const { return _coinsAddByLvl; }
+
+    void Init();
+    void OnLevelStarted();
+    void OnLevelFinished(bool success);
+    void PlayHaptic(HapticKind kind);
+
+    /// "level_" and the 1-based number of the current level.
+    std::string ProgressionName() const;
+
+    void OnCreate() override;
+    void OnStart() override;
+
+private:
+    void SendProgression(ProgressionStatus status);
+
+    static inline Ref<GameManager> instance_;
+    bool outcomeReported_ = false;
+};
+
+} // namespace kb

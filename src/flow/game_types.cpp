@@ -1,0 +1,23 @@
+#include "flow/game_types.h"
+
+#include "camera/camera_follow.h"
+#include "camera/camera_movement.h"
+#include "camera/camera_offset.h"
+#include "flow/app_manager.h"
+#include "flow/game_manager.h"
+#include "flow/level.h"
+#include "flow/levels_container.h"
+#include "player/player_movement.h"
+#include "props/destroy_timer.h"
+#include "props/unparent_on_awake.h"
+#include "ui/ui_element.h"
+#include "ui/ui_manager.h"
+
+namespace kb {
+
+void RegisterGameTypes() {
+    RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
+                  CameraMovement, PlayerMovement, DestroyTimer, UnparentOnAwake>();
+}
+
+} // namespace kb

@@ -1,0 +1,29 @@
+#pragma once
+// The level templates of the entry scene: tutorials played once, in order,
+// then looping levels for ever.
+#include "engine/content/template_ref.h"
+#include "engine/core/behaviour.h"
+
+#include <vector>
+
+namespace kb {
+
+class LevelsContainer final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "LevelsContainer";
+
+    std::vector<TemplateRef> _listTutors; ///< scene: played once, first
+    std::vector<TemplateRef> _listLevels; ///< scene: repeat after the tutorials
+
+    static void Declare(Declaration<LevelsContainer>& d) {
+        d.Field("_listTutors", &LevelsContainer::_listTutors, "tutorial level templates, in order")
+            .Field("_listLevels", &LevelsContainer::_listLevels, "looping level templates");
+    }
+
+    /// The tutorial at `lvl` while there are tutorials left, else the looping
+    /// level at `lvl` mod L (the level number itself, not less the tutorials);
+    /// none when there are no looping levels.
+    const Template* GetLevelPrefab(int lvl) const;
+};
+
+} // namespace kb

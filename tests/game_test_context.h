@@ -1,0 +1,79 @@
+#pragma once
+// A headless run for game behaviour tests: an App with an in-memory store,
+// service outboxes in a temporary folder, a memory trace, and helpers to
+// run frames and read the trace back.
+#include "engine/platform/app.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kb::test {
+
+inline AppOptions HeadlessOptions() {
+    AppOptions o;
+    o.headless = true;
+    o.savePath = ":memory:";
+    o.dt = 1.f / 60.f;
+    return o;
+}
+
+class GameTestContext {
+public:
+    GameTestContext() : GameTestContext(HeadlessOptions()) {}
+    explicit GameTestContext(AppOptions options)
+        : stateDir_(PrepareStateDir()), app_(std::move(options)) {
+        app_.GetTrace().OpenMemory();
+        traceLog_.emplace([this](LogLevel level, std::string_view text) {
+            app_.GetTrace().Event("log", {{"level", LogLevelName(level)}, {"text", text}});
+        });
+        EXPECT_TRUE(app_.Prepare());
+    }
+
+    App& GetApp() { return app_; }
+    Scene& GetScene() { return app_.GetScene(); }
+    void Frames(int n, float dt = 1.f / 60.f) {
+        for (int i = 0; i < n; ++i) app_.Step(dt);
+    }
+    /// Runs frames for `seconds` of real time.
+    void Seconds(float seconds, float dt = 1.f / 60.f) { Frames(int(seconds / dt + 0.5f), dt); }
+
+    const std::vector<nlohmann::json>& Events() const { return app_.GetTrace().Events(); }
+    /// Trace events of one type, as compact strings of their fields other
+    /// than frame, time and type: {"state":"Start"} and so on.
+    std::vector<std::string> EventsOf(const std::string& type) const {
+        std::vector<std::string> out;
+        for (const auto& e : Events()) {
+            if (e["type"] != type) continue;
+            nlohmann::json f = e;
+            f.erase("frame");
+            f.erase("time");
+            f.erase("type");
+            out.push_back(f.dump());
+        }
+        return out;
+    }
+    bool Logged(std::string_view text) const {
+        for (const auto& e : Events())
+            if (e["type"] == "log" && e["text"] == text) return true;
+        return false;
+    }
+    void ClearTrace() { app_.GetTrace().ClearEvents(); }
+
+private:
+    static std::string PrepareStateDir() {
+        std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "kickback_state";
+        std::filesystem::create_directories(dir);
+        setenv("XDG_STATE_HOME", dir.c_str(), 1);
+        return dir.string();
+    }
+
+    std::string stateDir_;
+    App app_;
+    std::optional<ScopedLogSink> traceLog_;
+};
+
+} // namespace kb::test
