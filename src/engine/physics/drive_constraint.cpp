@@ -6,17 +6,9 @@
 #include <cmath>
 
 namespace kb {
-namespace {
-
-// A custom constraint has no type of its own; this one keeps Bullet's debug
-// drawer and serializer from treating it as one of theirs.
-constexpr btTypedConstraintType kDriveType = MAX_CONSTRAINT_TYPE;
-constexpr btScalar kMaxCfmRatio = 0.5f;
-
-} // namespace
 
 DriveConstraint::DriveConstraint(btRigidBody& body, btRigidBody& connected)
-    : btTypedConstraint(kDriveType, body, connected) {}
+    : btTypedConstraint(kType, body, connected) {}
 
 void DriveConstraint::SetFrames(const btQuaternion& bodyFrame, const btQuaternion& connectedFrame) {
     bodyFrame_ = bodyFrame;
@@ -98,11 +90,8 @@ void DriveConstraint::WriteRow(btConstraintInfo2* info, int row, const btVector3
         info->m_J2angularAxis[s + i] = -axis[i];
     }
     const btScalar denom = h * gains.spring + gains.damper;
-    const btScalar beta = gains.spring / denom;
-    const btScalar gamma = 1 / (h * denom);
-    const btScalar invMass = axis.dot(m_rbA.getInvInertiaTensorWorld() * axis) + axis.dot(m_rbB.getInvInertiaTensorWorld() * axis);
-    info->m_constraintError[s] = -beta * error;
-    info->cfm[s] = invMass > SIMD_EPSILON ? std::min(gamma / invMass, kMaxCfmRatio) : 0;
+    info->m_constraintError[s] = -gains.spring / denom * error;  // −β·x
+    info->cfm[s] = 1 / (h * denom);                               // γ, for DriveSolver
     const btScalar cap = std::isfinite(gains.maxForce) ? gains.maxForce * h : SIMD_INFINITY;
     info->m_lowerLimit[s] = -cap;
     info->m_upperLimit[s] = cap;

@@ -11,16 +11,19 @@
 // solver for a relative angular velocity v with
 //     v = −β·x − γ·λ,   β = k/(hk + c),   γ = 1/(h(hk + c)),
 // where λ is the row's impulse: solving that with the body's inertia gives
-// exactly v' = (I·v − h·k·x)/(I + h·c + h²·k). Bullet scales a row's CFM by
-// the row's effective mass and over-relaxes once that ratio reaches 1, so the
-// row's CFM is γ/(aᵀM⁻¹a), clamped at 0.5 (only very soft drives reach it).
-// Each row's impulse is capped at ±maximumForce·h.
+// exactly v' = (I·v − h·k·x)/(I + h·c + h²·k). The rows carry γ in their CFM
+// slot and must be solved by DriveSolver, which folds it into the row's
+// effective mass. Each row's impulse is capped at ±maximumForce·h.
 #include <BulletDynamics/ConstraintSolver/btTypedConstraint.h>
 
 namespace kb {
 
 class DriveConstraint final : public btTypedConstraint {
 public:
+    // A custom constraint has no type of its own; this one keeps Bullet's
+    // debug drawer and serializer from taking it for one of theirs.
+    static constexpr btTypedConstraintType kType = MAX_CONSTRAINT_TYPE;
+
     struct Gains {
         btScalar spring = 0;
         btScalar damper = 0;

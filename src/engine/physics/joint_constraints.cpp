@@ -8,6 +8,8 @@
 namespace kb {
 namespace {
 
+constexpr btScalar kLinearStopErp = 0.8f;
+
 bool AllFree(const DriveJointDef& d) {
     const JointMotion m[] = {d.xMotion, d.yMotion, d.zMotion, d.angularXMotion, d.angularYMotion, d.angularZMotion};
     return std::all_of(std::begin(m), std::end(m), [](JointMotion x) { return x == JointMotion::Free; });
@@ -78,6 +80,9 @@ void JointConstraints::SetLimits(const DriveJointDef& d) {
     }
     if (!limits_) {
         limits_ = std::make_unique<btGeneric6DofSpring2Constraint>(connected_, body_, onConnected_, onBody_);
+        // Bullet's default corrects a fifth of a joint's drift per step, which
+        // lets a swinging limb visibly stretch its joint; correct most of it.
+        for (int axis = 0; axis < 3; ++axis) limits_->setParam(BT_CONSTRAINT_STOP_ERP, kLinearStopErp, axis);
         if (attached_) Add(*limits_);
     }
     const JointMotion linear[] = {d.xMotion, d.yMotion, d.zMotion};

@@ -5,6 +5,7 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/bullet_shape.h"
 #include "engine/physics/contact_tracker.h"
+#include "engine/physics/drive_solver.h"
 #include "engine/physics/joint_constraints.h"
 #include "engine/physics/joint_frame.h"
 #include "engine/physics/mass_properties.h"
@@ -19,7 +20,6 @@
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
-#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
 #include <algorithm>
 #include <cmath>
@@ -810,7 +810,7 @@ public:
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    DriveSolver solver;
     SimulationWorld world;
     SlotPool<BodyRecord, BodyTag> bodies;
     SlotPool<ColliderRecord, ColliderTag> colliders;
