@@ -32,7 +32,6 @@ namespace {
 constexpr int kBodyObject = 1;      // a SimBody; user pointer is its BodyRecord
 constexpr int kColliderObject = 2;  // a static collider or a trigger on a body; user pointer is its ColliderRecord
 
-bool Finite(float f) { return std::isfinite(f); }
 bool NonNegative(float f) { return std::isfinite(f) && f >= 0.f; }
 bool DriveValid(const JointDrive& d) {
     return NonNegative(d.positionSpring) && NonNegative(d.positionDamper) && !std::isnan(d.maximumForce) && d.maximumForce >= 0.f;
@@ -260,7 +259,7 @@ public:
 
     // --- bodies -------------------------------------------------------------------
     BodyId CreateBody(const BodyDef& d) {
-        if (!Finite(d.mass) || d.mass <= 0.f) {
+        if (!IsFinite(d.mass) || d.mass <= 0.f) {
             Log::Error("physics: CreateBody: mass {} must be positive", d.mass);
             return {};
         }
@@ -519,9 +518,9 @@ public:
     void Reapply(ColliderRecord& c) {
         if (BodyRecord* b = c.owner) {
             RemoveFromWorld(*b);
-            if (c.def.trigger && !c.object) MakeObject(c);
-            if (c.object) ApplyObjectSettings(c);
             if (!c.def.trigger) c.object.reset();
+            else if (!c.object) MakeObject(c);
+            else ApplyObjectSettings(c);
             Rebuild(*b);
             b->rb->activate(true);
         } else {
@@ -533,7 +532,7 @@ public:
 
     // --- joints -------------------------------------------------------------------
     static bool LimitsValid(const DriveJointDef& d) {
-        return NonNegative(d.linearLimit) && Finite(d.lowAngularXLimit) && Finite(d.highAngularXLimit) &&
+        return NonNegative(d.linearLimit) && IsFinite(d.lowAngularXLimit) && IsFinite(d.highAngularXLimit) &&
                NonNegative(d.angularYLimit) && NonNegative(d.angularZLimit);
     }
 
@@ -658,7 +657,7 @@ public:
 
     // --- step ---------------------------------------------------------------------
     void Step(float dt) {
-        if (!Finite(dt) || dt <= 0.f) {
+        if (!IsFinite(dt) || dt <= 0.f) {
             Log::Error("physics: Step: time step {} must be positive", dt);
             return;
         }
@@ -839,7 +838,7 @@ void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
 float PhysicsWorld::FixedStep() const { return impl_->def.fixedStep; }
 
 void PhysicsWorld::SetFixedStep(float seconds) {
-    if (!Finite(seconds) || seconds <= 0.f) {
+    if (!IsFinite(seconds) || seconds <= 0.f) {
         Log::Error("physics: SetFixedStep: step {} must be positive", seconds);
         return;
     }
@@ -1046,7 +1045,7 @@ float PhysicsWorld::GetMass(BodyId body) const {
 void PhysicsWorld::SetMass(BodyId body, float mass) {
     BodyRecord* b = impl_->Body(body, "SetMass");
     if (!b) return;
-    if (!Finite(mass) || mass <= 0.f) {
+    if (!IsFinite(mass) || mass <= 0.f) {
         Log::Error("physics: SetMass: mass {} must be positive", mass);
         return;
     }
@@ -1268,7 +1267,7 @@ float PhysicsWorld::GetBounciness(ColliderId collider) const {
 void PhysicsWorld::SetBounciness(ColliderId collider, float bounciness) {
     ColliderRecord* c = impl_->Collider(collider, "SetBounciness");
     if (!c) return;
-    if (!Finite(bounciness) || bounciness < 0.f || bounciness > 1.f) {
+    if (!IsFinite(bounciness) || bounciness < 0.f || bounciness > 1.f) {
         Log::Error("physics: SetBounciness: bounciness {} must be in 0..1", bounciness);
         return;
     }
@@ -1424,7 +1423,7 @@ void PhysicsWorld::SetLinearLimit(JointId joint, float metres) {
 void PhysicsWorld::SetAngularLimits(JointId joint, float lowX, float highX, float y, float z) {
     JointRecord* j = impl_->Joint(joint, "SetAngularLimits");
     if (!j) return;
-    if (!Finite(lowX) || !Finite(highX) || !NonNegative(y) || !NonNegative(z)) {
+    if (!IsFinite(lowX) || !IsFinite(highX) || !NonNegative(y) || !NonNegative(z)) {
         Log::Error("physics: SetAngularLimits: limits must be finite, y and z >= 0");
         return;
     }

@@ -181,9 +181,8 @@ public:
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kPhysicsInfinity,
                                        uint32_t layerMask = PhysicsLayers::kDefaultRaycastLayers);
 
-    class Impl;
-
 private:
+    class Impl;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -13,8 +13,14 @@ using test::kHumanoidParts;
 
 float TiltDegrees(Quat q) { return AngleBetween(q * Vec3(0, 1, 0), Vec3(0, 1, 0)); }
 
+PhysicsWorldDef Awake() {
+    PhysicsWorldDef d;
+    d.allowSleep = false;  // the drives, not sleeping, must keep it still
+    return d;
+}
+
 struct Scene {
-    PhysicsWorld world;
+    PhysicsWorld world{Awake()};
     Humanoid h;
     std::array<Vec3, kHumanoidParts> start{};
     float standingHeight = 0.f;
@@ -38,42 +44,40 @@ struct Scene {
     }
 };
 
-TEST(Humanoid, StandsStillAtGameGains) {
+TEST(PhysicsHumanoid, StandsStillAtGameGains) {
     Scene s;
-    float worstTilt = 0.f;
-    for (int i = 0; i < 500; ++i) {
+    float worstTilt = 0.f, worstMove = 0.f;
+    for (int i = 0; i < 500; ++i) {  // 10 s
         s.world.Step();
         worstTilt = std::max(worstTilt, TiltDegrees(s.world.GetRotation(s.h.bodies[kHips])));
+        worstMove = std::max(worstMove, s.MaxDisplacement());
     }
     EXPECT_LT(worstTilt, 5.f);
-    EXPECT_LT(s.MaxDisplacement(), 0.5f);
-    std::printf("tilt %.3f disp %.4f hips y %.4f\n", worstTilt, s.MaxDisplacement(), s.world.GetPosition(s.h.bodies[kHips]).y);
+    EXPECT_LT(worstMove, 0.5f);
 }
 
-TEST(Humanoid, TurnsHalfAroundWithSlerpDrive) {
+TEST(PhysicsHumanoid, TurnsHalfAroundWithSlerpDrive) {
     Scene s;
     s.Run(1.f);
     s.world.SetTargetRotation(s.h.joints[kHips], Euler(0, 180, 0));
     float worstTilt = 0.f, lowest = 10.f;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100; ++i) {  // 2 s
         s.world.Step();
         Quat q = s.world.GetRotation(s.h.bodies[kHips]);
         worstTilt = std::max(worstTilt, TiltDegrees(q));
         lowest = std::min(lowest, s.world.GetPosition(s.h.bodies[kHips]).y);
     }
-    Vec3 forward = s.world.GetRotation(s.h.bodies[kHips]) * Vec3(0, 0, 1);
-    std::printf("forward %.3f %.3f %.3f tilt %.3f lowest %.3f\n", forward.x, forward.y, forward.z, worstTilt, lowest);
+    const Vec3 forward = s.world.GetRotation(s.h.bodies[kHips]) * Vec3(0, 0, 1);
     EXPECT_LT(AngleBetween(forward, Vec3(0, 0, -1)), 10.f);
     EXPECT_LT(worstTilt, 10.f);
     EXPECT_GT(lowest, 0.9f * s.standingHeight);
 }
 
-TEST(Humanoid, CollapsesWithSlackDrives) {
+TEST(PhysicsHumanoid, CollapsesWithSlackDrives) {
     Scene s;
     s.Run(0.5f);
     test::SetHumanoidDrives(s.world, s.h, 3.f, 3.f);
     s.Run(3.f);
-    std::printf("hips y %.3f of %.3f\n", s.world.GetPosition(s.h.bodies[kHips]).y, s.standingHeight);
     EXPECT_LT(s.world.GetPosition(s.h.bodies[kHips]).y, 0.5f * s.standingHeight);
 }
 

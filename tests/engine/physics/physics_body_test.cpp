@@ -355,6 +355,89 @@ TEST(PhysicsBody, MoreJointIterationsHoldAChainTighter) {
     EXPECT_LT(tight, 0.5f * loose) << "loose " << loose << " tight " << tight;
 }
 
+// A static slope of 20° falling towards +x (tan 20° ≈ 0.36), its surface through the origin.
+ColliderId AddSlope(PhysicsWorld& world, float friction) {
+    ColliderDef slope = ColliderDef::Box({20, 1, 20});
+    slope.rotation = Euler(0, 0, -20);
+    slope.position = slope.rotation * Vec3(0, -0.5f, 0);
+    slope.friction = friction;
+    return world.CreateCollider({}, slope);
+}
+
+struct SurfaceCase {
+    const char* name;
+    float friction;  // of both the slope and the box (friction is averaged)
+    bool slides;
+};
+
+TEST(PhysicsBody, FrictionHoldsOrLetsGoOnASlope) {
+    const SurfaceCase cases[] = {{"ice", 0.f, true}, {"rubber", 1.f, false}, {"mixed ice and rubber", 0.5f, false}, {"slick", 0.1f, true}};
+    for (const SurfaceCase& c : cases) {
+        PhysicsWorld world;
+        AddSlope(world, std::string_view(c.name) == "mixed ice and rubber" ? 0.f : c.friction);
+        BodyDef d;
+        d.rotation = Euler(0, 0, -20);
+        d.position = d.rotation * Vec3(0, 0.26f, 0);
+        BodyId box = world.CreateBody(d);
+        ColliderDef shape = ColliderDef::Box({0.5f, 0.5f, 0.5f});
+        shape.friction = std::string_view(c.name) == "mixed ice and rubber" ? 1.f : c.friction;
+        world.CreateCollider(box, shape);
+        test::StepFor(world, 1.f);
+        const float moved = Distance(world.GetPosition(box), d.position);
+        if (c.slides) EXPECT_GT(moved, 0.5f) << c.name;
+        else EXPECT_LT(moved, 0.05f) << c.name;
+    }
+}
+
+// On an icy slope the touching child decides: with a rubber sole the body
+// holds, with an icy sole it slides, whatever the child that never touches.
+TEST(PhysicsBody, CompoundChildrenKeepTheirOwnFriction) {
+    for (float sole : {0.f, 1.f}) {
+        PhysicsWorld world;
+        AddSlope(world, 0.f);
+        BodyDef d;
+        d.rotation = Euler(0, 0, -20);
+        d.position = d.rotation * Vec3(0, 0.26f, 0);
+        BodyId body = world.CreateBody(d);
+        ColliderDef top = ColliderDef::Sphere(0.2f);  // made first, never touches
+        top.position = {0, 0.6f, 0};
+        top.friction = 1.f - sole;
+        world.CreateCollider(body, top);
+        ColliderDef box = ColliderDef::Box({0.5f, 0.5f, 0.5f});
+        box.friction = sole;
+        world.CreateCollider(body, box);
+        test::StepFor(world, 1.f);
+        const float moved = Distance(world.GetPosition(body), d.position);
+        if (sole > 0.f) EXPECT_LT(moved, 0.05f);
+        else EXPECT_GT(moved, 0.5f);
+    }
+}
+
+TEST(PhysicsBody, BouncinessMakesBallsRebound) {
+    for (float bounciness : {0.f, 0.9f}) {
+        PhysicsWorld world;
+        ColliderDef g = ColliderDef::Box({20, 1, 20});
+        g.position = {0, -0.5f, 0};
+        g.bounciness = bounciness;
+        world.CreateCollider({}, g);
+        BodyDef d;
+        d.position = {0, 2.5f, 0};
+        BodyId ball = world.CreateBody(d);
+        ColliderDef s = ColliderDef::Sphere(0.5f);
+        s.bounciness = bounciness;
+        world.CreateCollider(ball, s);
+        float lowest = 10.f, highestAfter = 0.f;
+        for (int i = 0; i < 150; ++i) {
+            world.Step();
+            const float y = world.GetPosition(ball).y;
+            lowest = std::min(lowest, y);
+            if (lowest < 0.6f) highestAfter = std::max(highestAfter, y);
+        }
+        if (bounciness > 0.f) EXPECT_GT(highestAfter, 1.5f);
+        else EXPECT_LT(highestAfter, 0.6f);
+    }
+}
+
 struct BadInput {
     const char* name;
     std::function<bool(PhysicsWorld&)> call;  // true when the call was ignored

@@ -197,6 +197,38 @@ TEST(PhysicsJoint, LockedLinearAxesHoldTheAnchor) {
     }
 }
 
+TEST(PhysicsJoint, LimitedLinearAxisStopsAtItsLimit) {
+    PhysicsWorld world;
+    BodyDef d;
+    d.position = {0, 5, 0};
+    BodyId b = world.CreateBody(d);
+    world.CreateCollider(b, ColliderDef::Sphere(0.2f));
+    DriveJointDef j;
+    j.xMotion = j.zMotion = JointMotion::Locked;
+    j.yMotion = JointMotion::Limited;
+    j.linearLimit = 0.3f;
+    world.CreateJoint(b, j);
+    test::StepFor(world, 1.f);
+    EXPECT_NEAR(world.GetPosition(b).y, 4.7f, 0.02f);
+}
+
+TEST(PhysicsJoint, ConnectedAnchorIsPlacedOnTheAnchor) {
+    PhysicsWorld world;
+    BodyDef pd;
+    pd.position = {1, 2, 3};
+    pd.rotation = Euler(0, 90, 0);
+    BodyId parent = world.CreateBody(pd);
+    BodyId child = FreeBall(world, {1, 0, 3});
+    DriveJointDef j;
+    j.connectedBody = parent;
+    j.anchor = {0, 1, 0};  // world (1, 1, 3): one below the parent
+    JointId joint = world.CreateJoint(child, j);
+    test::ExpectNear(world.GetJoint(joint).connectedAnchor, {0, -1, 0}, 1e-5f);
+    DriveJointDef toWorld;
+    toWorld.anchor = {0.5f, 0, 0};
+    test::ExpectNear(world.GetJoint(world.CreateJoint(child, toWorld)).connectedAnchor, {1.5f, 0, 3}, 1e-5f);
+}
+
 struct BreakCase {
     const char* name;
     float breakForce, breakTorque;
