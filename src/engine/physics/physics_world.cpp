@@ -173,10 +173,7 @@ public:
 // Ray hits on the layers of a mask; a compound body's children are checked one by one.
 class RayHits final : public btCollisionWorld::RayResultCallback {
 public:
-    RayHits(uint32_t mask, bool closestOnly) : mask_(mask), closestOnly_(closestOnly) {
-        m_collisionFilterGroup = int(PhysicsLayers::kAllLayers);
-        m_collisionFilterMask = int(mask);
-    }
+    RayHits(uint32_t mask, bool closestOnly) : mask_(mask), closestOnly_(closestOnly) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return (uint32_t(proxy->m_collisionFilterGroup) & mask_) != 0;
@@ -296,7 +293,6 @@ public:
         b.rb->angularDrag = d.angularDrag;
         b.rb->maxAngularVelocity = d.maxAngularVelocity;
         b.rb->setCenterOfMassTransform(ToBt(d.position, Normalized(d.rotation)));
-        if (!def.allowSleep) b.rb->forceActivationState(DISABLE_DEACTIVATION);
         Rebuild(b);
         if (!b.kinematic) {
             b.rb->setLinearVelocity(ToBt(d.velocity));
@@ -522,7 +518,6 @@ public:
             else if (!c.object) MakeObject(c);
             else ApplyObjectSettings(c);
             Rebuild(*b);
-            b->rb->activate(true);
         } else {
             RemoveStatic(c);
             ApplyObjectSettings(c);
