@@ -8,6 +8,7 @@
 #include "engine/physics/drive_constraint.h"
 #include "engine/physics/drive_solver.h"
 #include "engine/physics/mass_properties.h"
+#include "engine/physics/material_rule.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -43,6 +44,7 @@ void BM_RagdollStep(benchmark::State& state) {
 class RawScene {
 public:
     RawScene() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+        InstallAveragedMaterialRule();  // our layer's material rule, so both scenes have the same friction
         world_.setGravity(btVector3(0, -9.81f, 0));
         auto ground = std::make_unique<btBoxShape>(btVector3(100, 0.5f, 100));
         ground_.setCollisionShape(ground.get());

@@ -9,6 +9,7 @@
 #include "engine/physics/joint_constraints.h"
 #include "engine/physics/joint_frame.h"
 #include "engine/physics/mass_properties.h"
+#include "engine/physics/material_rule.h"
 #include "engine/physics/sim_body.h"
 #include "engine/physics/simulation_world.h"
 #include "engine/physics/slot_pool.h"
@@ -116,13 +117,6 @@ ColliderRecord* ColliderOf(const btCollisionObjectWrapper* w) {
 
 // Bullet's hooks are process-wide function pointers; every world in the
 // process shares these, which only read the records the objects point at.
-btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    return (a->getFriction() + b->getFriction()) * 0.5f;
-}
-
-btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
-    return (a->getRestitution() + b->getRestitution()) * 0.5f;
-}
 
 // Compound bodies mix colliders of different materials: take them per child.
 bool MixCompoundMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int, int) {
@@ -143,8 +137,7 @@ bool ChildLayersCollide(const btCollisionShape* s0, const btCollisionShape* s1) 
 }
 
 void InstallBulletHooks() {
-    gCalculateCombinedFrictionCallback = &AverageFriction;
-    gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    InstallAveragedMaterialRule();
     gContactAddedCallback = &MixCompoundMaterials;
     gCompoundChildShapePairCallback = &ChildLayersCollide;
     gCompoundCompoundChildShapePairCallback = &ChildLayersCollide;
