@@ -1,0 +1,27 @@
+#pragma once
+// Static helpers on drive joints: driving a joint towards a rotation given in
+// local or world space, and preparing a joint as a character joint.
+#include "engine/math/rotation.h"
+#include "engine/physics/physics_ids.h"
+
+namespace kb {
+
+class PhysicsWorld;
+
+class ConfigurableJointExtensions {
+public:
+    /// For joints configured in local space; `startLocalRotation` is the
+    /// body's local rotation recorded when the joint was set up.
+    static void SetTargetRotationLocal(PhysicsWorld& world, JointId joint, Quat targetLocalRotation, Quat startLocalRotation);
+    /// For joints configured in world space; `startWorldRotation` is the
+    /// body's world rotation recorded when the joint was set up.
+    static void SetTargetRotation(PhysicsWorld& world, JointId joint, Quat targetWorldRotation, Quat startWorldRotation);
+    /// Locked linear axes, limited angular axes, unbreakable, slerp drive with an unlimited maximum force.
+    static void SetupAsCharacterJoint(PhysicsWorld& world, JointId joint);
+
+private:
+    enum class Space { World = 0, Self = 1 };
+    static void SetTargetRotationInternal(PhysicsWorld& world, JointId joint, Quat targetRotation, Quat startRotation, Space space);
+};
+
+} // namespace kb
