@@ -7,6 +7,9 @@
 #include "flow/game_manager.h"
 #include "flow/level.h"
 #include "flow/levels_container.h"
+#include "input/input_manager.h"
+#include "input/input_manager_joystick.h"
+#include "input/joystick.h"
 #include "player/player_movement.h"
 #include "props/destroy_timer.h"
 #include "props/unparent_on_awake.h"
@@ -17,7 +20,8 @@ namespace kb {
 
 void RegisterGameTypes() {
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
-                  CameraMovement, PlayerMovement, DestroyTimer, UnparentOnAwake>();
+                  CameraMovement, PlayerMovement, DestroyTimer, UnparentOnAwake, InputManager, InputManagerJoystick,
+                  Joystick>();
 }
 
 } // namespace kb

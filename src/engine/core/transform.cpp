@@ -69,6 +69,13 @@ size_t Transform::SiblingIndex() const {
     return static_cast<size_t>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
+void Transform::SetSiblingIndex(size_t index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::find(s.begin(), s.end(), this));
+    s.insert(s.begin() + std::min(index, s.size()), this);
+}
+
 Vec3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }

@@ -32,6 +32,8 @@ public:
     Transform& Root();
     bool IsChildOf(const Transform& ancestor) const;
     size_t SiblingIndex() const;
+    /// Moves this among its siblings (0: first); clamped to the last place.
+    void SetSiblingIndex(size_t index);
 
     Vec3 LocalPosition() const { return localPosition_; }
     Quat LocalRotation() const { return localRotation_; }

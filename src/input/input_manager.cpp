@@ -1,0 +1,27 @@
+#include "input/input_manager.h"
+
+#include "engine/math/mathf.h"
+#include "engine/platform/app.h"
+
+namespace kb {
+
+void InputManager::OnFrame() {
+    const Pointer& p = App::Current()->GetPointer();
+    const Vec3 pos(p.Position(), 0.f);
+    if (p.Pressed()) startTouchPos = pos;
+    if (p.Released()) ResetParams();
+    if (!p.Held()) return;
+    idleTimer = Distance(pos, lastTouch) < 1e-5f ? idleTimer + GetTime().deltaTime : 0.f;
+    lastTouch = pos;
+    Vec3 d = pos - startTouchPos;
+    float len = glm::length(d);
+    currentDir = len > 1e-5f ? d / len : Vec3(0.f);
+}
+
+void InputManager::ResetParams() {
+    startTouchPos = Vec3(0.f);
+    currentDir = Vec3(0.f);
+    idleTimer = 0.f;
+}
+
+} // namespace kb

@@ -1,0 +1,33 @@
+#include "input/input_manager_joystick.h"
+
+#include "engine/core/scene.h"
+#include "engine/core/template.h"
+#include "engine/platform/app.h"
+#include "input/joystick.h"
+
+namespace kb {
+
+void InputManagerJoystick::Declare(Declaration<InputManagerJoystick>& d) {
+    d.Field("joystickPref", &InputManagerJoystick::joystickPref, "joystick template")
+        .Field("canvas", &InputManagerJoystick::canvas, "canvas the joystick is placed on");
+}
+
+void InputManagerJoystick::OnFrame() {
+    const Pointer& p = App::Current()->GetPointer();
+    Scene& scene = GetScene();
+    if (p.Pressed() && joystickPref) {
+        if (SceneObject* old = lastSpawnedJoystick.Get()) scene.Destroy(old);
+        SceneObject* parent = canvas.Get();
+        const Quat rotation = joystickPref->Root().GetTransform().LocalRotation();
+        SceneObject& copy = scene.Instantiate(*joystickPref, Vec3(p.Position(), 0.f), rotation, parent);
+        if (parent) copy.GetTransform().SetSiblingIndex(0); // drawn beneath the canvas's other children
+        lastSpawnedJoystick = &copy;
+        joystick_ = copy.GetBehaviourInChildren<Joystick>();
+    }
+    if (p.Released()) {
+        if (SceneObject* copy = lastSpawnedJoystick.Get()) scene.Destroy(copy);
+        joystick_ = nullptr;
+    }
+}
+
+} // namespace kb

@@ -1,0 +1,125 @@
+#include "engine/core/template.h"
+#include "flow/game_types.h"
+#include "game_test_context.h"
+#include "input/input_manager.h"
+#include "input/input_manager_joystick.h"
+#include "input/joystick.h"
+
+#include <gtest/gtest.h>
+
+namespace kb {
+namespace {
+
+class JoystickTest : public ::testing::Test {
+protected:
+    void Build(int screenWidth, const char* script) {
+        AppOptions o = test::HeadlessOptions();
+        o.screenWidth = screenWidth;
+        o.screenHeight = screenWidth * 2;
+        ctx.emplace(o);
+        ctx->GetApp().SetInputScript(*InputScript::Parse(script, "test", nullptr));
+        knob = std::make_unique<Template>("Joystick");
+        knob->CreateObject("Ring");
+        knob->Root().AddBehaviour<Joystick>();
+        Scene& s = ctx->GetScene();
+        canvas = &s.CreateObject("Canvas");
+        s.CreateObject("Hud", canvas);
+        SceneObject& input = s.CreateObject("Input");
+        input.SetActive(false);
+        manager = input.AddBehaviour<InputManagerJoystick>();
+        manager->joystickPref = knob.get();
+        manager->canvas = canvas;
+        swipe = input.AddBehaviour<InputManager>();
+        input.SetActive(true);
+    }
+    Joystick* Live() { return manager->GetJoystick(); }
+
+    std::optional<test::GameTestContext> ctx;
+    std::unique_ptr<Template> knob;
+    SceneObject* canvas = nullptr;
+    InputManagerJoystick* manager = nullptr;
+    InputManager* swipe = nullptr;
+};
+
+TEST_F(JoystickTest, RadiusScalesWithScreenWidth) {
+    for (auto [width, radius] : {std::pair{948, 60.f}, std::pair{1896, 120.f}}) {
+        Build(width, "1 down 400 400\n");
+        ctx->Frames(3);
+        ASSERT_NE(Live(), nullptr);
+        EXPECT_FLOAT_EQ(Live()->Radius(), radius) << width;
+    }
+}
+
+TEST_F(JoystickTest, OffsetsFollowTheDragInsideTheRing) {
+    struct Case {
+        const char* script;
+        float x, y, dist;
+        Vec3 dir;
+        Vec2 knob;
+    };
+    const Case cases[] = {
+        {"0 down 400 400\n2 move 600 400\n", 1.f, 0.f, 1.f, {60, 0, 0}, {460, 400}},
+        {"0 down 400 400\n2 move 400 430\n", 0.f, 0.5f, 0.5f, {0, 0, 30}, {400, 430}},
+        {"0 down 400 400\n2 move 460 400\n", 1.f, 0.f, 1.f, {60, 0, 0}, {460, 400}}, // on the rim: not clamped
+    };
+    for (const Case& c : cases) {
+        Build(948, c.script);
+        ctx->Frames(3);
+        Joystick* j = Live();
+        ASSERT_NE(j, nullptr);
+        EXPECT_NEAR(j->x, c.x, 1e-5f) << c.script;
+        EXPECT_NEAR(j->y, c.y, 1e-5f) << c.script;
+        EXPECT_NEAR(j->DistNormalized(), c.dist, 1e-5f) << c.script;
+        EXPECT_NEAR(glm::length(j->DirNormalized() - c.dir), 0.f, 1e-4f) << c.script;
+        Vec3 p = j->GetTransform().Position();
+        EXPECT_NEAR(p.x, c.knob.x, 1e-3f);
+        EXPECT_NEAR(p.y, c.knob.y, 1e-3f);
+    }
+}
+
+TEST_F(JoystickTest, PressFrameHasAZeroStickAndReleaseRemovesIt) {
+    Build(948, "1 down 300 300\n2 move 350 300\n3 up\n");
+    ctx->Frames(1); // frame 0: nothing held
+    EXPECT_EQ(Live(), nullptr);
+    ctx->Frames(1); // frame 1: the press
+    ASSERT_NE(Live(), nullptr);
+    EXPECT_EQ(Live()->x, 0.f);
+    EXPECT_EQ(Live()->DistNormalized(), 0.f);
+    EXPECT_EQ(&canvas->GetTransform().Child(0).Owner(), manager->lastSpawnedJoystick.Get()); // drawn beneath
+    ctx->Frames(1);
+    EXPECT_GT(Live()->x, 0.f);
+    Ref<SceneObject> copy = manager->lastSpawnedJoystick;
+    ctx->Frames(1); // frame 3: the release
+    EXPECT_EQ(Live(), nullptr);
+    EXPECT_FALSE(copy);
+}
+
+TEST_F(JoystickTest, ANewPressReplacesTheOldJoystick) {
+    Build(948, "0 down 100 100\n1 up\n2 down 200 200\n");
+    ctx->Frames(1);
+    Ref<SceneObject> first = manager->lastSpawnedJoystick;
+    ctx->Frames(3);
+    EXPECT_FALSE(first);
+    size_t joysticks = 0;
+    for (auto& o : ctx->GetScene().Objects())
+        if (o->GetBehaviour<Joystick>()) ++joysticks;
+    EXPECT_EQ(joysticks, 1u);
+}
+
+TEST_F(JoystickTest, SwipeDirectionIsZeroAtThePressAndUnitAway) {
+    Build(948, "0 down 100 100\n1 move 100 100\n2 move 130 140\n3 up\n");
+    ctx->Frames(1);
+    EXPECT_EQ(swipe->Dir(), Vec3(0.f));
+    ctx->Frames(1);
+    EXPECT_EQ(swipe->Dir(), Vec3(0.f));
+    EXPECT_GT(swipe->idleTimer, 0.f);
+    ctx->Frames(1);
+    EXPECT_NEAR(glm::length(swipe->Dir()), 1.f, 1e-5f);
+    EXPECT_NEAR(swipe->Dir().x, 0.6f, 1e-5f);
+    ctx->Frames(1);
+    EXPECT_EQ(swipe->Dir(), Vec3(0.f));
+    EXPECT_EQ(swipe->startTouchPos, Vec3(0.f));
+}
+
+} // namespace
+} // namespace kb
