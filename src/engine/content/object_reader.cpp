@@ -19,6 +19,9 @@ const std::vector<std::string>& EntryKeys() {
     return keys;
 }
 
+// Beyond this many ids a "did you mean" costs more than it helps.
+constexpr size_t kMaxSuggestions = 256;
+
 bool IsIdChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
@@ -341,7 +344,7 @@ void ObjectReader::ReadOverrides(SceneObject& instance, const YamlNode& map, Tem
                 if (target && !ref.path.empty()) target = FindPath(*target, ref.path);
             }
         } else {
-            target = key.empty() || key == "." ? &instance : FindPath(instance, key);
+            target = FindPath(instance, key);
         }
         if (!target) {
             Error(keyNode, fmt::format("template \"{}\" has no object \"{}\"", nested.Name(), key));
@@ -406,7 +409,8 @@ void ObjectReader::Resolve(const PendingRef& ref) {
         auto it = ids_.find(std::string(text.id));
         if (it == ids_.end()) {
             std::vector<std::string> names;
-            for (const auto& [id, entry] : ids_) names.push_back(id);
+            if (ids_.size() <= kMaxSuggestions)
+                for (const auto& [id, entry] : ids_) names.push_back(id);
             std::sort(names.begin(), names.end());
             return fail(fmt::format("no object with id \"{}\" in this file{}", text.id, ScalarText::DidYouMean(text.id, names)));
         }

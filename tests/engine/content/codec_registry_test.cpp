@@ -12,7 +12,6 @@ namespace {
 // A value type the engine knows nothing of: keys of (time, value).
 struct Ramp {
     std::vector<Vec2> keys;
-    friend bool operator==(const Ramp&, const Ramp&) = default;
 };
 
 struct Unreadable {
