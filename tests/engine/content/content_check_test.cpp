@@ -13,6 +13,8 @@
 
 #include <sstream>
 
+#include <unistd.h>
+
 namespace kb {
 namespace {
 
