@@ -9,7 +9,8 @@
 //       Ref<SceneObject> lamp;
 //       float period = 0.5f;
 //       static void Declare(Declaration<Blinker>& d) {
-//           d.Field("lamp", &Blinker::lamp).Field("period", &Blinker::period, "seconds")
+//           d.Field("lamp", &Blinker::lamp).Required()
+//            .Field("period", &Blinker::period, "seconds")
 //            .Method("Toggle", &Blinker::Toggle);
 //       }
 //   };
@@ -104,6 +105,10 @@ public:
     const std::string& Doc() const { return doc_; }
     const ValueOps& Ops() const { return ops_; }
     std::type_index Type() const { return ops_.type; }
+    /// A scene file that adds this behaviour must give the field a value
+    /// (a reference must name something, a list must not be empty).
+    bool IsRequired() const { return required_; }
+    void MarkRequired() { required_ = true; }
 
     virtual void* Address(Behaviour& b) const = 0;
     const void* Address(const Behaviour& b) const { return Address(const_cast<Behaviour&>(b)); }
@@ -112,6 +117,7 @@ public:
 private:
     std::string name_, doc_;
     const ValueOps& ops_;
+    bool required_ = false;
 };
 
 /// The one argument a bound method may take (a button's handler with a
@@ -174,6 +180,12 @@ public:
         requires std::is_base_of_v<C, T>
     Declaration& Field(std::string name, V C::*member, std::string doc = {}) {
         info_.fields.push_back(std::make_unique<MemberField<V, C>>(std::move(name), std::move(doc), member));
+        return *this;
+    }
+
+    /// Marks the field declared last as required (see FieldInfo::IsRequired).
+    Declaration& Required() {
+        if (!info_.fields.empty()) info_.fields.back()->MarkRequired();
         return *this;
     }
 

@@ -5,6 +5,11 @@
 namespace kb {
 
 std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(const SceneObject& source, Scene* scene) {
+    const SceneObject* sources[] = {&source};
+    return Copy(sources, scene);
+}
+
+std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(std::span<const SceneObject* const> sources, Scene* scene) {
     std::vector<std::unique_ptr<SceneObject>> out;
     std::vector<std::pair<const Behaviour*, Behaviour*>> pairs;
     RefRemap remap;
@@ -38,7 +43,7 @@ std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(const SceneObject& 
         for (const Transform* child : src.transform_.children_)
             if (!child->Owner().destroyPending_) self(self, child->Owner(), raw);
     };
-    visit(visit, source, nullptr);
+    for (const SceneObject* source : sources) visit(visit, *source, nullptr);
 
     for (auto [src, dst] : pairs)
         for (const auto& field : src->type_->fields) field->Copy(*dst, *src, remap);

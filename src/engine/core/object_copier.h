@@ -3,6 +3,7 @@
 // are copied through each type's declaration; references that point inside
 // the copied hierarchy are remapped to the copy, all others are kept.
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace kb {
@@ -16,6 +17,10 @@ public:
     /// depth first. They are linked to each other but not yet to a parent,
     /// not adopted by the scene and not awake.
     static std::vector<std::unique_ptr<SceneObject>> Copy(const SceneObject& source, Scene* scene);
+    /// Copies several hierarchies at once, so references from one to
+    /// another are remapped too (the roots of a scene file). Each root is
+    /// followed by its descendants, depth first.
+    static std::vector<std::unique_ptr<SceneObject>> Copy(std::span<const SceneObject* const> sources, Scene* scene);
 };
 
 } // namespace kb

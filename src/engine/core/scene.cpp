@@ -82,6 +82,16 @@ SceneObject& Scene::Instantiate(const SceneObject& source, SceneObject* parent) 
     return root;
 }
 
+std::vector<SceneObject*> Scene::InstantiateAll(std::span<const SceneObject* const> sources) {
+    std::vector<SceneObject*> roots;
+    for (auto& c : ObjectCopier::Copy(sources, this)) {
+        if (!c->transform_.Parent()) roots.push_back(c.get());
+        Adopt(std::move(c));
+    }
+    for (SceneObject* r : roots) r->RefreshActive();
+    return roots;
+}
+
 SceneObject& Scene::Instantiate(const Template& source, SceneObject* parent) { return Instantiate(source.Root(), parent); }
 
 SceneObject& Scene::Place(SceneObject& copy, Vec3 position, Quat rotation) {

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     SceneObject& Instantiate(const Template& source, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
     SceneObject& Instantiate(const SceneObject& source, SceneObject* parent = nullptr);
     SceneObject& Instantiate(const SceneObject& source, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+    /// Copies several hierarchies as roots of the scene (a scene file's
+    /// objects): references between them are remapped to the copies, and
+    /// nothing wakes before all of them are in the scene. Returns the roots.
+    std::vector<SceneObject*> InstantiateAll(std::span<const SceneObject* const> sources);
 
     /// Destroys at the end of this frame (or of the frame `delay` seconds of game time ahead).
     void Destroy(SceneObject* object, float delay = 0.f);

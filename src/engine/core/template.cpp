@@ -28,4 +28,8 @@ SceneObject& Template::AddCopy(const SceneObject& source, SceneObject* parent) {
     return root;
 }
 
+void Template::CopyFrom(const SceneObject& source) {
+    objects_ = ObjectCopier::Copy(source, nullptr);
+}
+
 } // namespace kb

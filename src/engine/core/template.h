@@ -23,6 +23,9 @@ public:
     /// A copy of `source` (a template's or a live hierarchy) under `parent`
     /// (the root when null); used to nest one template in another.
     SceneObject& AddCopy(const SceneObject& source, SceneObject* parent = nullptr);
+    /// Replaces every object with a copy of `source`, which becomes the
+    /// root (a template that is a variant of another).
+    void CopyFrom(const SceneObject& source);
 
 private:
     std::string name_;

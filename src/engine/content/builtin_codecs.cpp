@@ -1,0 +1,264 @@
+// The engine's own value codecs (see codec_registry.h). Each codec's
+// comment is the format a designer writes.
+#include "engine/content/codec_registry.h"
+
+#include "engine/content/material_name.h"
+#include "engine/content/scene_name.h"
+#include "engine/content/scalar_text.h"
+#include "engine/content/template_ref.h"
+#include "engine/core/template.h"
+#include "engine/math/color.h"
+#include "engine/math/rotation.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace kb {
+namespace {
+
+bool ReadNumberNode(const YamlNode& node, float& out, CodecContext& ctx) {
+    if (!node.IsScalar() || !ScalarText::ParseFloat(node.Text(), out)) {
+        ctx.Error(node, "expected a number, got " + ScalarText::Describe(node));
+        return false;
+    }
+    return true;
+}
+
+template <int N> bool ReadFloats(const YamlNode& node, float (&out)[N], CodecContext& ctx, std::string_view what) {
+    if (!node.IsSequence() || node.Size() != N) {
+        ctx.Error(node, fmt::format("expected {}, got {}", what, ScalarText::Describe(node)));
+        return false;
+    }
+    bool ok = true;
+    for (int i = 0; i < N; ++i) ok = ReadNumberNode(node[i], out[i], ctx) && ok;
+    return ok;
+}
+
+YamlNode FloatList(std::initializer_list<float> values) {
+    YamlNode n = YamlNode::MakeSequence(true);
+    for (float v : values) n.Add(YamlNode::MakeScalar(ScalarText::FormatFloat(v)));
+    return n;
+}
+
+YamlNode TextOrNull(const std::string& text) {
+    return text.empty() ? YamlNode() : YamlNode::MakeScalar(text, ScalarText::NeedsQuotes(text));
+}
+
+bool ReadName(const YamlNode& node, std::string& out, CodecContext& ctx, std::string_view what) {
+    if (node.IsNull() || (node.IsScalar() && node.Text().empty())) {
+        out.clear();
+        return true;
+    }
+    if (!node.IsScalar()) {
+        ctx.Error(node, fmt::format("expected {}, got {}", what, ScalarText::Describe(node)));
+        return false;
+    }
+    out = node.Text();
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#rrggbb" or "#rrggbbaa"; channels are k / 255.
+bool ParseHexColor(std::string_view text, Color& out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    float channel[4] = {1.f, 1.f, 1.f, 1.f};
+    for (size_t i = 1, c = 0; i < text.size(); i += 2, ++c) {
+        int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        channel[c] = static_cast<float>(hi * 16 + lo) / 255.f;
+    }
+    out = Color(channel[0], channel[1], channel[2], channel[3]);
+    return true;
+}
+
+// The byte k when `v` is exactly k / 255, else -1.
+int ExactByte(float v) {
+    if (!(v >= 0.f && v <= 1.f)) return -1;
+    int k = static_cast<int>(std::lround(v * 255.f));
+    return static_cast<float>(k) / 255.f == v ? k : -1;
+}
+
+float WrapDegrees(float a) {
+    a = std::fmod(a, 360.f);
+    if (a > 180.f) a -= 360.f;
+    if (a <= -180.f) a += 360.f;
+    return a;
+}
+
+bool SameRotation(Quat a, Quat b, float tolerance) {
+    float d = std::fabs(glm::dot(a, b));
+    return d >= 1.f - tolerance;
+}
+
+// Euler degrees of q, rounded to 1e-4 degree when that is the same rotation
+// to float precision, so a saved file reads 90 rather than 89.99999.
+Vec3 ReadableEuler(Quat q) {
+    Vec3 e = EulerAngles(q);
+    Vec3 rounded;
+    for (int i = 0; i < 3; ++i) rounded[i] = WrapDegrees(std::round(e[i] * 1e4f) / 1e4f);
+    if (SameRotation(Euler(rounded), q, 1e-7f)) return rounded + Vec3(0.f); // + 0 turns -0 into 0
+    for (int i = 0; i < 3; ++i) e[i] = WrapDegrees(e[i]);
+    return e;
+}
+
+} // namespace
+
+void AddBuiltinCodecs(CodecRegistry& r) {
+    // true or false
+    r.Add<bool>(
+        [](const YamlNode& n, bool& out, CodecContext& ctx) {
+            if (n.IsScalar() && ScalarText::ParseBool(n.Text(), out)) return true;
+            ctx.Error(n, "expected true or false, got " + ScalarText::Describe(n));
+            return false;
+        },
+        [](const bool& v) { return YamlNode::MakeScalar(v ? "true" : "false"); });
+
+    // a whole number, 32-bit
+    r.Add<int>(
+        [](const YamlNode& n, int& out, CodecContext& ctx) {
+            if (!n.IsScalar()) {
+                ctx.Error(n, "expected a whole number, got " + ScalarText::Describe(n));
+                return false;
+            }
+            switch (ScalarText::ParseInt(n.Text(), out)) {
+            case ScalarText::IntResult::Ok: return true;
+            case ScalarText::IntResult::OutOfRange: ctx.Error(n, "whole number out of range (-2147483648 to 2147483647)"); return false;
+            case ScalarText::IntResult::NotANumber: break;
+            }
+            ctx.Error(n, "expected a whole number, got " + ScalarText::Describe(n));
+            return false;
+        },
+        [](const int& v) { return YamlNode::MakeScalar(std::to_string(v)); });
+
+    // a finite number: 2, -0.5, 1e3
+    r.Add<float>(ReadNumberNode, [](const float& v) { return YamlNode::MakeScalar(ScalarText::FormatFloat(v)); });
+
+    // any text; nothing is the empty text
+    r.Add<std::string>(
+        [](const YamlNode& n, std::string& out, CodecContext& ctx) {
+            if (n.IsNull()) {
+                out.clear();
+                return true;
+            }
+            if (!n.IsScalar()) {
+                ctx.Error(n, "expected text, got " + ScalarText::Describe(n));
+                return false;
+            }
+            out = n.Text();
+            return true;
+        },
+        [](const std::string& v) { return YamlNode::MakeScalar(v, ScalarText::NeedsQuotes(v)); },
+        [](const std::string& v) { return v.empty(); });
+
+    // [x, y]
+    r.Add<Vec2>(
+        [](const YamlNode& n, Vec2& out, CodecContext& ctx) {
+            float f[2];
+            if (!ReadFloats(n, f, ctx, "a list of 2 numbers")) return false;
+            out = Vec2(f[0], f[1]);
+            return true;
+        },
+        [](const Vec2& v) { return FloatList({v.x, v.y}); });
+
+    // [x, y, z]
+    r.Add<Vec3>(
+        [](const YamlNode& n, Vec3& out, CodecContext& ctx) {
+            float f[3];
+            if (!ReadFloats(n, f, ctx, "a list of 3 numbers")) return false;
+            out = Vec3(f[0], f[1], f[2]);
+            return true;
+        },
+        [](const Vec3& v) { return FloatList({v.x, v.y, v.z}); });
+
+    // [x, y, z, w]
+    r.Add<Vec4>(
+        [](const YamlNode& n, Vec4& out, CodecContext& ctx) {
+            float f[4];
+            if (!ReadFloats(n, f, ctx, "a list of 4 numbers")) return false;
+            out = Vec4(f[0], f[1], f[2], f[3]);
+            return true;
+        },
+        [](const Vec4& v) { return FloatList({v.x, v.y, v.z, v.w}); });
+
+    // "#rrggbb", "#rrggbbaa" (quoted: a bare # starts a comment), or
+    // [r, g, b] / [r, g, b, a] in 0..1 (alpha 1 when left out)
+    r.Add<Color>(
+        [](const YamlNode& n, Color& out, CodecContext& ctx) {
+            if (n.IsScalar() && ParseHexColor(n.Text(), out)) return true;
+            if (n.IsSequence() && (n.Size() == 3 || n.Size() == 4)) {
+                float c[4] = {1.f, 1.f, 1.f, 1.f};
+                bool ok = true;
+                for (size_t i = 0; i < n.Size(); ++i) ok = ReadNumberNode(n[i], c[i], ctx) && ok;
+                if (ok) out = Color(c[0], c[1], c[2], c[3]);
+                return ok;
+            }
+            ctx.Error(n, "expected a colour (\"#rrggbb\", \"#rrggbbaa\" or a list of 3 or 4 numbers), got " + ScalarText::Describe(n));
+            return false;
+        },
+        [](const Color& c) {
+            int k[4] = {ExactByte(c.r), ExactByte(c.g), ExactByte(c.b), ExactByte(c.a)};
+            if (k[0] < 0 || k[1] < 0 || k[2] < 0 || k[3] < 0) return FloatList({c.r, c.g, c.b, c.a});
+            char hex[10];
+            if (k[3] == 255) std::snprintf(hex, sizeof hex, "#%02x%02x%02x", k[0], k[1], k[2]);
+            else std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", k[0], k[1], k[2], k[3]);
+            return YamlNode::MakeScalar(hex, true);
+        });
+
+    // Euler degrees [x, y, z], applied z, then x, then y
+    r.Add<Quat>(
+        [](const YamlNode& n, Quat& out, CodecContext& ctx) {
+            float f[3];
+            if (!ReadFloats(n, f, ctx, "Euler angles [x, y, z] in degrees")) return false;
+            out = Euler(f[0], f[1], f[2]);
+            return true;
+        },
+        [](const Quat& q) {
+            Vec3 e = ReadableEuler(q);
+            return FloatList({e.x, e.y, e.z});
+        });
+
+    // a template's name (its file's stem); nothing for none
+    r.Add<TemplateRef>(
+        [](const YamlNode& n, TemplateRef& out, CodecContext& ctx) {
+            std::string name;
+            if (!ReadName(n, name, ctx, "a template name")) return false;
+            if (name.empty()) {
+                out = {};
+                return true;
+            }
+            const Template* t = ctx.FindTemplate(n, name);
+            if (!t) return false;
+            out = t;
+            return true;
+        },
+        [](const TemplateRef& t) { return t ? TextOrNull(t->Name()) : YamlNode(); },
+        [](const TemplateRef& t) { return !t; });
+
+    // a scene's name (its file's stem); nothing for none
+    r.Add<SceneName>(
+        [](const YamlNode& n, SceneName& out, CodecContext& ctx) {
+            std::string name;
+            if (!ReadName(n, name, ctx, "a scene name")) return false;
+            if (!name.empty() && !ctx.CheckScene(n, name)) return false;
+            out.name = std::move(name);
+            return true;
+        },
+        [](const SceneName& s) { return TextOrNull(s.name); },
+        [](const SceneName& s) { return s.Empty(); });
+
+    // a material's name, resolved by the renderer; nothing for none
+    r.Add<MaterialName>(
+        [](const YamlNode& n, MaterialName& out, CodecContext& ctx) { return ReadName(n, out.name, ctx, "a material name"); },
+        [](const MaterialName& m) { return TextOrNull(m.name); },
+        [](const MaterialName& m) { return m.Empty(); });
+}
+
+} // namespace kb

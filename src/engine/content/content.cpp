@@ -1,0 +1,68 @@
+#include "engine/content/content.h"
+
+#include "engine/content/text_file.h"
+#include "engine/core/scene_registry.h"
+
+#include <algorithm>
+
+namespace kb {
+
+Content::Content(const CodecRegistry& codecs)
+    : codecs_(codecs), templates_(std::make_unique<TemplateLibrary>(settings_, codecs_, &scenes_)) {}
+
+Content::~Content() = default;
+
+bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
+    const size_t before = out.Count();
+    dir_ = dir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        out.Error(dir.string(), "no content directory here");
+        return false;
+    }
+    settings_ = ProjectSettings::Load(dir / "settings.yaml", out);
+    scenes_.clear();
+    for (const auto& e : std::filesystem::directory_iterator(dir / "scenes", ec))
+        if (e.is_regular_file() && e.path().extension() == ".yaml") scenes_.push_back(e.path().stem().string());
+    std::sort(scenes_.begin(), scenes_.end());
+    templates_ = std::make_unique<TemplateLibrary>(settings_, codecs_, &scenes_);
+    templates_->AddDirectory(dir / "templates");
+    templates_->BuildAll();
+    out.Append(templates_->Faults());
+    return out.Count() == before;
+}
+
+std::filesystem::path Content::ScenePath(std::string_view name) const { return dir_ / "scenes" / (std::string(name) + ".yaml"); }
+
+std::unique_ptr<StoredScene> Content::LoadScene(std::string_view name, Diagnostics& out) const {
+    const std::filesystem::path path = ScenePath(name);
+    std::optional<std::string> text = ReadTextFile(path);
+    if (!text) {
+        out.Error(path.string(), "cannot read the scene file");
+        return nullptr;
+    }
+    ReadEnvironment env;
+    env.settings = &settings_;
+    env.codecs = &codecs_;
+    env.templates = templates_.get();
+    env.scenes = &scenes_;
+    return StoredScene::Read(*text, std::string(name), path.string(), env, out);
+}
+
+void Content::RegisterScenes(SceneRegistry& registry) const {
+    for (const std::string& name : scenes_) {
+        registry.Add(name, [this, name](Scene& scene) {
+            Diagnostics faults;
+            std::unique_ptr<StoredScene> stored = LoadScene(name, faults);
+            if (!stored) {
+                faults.Sort();
+                faults.LogAll();
+                return false;
+            }
+            stored->Instantiate(scene);
+            return true;
+        });
+    }
+}
+
+} // namespace kb

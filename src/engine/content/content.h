@@ -1,0 +1,60 @@
+#pragma once
+// The game's content directory:
+//
+//   settings.yaml      project settings (project_settings.h)
+//   templates/*.yaml   object templates, named by file stem (object_reader.h)
+//   scenes/*.yaml      scenes, named by file stem (stored_scene.h)
+//
+// Load reads the settings, lists the scenes and builds every template;
+// scenes are read when they are loaded (RegisterScenes), so a scene file is
+// read afresh each time its scene is entered. Behaviour types and codecs
+// must be registered before Load.
+#include "engine/content/diagnostics.h"
+#include "engine/content/project_settings.h"
+#include "engine/content/stored_scene.h"
+#include "engine/content/template_library.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kb {
+
+class SceneRegistry;
+
+class Content {
+public:
+    explicit Content(const CodecRegistry& codecs = CodecRegistry::Get());
+    ~Content();
+    Content(const Content&) = delete;
+    Content& operator=(const Content&) = delete;
+
+    /// Reads `dir`. Faults of the settings and of every template go to
+    /// `out`; false when there are any.
+    bool Load(const std::filesystem::path& dir, Diagnostics& out);
+
+    const std::filesystem::path& Directory() const { return dir_; }
+    const ProjectSettings& Settings() const { return settings_; }
+    const TemplateLibrary& Templates() const { return *templates_; }
+    /// Every scene's name (the stems of scenes/*.yaml), sorted.
+    const std::vector<std::string>& SceneNames() const { return scenes_; }
+    std::filesystem::path ScenePath(std::string_view name) const;
+
+    /// Reads a scene's file; null when it is missing or has faults (in `out`).
+    std::unique_ptr<StoredScene> LoadScene(std::string_view name, Diagnostics& out) const;
+    /// Adds one builder per scene file: it reads the file and copies its
+    /// objects into the scene, or logs the file's faults and returns false.
+    /// The content must outlive the registry's use.
+    void RegisterScenes(SceneRegistry& registry) const;
+
+private:
+    const CodecRegistry& codecs_;
+    std::filesystem::path dir_;
+    ProjectSettings settings_;
+    std::vector<std::string> scenes_;
+    std::unique_ptr<TemplateLibrary> templates_;
+};
+
+} // namespace kb

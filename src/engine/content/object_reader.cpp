@@ -1,0 +1,459 @@
+#include "engine/content/object_reader.h"
+
+#include "engine/content/project_settings.h"
+#include "engine/content/scalar_text.h"
+#include "engine/content/template_library.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace kb {
+namespace {
+
+const std::vector<std::string>& EntryKeys() {
+    static const std::vector<std::string> keys = {"id", "name", "tag", "layer", "active", "position", "rotation",
+                                                  "scale", "components", "children", "template", "overrides"};
+    return keys;
+}
+
+// Beyond this many ids a "did you mean" costs more than it helps.
+constexpr size_t kMaxSuggestions = 256;
+
+bool IsIdChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+// Child indices from `root` down to `object`, or false when it is not below.
+bool IndexPath(const SceneObject& root, const SceneObject& object, std::vector<size_t>& path) {
+    path.clear();
+    for (const Transform* t = &object.GetTransform(); t != &root.GetTransform(); t = t->Parent()) {
+        if (!t->Parent()) return false;
+        path.push_back(t->SiblingIndex());
+    }
+    std::reverse(path.begin(), path.end());
+    return true;
+}
+
+// A reference's text split into where it starts and which component.
+struct RefText {
+    std::string_view id;   ///< after '#', empty for a path from the top
+    std::string_view path; ///< below the id's object (or from the top)
+    size_t component = 0;  ///< the n of ":n"
+    bool hasIndex = false;
+};
+
+RefText SplitRef(std::string_view text) {
+    RefText r;
+    size_t colon = text.rfind(':');
+    if (colon != std::string_view::npos && colon + 1 < text.size() &&
+        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(colon) + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        text.size() - colon - 1 <= 6) {
+        r.hasIndex = true;
+        for (char c : text.substr(colon + 1)) r.component = r.component * 10 + static_cast<size_t>(c - '0');
+        text = text.substr(0, colon);
+    }
+    if (!text.empty() && text[0] == '#') {
+        text.remove_prefix(1);
+        size_t slash = text.find('/');
+        r.id = text.substr(0, slash);
+        r.path = slash == std::string_view::npos ? std::string_view{} : text.substr(slash + 1);
+    } else {
+        r.path = text;
+    }
+    return r;
+}
+
+} // namespace
+
+ObjectReader::ObjectReader(const ReadEnvironment& env, std::string file, Diagnostics& out)
+    : env_(env), file_(std::move(file)), out_(out), values_(*env.codecs, *this, this) {}
+
+ObjectReader::~ObjectReader() = default;
+
+void ObjectReader::Error(const YamlNode& at, std::string message) {
+    ++faults_;
+    out_.Error(file_, at.Line(), at.Column(), std::move(message));
+}
+
+const Template* ObjectReader::FindTemplate(const YamlNode& at, std::string_view name) {
+    if (!env_.templates) {
+        Error(at, "templates cannot be named here");
+        return nullptr;
+    }
+    return env_.templates->Reference(at, name, *this);
+}
+
+bool ObjectReader::CheckScene(const YamlNode& at, std::string_view name) {
+    if (!env_.scenes || std::binary_search(env_.scenes->begin(), env_.scenes->end(), name)) return true;
+    Error(at, fmt::format("unknown scene \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.scenes)));
+    return false;
+}
+
+std::unordered_map<std::string, const SceneObject*> ObjectReader::Ids() const {
+    std::unordered_map<std::string, const SceneObject*> out;
+    for (const auto& [id, entry] : ids_) out.emplace(id, entry.object);
+    return out;
+}
+
+void ObjectReader::ReadTemplate(const YamlNode& entry, Template& into) {
+    if (!entry.IsNull() && !entry.IsMap()) {
+        Error(entry, "expected a template's object entry (a map of name, components, children, ...), got " + ScalarText::Describe(entry));
+        return;
+    }
+    const Template* nested = entry.IsMap() ? NestedTemplate(entry) : nullptr;
+    if (nested) {
+        into.CopyFrom(nested->Root());
+        MarkCopied(into.Root());
+    }
+    pathRoot_ = &into.Root();
+    rootIsObject_ = true;
+    if (entry.IsMap()) ApplyEntry(into.Root(), entry, into, nested, false);
+}
+
+void ObjectReader::ReadRoots(const YamlNode& list, Template& container) {
+    pathRoot_ = &container.Root();
+    rootIsObject_ = false;
+    if (list.IsNull()) return;
+    if (!list.IsSequence()) {
+        Error(list, "expected a list of object entries, got " + ScalarText::Describe(list));
+        return;
+    }
+    for (size_t i = 0; i < list.Size(); ++i) ReadEntry(list[i], container, nullptr);
+}
+
+const Template* ObjectReader::NestedTemplate(const YamlNode& entry) {
+    const YamlNode* name = entry.Find("template");
+    if (!name) return nullptr;
+    if (!name->IsScalar() || name->Text().empty()) {
+        Error(*name, "expected a template name, got " + ScalarText::Describe(*name));
+        return nullptr;
+    }
+    if (!env_.templates) {
+        Error(*name, "templates cannot be nested here");
+        return nullptr;
+    }
+    return env_.templates->Nest(*name, name->Text(), *this);
+}
+
+void ObjectReader::MarkCopied(const SceneObject& root) {
+    copied_.insert(&root);
+    for (const Transform* c : root.GetTransform().Children()) MarkCopied(c->Owner());
+}
+
+void ObjectReader::ReadEntry(const YamlNode& entry, Template& into, SceneObject* parent) {
+    if (!entry.IsMap()) {
+        Error(entry, "expected an object entry (a map of id, name, components, ...), got " + ScalarText::Describe(entry));
+        return;
+    }
+    const Template* nested = NestedTemplate(entry);
+    SceneObject* object;
+    if (nested) {
+        object = &into.AddCopy(nested->Root(), parent);
+        MarkCopied(*object);
+    } else {
+        const YamlNode* id = entry.Find("id");
+        object = &into.CreateObject(id && id->IsScalar() && !id->Text().empty() ? id->Text() : "Object", parent);
+    }
+    ApplyEntry(*object, entry, into, nested, false);
+}
+
+void ObjectReader::ApplyEntry(SceneObject& object, const YamlNode& entry, Template& into, const Template* nested, bool isOverride) {
+    const CodecRegistry& codecs = *env_.codecs;
+    Transform& t = object.GetTransform();
+    for (size_t i = 0; i < entry.Size(); ++i) {
+        const YamlNode& keyNode = entry.KeyAt(i);
+        const YamlNode& value = entry.ValueAt(i);
+        const std::string& key = keyNode.Text();
+        if (key == "id") {
+            ReadId(object, value);
+        } else if (key == "name") {
+            std::string name;
+            if (codecs.Read(value, name, *this)) object.SetName(std::move(name));
+        } else if (key == "tag") {
+            std::string tag;
+            if (!codecs.Read(value, tag, *this)) continue;
+            if (tag.empty()) tag = ProjectSettings::kUntagged;
+            if (env_.settings->HasTag(tag)) object.SetTag(std::move(tag));
+            else Error(value, fmt::format("unknown tag \"{}\" (tags are listed in settings.yaml){}", tag, ScalarText::DidYouMean(tag, env_.settings->tags)));
+        } else if (key == "layer") {
+            ReadLayer(object, value);
+        } else if (key == "active") {
+            bool active = true;
+            if (codecs.Read(value, active, *this)) object.SetActive(active);
+        } else if (key == "position") {
+            Vec3 p;
+            if (codecs.Read(value, p, *this)) t.SetLocalPosition(p);
+        } else if (key == "rotation") {
+            Quat q;
+            if (codecs.Read(value, q, *this)) t.SetLocalRotation(q);
+        } else if (key == "scale") {
+            Vec3 s;
+            if (codecs.Read(value, s, *this)) t.SetLocalScale(s);
+        } else if (key == "components") {
+            ReadComponents(object, value);
+        } else if (key == "children") {
+            if (value.IsNull()) continue;
+            if (!value.IsSequence()) {
+                Error(value, "expected a list of object entries, got " + ScalarText::Describe(value));
+                continue;
+            }
+            for (size_t c = 0; c < value.Size(); ++c) ReadEntry(value[c], into, &object);
+        } else if (key == "template") {
+            if (isOverride) Error(keyNode, "an override cannot nest a template; add it under children");
+        } else if (key == "overrides") {
+            if (isOverride || !entry.Find("template")) Error(keyNode, "overrides belong to an entry that nests a template");
+            else if (nested) ReadOverrides(object, value, into, *nested);
+        } else {
+            Error(keyNode, fmt::format("unknown key \"{}\" in an object entry{}", key, ScalarText::DidYouMean(key, EntryKeys())));
+        }
+    }
+}
+
+void ObjectReader::ReadId(SceneObject& object, const YamlNode& value) {
+    if (!value.IsScalar() || value.Text().empty() || !std::all_of(value.Text().begin(), value.Text().end(), IsIdChar)) {
+        Error(value, "an id is letters, digits, _ and -, got " + ScalarText::Describe(value));
+        return;
+    }
+    auto [it, added] = ids_.try_emplace(value.Text(), IdEntry{&object, &value});
+    if (!added) Error(value, fmt::format("duplicate id \"{}\" (first at line {})", value.Text(), it->second.node->Line()));
+}
+
+void ObjectReader::ReadLayer(SceneObject& object, const YamlNode& value) {
+    if (value.IsScalar()) {
+        int index = env_.settings->LayerIndex(value.Text());
+        if (index < 0 && ScalarText::ParseInt(value.Text(), index) == ScalarText::IntResult::Ok && (index < 0 || index >= ProjectSettings::kLayerCount))
+            index = -1;
+        if (index >= 0) {
+            object.SetLayer(index);
+            return;
+        }
+    }
+    std::vector<std::string> names;
+    for (const std::string& n : env_.settings->layers)
+        if (!n.empty()) names.push_back(n);
+    std::string hint = value.IsScalar() ? ScalarText::DidYouMean(value.Text(), names) : std::string();
+    Error(value, fmt::format("unknown layer {} (layers are named in settings.yaml){}", ScalarText::Describe(value), hint));
+}
+
+void ObjectReader::ReadComponents(SceneObject& object, const YamlNode& list) {
+    if (list.IsNull()) return;
+    if (!list.IsSequence()) {
+        Error(list, "expected a list of components (- TypeName: {fields}), got " + ScalarText::Describe(list));
+        return;
+    }
+    const bool fromTemplate = copied_.count(&object) > 0;
+    std::unordered_map<const TypeInfo*, size_t> seen;
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const YamlNode& item = list[i];
+        const YamlNode* typeNode = &item;
+        const YamlNode* fields = nullptr;
+        if (item.IsMap() && item.Size() == 1) {
+            typeNode = &item.KeyAt(0);
+            fields = &item.ValueAt(0);
+        } else if (!item.IsScalar()) {
+            Error(item, "a component is written - TypeName: {field: value}, got " + ScalarText::Describe(item));
+            continue;
+        }
+        const std::string& typeName = typeNode->Text();
+        const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+        if (!type) {
+            std::vector<std::string> names;
+            for (const auto& t : TypeRegistry::Get().All()) names.push_back(t->name);
+            Error(*typeNode, fmt::format("unknown component type \"{}\"{}", typeName, ScalarText::DidYouMean(typeName, names)));
+            continue;
+        }
+        if (!type->create) {
+            Error(*typeNode, fmt::format("component type \"{}\" is abstract and cannot be added", typeName));
+            continue;
+        }
+        Behaviour* behaviour = nullptr;
+        if (fromTemplate) {
+            size_t wanted = seen[type]++;
+            for (const auto& b : object.Behaviours())
+                if (&b->Type() == type && wanted-- == 0) {
+                    behaviour = b.get();
+                    break;
+                }
+        }
+        if (!behaviour) behaviour = object.AddBehaviour(*type);
+        if (!behaviour) continue;
+        touched_.try_emplace(behaviour, typeNode);
+        if (fields) ReadFields(*behaviour, *fields);
+    }
+}
+
+void ObjectReader::ReadFields(Behaviour& behaviour, const YamlNode& fields) {
+    const TypeInfo& type = behaviour.Type();
+    if (fields.IsNull()) return;
+    if (!fields.IsMap()) {
+        Error(fields, fmt::format("expected the fields of {} as a map, got {}", type.name, ScalarText::Describe(fields)));
+        return;
+    }
+    for (size_t i = 0; i < fields.Size(); ++i) {
+        const YamlNode& keyNode = fields.KeyAt(i);
+        const YamlNode& value = fields.ValueAt(i);
+        if (keyNode.Text() == "enabled") {
+            bool enabled = true;
+            if (env_.codecs->Read(value, enabled, *this)) behaviour.SetEnabled(enabled);
+            continue;
+        }
+        const FieldInfo* field = type.FindField(keyNode.Text());
+        if (!field) {
+            std::vector<std::string> names = {"enabled"};
+            for (const auto& f : type.fields) names.push_back(f->Name());
+            Error(keyNode, fmt::format("{} has no field \"{}\"{}", type.name, keyNode.Text(), ScalarText::DidYouMean(keyNode.Text(), names)));
+            continue;
+        }
+        // A second write of a field replaces the first, references included.
+        current_ = {&behaviour, field};
+        FieldState& state = fields_[current_];
+        for (size_t p : state.pending) pending_[p].dropped = true;
+        state.pending.clear();
+        state.node = &value;
+        const int before = faults_;
+        values_.Read(field->Ops(), field->Address(behaviour), value);
+        state.faulted = faults_ != before;
+    }
+}
+
+void ObjectReader::ReadOverrides(SceneObject& instance, const YamlNode& map, Template& into, const Template& nested) {
+    if (map.IsNull()) return;
+    if (!map.IsMap()) {
+        Error(map, "expected overrides as a map of path: {changes}, got " + ScalarText::Describe(map));
+        return;
+    }
+    for (size_t i = 0; i < map.Size(); ++i) {
+        const YamlNode& keyNode = map.KeyAt(i);
+        const YamlNode& body = map.ValueAt(i);
+        const std::string& key = keyNode.Text();
+        SceneObject* target = nullptr;
+        if (!key.empty() && key[0] == '#') {
+            RefText ref = SplitRef(key);
+            std::vector<size_t> path;
+            const SceneObject* inNested = env_.templates->IdObject(nested, ref.id);
+            if (inNested && IndexPath(nested.Root(), *inNested, path)) {
+                target = &instance;
+                for (size_t index : path) {
+                    const Transform& at = target->GetTransform();
+                    target = index < at.ChildCount() ? &at.Child(index).Owner() : nullptr;
+                    if (!target) break;
+                }
+                if (target && !ref.path.empty()) target = FindPath(*target, ref.path);
+            }
+        } else {
+            target = FindPath(instance, key);
+        }
+        if (!target) {
+            Error(keyNode, fmt::format("template \"{}\" has no object \"{}\"", nested.Name(), key));
+            continue;
+        }
+        if (!body.IsMap()) {
+            Error(body, "expected the changes as a map (the keys of an object entry), got " + ScalarText::Describe(body));
+            continue;
+        }
+        ApplyEntry(*target, body, into, nullptr, true);
+    }
+}
+
+void ObjectReader::OnReference(const YamlNode& node, const ValueOps& ops, const std::vector<size_t>& path) {
+    fields_[current_].pending.push_back(pending_.size());
+    pending_.push_back({current_, path, &node, &ops});
+}
+
+void ObjectReader::Finish() {
+    for (const PendingRef& ref : pending_)
+        if (!ref.dropped) Resolve(ref);
+    CheckRequired();
+}
+
+SceneObject* ObjectReader::FindPath(SceneObject& from, std::string_view path) {
+    if (&from != pathRoot_ || rootIsObject_) {
+        Transform* t = from.GetTransform().Find(path);
+        return t ? &t->Owner() : nullptr;
+    }
+    // Paths from a scene's top start with a root's name; a scene may have
+    // many roots, so they are looked up by name rather than scanned.
+    if (!rootsIndexed_) {
+        rootsIndexed_ = true;
+        for (const Transform* c : pathRoot_->GetTransform().Children()) rootsByName_.try_emplace(c->Owner().Name(), &c->Owner());
+    }
+    size_t slash = path.find('/');
+    auto it = rootsByName_.find(std::string(path.substr(0, slash)));
+    if (it == rootsByName_.end()) return nullptr;
+    if (slash == std::string_view::npos) return it->second;
+    Transform* t = it->second->GetTransform().Find(path.substr(slash + 1));
+    return t ? &t->Owner() : nullptr;
+}
+
+void ObjectReader::Resolve(const PendingRef& ref) {
+    const YamlNode& node = *ref.node;
+    auto fail = [&](std::string message) {
+        Error(node, std::move(message));
+        fields_[ref.key].faulted = true;
+    };
+    // The slot: the field's value, then down through the lists.
+    void* slot = ref.key.field->Address(*ref.key.behaviour);
+    const ValueOps* ops = &ref.key.field->Ops();
+    for (size_t index : ref.path) {
+        if (ops->kind != ValueOps::Kind::Array || index >= ops->size(slot)) return;
+        slot = ops->at(slot, index);
+        ops = ops->element();
+    }
+
+    RefText text = SplitRef(node.Text());
+    SceneObject* object = nullptr;
+    if (!text.id.empty() || (!node.Text().empty() && node.Text()[0] == '#')) {
+        auto it = ids_.find(std::string(text.id));
+        if (it == ids_.end()) {
+            std::vector<std::string> names;
+            if (ids_.size() <= kMaxSuggestions)
+                for (const auto& [id, entry] : ids_) names.push_back(id);
+            std::sort(names.begin(), names.end());
+            return fail(fmt::format("no object with id \"{}\" in this file{}", text.id, ScalarText::DidYouMean(text.id, names)));
+        }
+        object = it->second.object;
+        if (!text.path.empty()) {
+            object = FindPath(*object, text.path);
+            if (!object) return fail(fmt::format("no object \"{}\" under #{}", text.path, text.id));
+        }
+    } else if (text.path == ".") {
+        if (!rootIsObject_) return fail("\".\" names a template's root; a scene has none");
+        object = pathRoot_;
+    } else {
+        object = FindPath(*pathRoot_, text.path);
+        if (!object) return fail(fmt::format("no object at path \"{}\"", text.path));
+    }
+
+    const TypeInfo* target = ref.ops->refTarget ? ref.ops->refTarget() : nullptr;
+    if (!target) {
+        if (text.hasIndex) return fail("\":n\" picks a component, but this field refers to an object");
+        ref.ops->setHandle(slot, object->GetHandle());
+        return;
+    }
+    size_t wanted = text.component, found = 0;
+    for (const auto& b : object->Behaviours())
+        if (target->isInstance(*b) && found++ == wanted) {
+            ref.ops->setHandle(slot, b->GetHandle());
+            return;
+        }
+    if (found == 0) return fail(fmt::format("object \"{}\" has no {}", object->Name(), target->name));
+    fail(fmt::format("object \"{}\" has {} {} component{}, not {}", object->Name(), found, target->name, found == 1 ? "" : "s", wanted + 1));
+}
+
+void ObjectReader::CheckRequired() {
+    for (const auto& [behaviour, typeNode] : touched_) {
+        for (const auto& field : behaviour->Type().fields) {
+            if (!field->IsRequired()) continue;
+            auto it = fields_.find(FieldKey{behaviour, field.get()});
+            if (it != fields_.end() && it->second.faulted) continue; // already reported
+            if (!ValueReader::IsEmpty(*env_.codecs, field->Ops(), field->Address(*behaviour))) continue;
+            const YamlNode& at = it != fields_.end() ? *it->second.node : *typeNode;
+            Error(at, fmt::format("{} needs \"{}\" (a required field)", behaviour->Type().name, field->Name()));
+        }
+    }
+}
+
+} // namespace kb

@@ -1,0 +1,166 @@
+#include "engine/content/template_library.h"
+
+#include "engine/content/scalar_text.h"
+#include "engine/content/text_file.h"
+#include "engine/content/yaml_node.h"
+#include "engine/core/template.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace kb {
+
+struct TemplateLibrary::Entry {
+    enum class State { Unbuilt, Building, Built, Failed };
+
+    std::string name, file, text;
+    std::unique_ptr<Template> tmpl;
+    State state = State::Unbuilt;
+    std::unordered_map<std::string, const SceneObject*> ids;
+    struct Use {
+        Entry* target;
+        int line, column;
+    };
+    std::vector<Use> uses; ///< templates named by field values
+};
+
+TemplateLibrary::TemplateLibrary(const ProjectSettings& settings, const CodecRegistry& codecs, const std::vector<std::string>* scenes) {
+    env_.settings = &settings;
+    env_.codecs = &codecs;
+    env_.templates = this;
+    env_.scenes = scenes;
+}
+
+TemplateLibrary::~TemplateLibrary() = default;
+
+void TemplateLibrary::AddDirectory(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".yaml") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+        std::optional<std::string> text = ReadTextFile(path);
+        if (!text) {
+            faults_.Error(path.string(), "cannot read the template file");
+            continue;
+        }
+        Add(path.stem().string(), path.string(), std::move(*text));
+    }
+}
+
+void TemplateLibrary::Add(std::string name, std::string file, std::string text) {
+    auto entry = std::make_unique<Entry>();
+    entry->name = name;
+    entry->file = std::move(file);
+    entry->text = std::move(text);
+    entry->tmpl = std::make_unique<Template>(name);
+    byTemplate_[entry->tmpl.get()] = entry.get();
+    auto it = entries_.find(name);
+    if (it != entries_.end()) {
+        byTemplate_.erase(it->second->tmpl.get());
+        it->second = std::move(entry);
+    } else {
+        entries_.emplace(std::move(name), std::move(entry));
+    }
+}
+
+void TemplateLibrary::BuildAll() {
+    for (auto& [name, entry] : entries_)
+        if (entry->state == Entry::State::Unbuilt) Build(*entry);
+    FailTemplatesNamingFailedOnes();
+}
+
+void TemplateLibrary::Build(Entry& entry) {
+    entry.state = Entry::State::Building;
+    building_.push_back(&entry);
+    Diagnostics local;
+    std::optional<YamlNode> root = YamlNode::Parse(entry.text, entry.file, local);
+    if (root) {
+        ObjectReader reader(env_, entry.file, local);
+        reader.ReadTemplate(*root, *entry.tmpl);
+        reader.Finish();
+        entry.ids = reader.Ids();
+    }
+    entry.state = local.Empty() ? Entry::State::Built : Entry::State::Failed;
+    faults_.Append(local);
+    building_.pop_back();
+}
+
+// A field may name a template that failed only after the naming one was
+// built (or one that is on a loop); such a template fails too, and so on
+// until nothing changes.
+void TemplateLibrary::FailTemplatesNamingFailedOnes() {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto& [name, entry] : entries_) {
+            if (entry->state != Entry::State::Built) continue;
+            for (const Entry::Use& use : entry->uses) {
+                if (use.target->state != Entry::State::Failed) continue;
+                faults_.Error(entry->file, use.line, use.column, fmt::format("template \"{}\" has faults", use.target->name));
+                entry->state = Entry::State::Failed;
+                changed = true;
+                break;
+            }
+        }
+    }
+}
+
+const Template* TemplateLibrary::Find(std::string_view name) const {
+    auto it = entries_.find(name);
+    return it != entries_.end() && it->second->state == Entry::State::Built ? it->second->tmpl.get() : nullptr;
+}
+
+std::vector<std::string> TemplateLibrary::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : entries_) names.push_back(name);
+    return names;
+}
+
+const Template* TemplateLibrary::Nest(const YamlNode& at, std::string_view name, CodecContext& ctx) {
+    auto it = entries_.find(name);
+    if (it == entries_.end()) {
+        ctx.Error(at, fmt::format("unknown template \"{}\"{}", name, ScalarText::DidYouMean(name, Names())));
+        return nullptr;
+    }
+    Entry& entry = *it->second;
+    if (entry.state == Entry::State::Building) {
+        std::string loop;
+        auto from = std::find(building_.begin(), building_.end(), &entry);
+        for (auto e = from; e != building_.end(); ++e) loop += (*e)->name + " -> ";
+        ctx.Error(at, fmt::format("template \"{}\" includes itself: {}{}", entry.name, loop, entry.name));
+        return nullptr;
+    }
+    if (entry.state == Entry::State::Unbuilt) Build(entry);
+    if (entry.state == Entry::State::Failed) {
+        ctx.Error(at, fmt::format("template \"{}\" has faults", entry.name));
+        return nullptr;
+    }
+    return entry.tmpl.get();
+}
+
+const Template* TemplateLibrary::Reference(const YamlNode& at, std::string_view name, CodecContext& ctx) {
+    auto it = entries_.find(name);
+    if (it == entries_.end()) {
+        ctx.Error(at, fmt::format("unknown template \"{}\"{}", name, ScalarText::DidYouMean(name, Names())));
+        return nullptr;
+    }
+    Entry& entry = *it->second;
+    if (entry.state == Entry::State::Failed) {
+        ctx.Error(at, fmt::format("template \"{}\" has faults", entry.name));
+        return nullptr;
+    }
+    if (!building_.empty()) building_.back()->uses.push_back({&entry, at.Line(), at.Column()});
+    return entry.tmpl.get();
+}
+
+const SceneObject* TemplateLibrary::IdObject(const Template& t, std::string_view id) const {
+    auto it = byTemplate_.find(&t);
+    if (it == byTemplate_.end()) return nullptr;
+    auto found = it->second->ids.find(std::string(id));
+    return found == it->second->ids.end() ? nullptr : found->second;
+}
+
+} // namespace kb

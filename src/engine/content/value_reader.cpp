@@ -1,0 +1,118 @@
+#include "engine/content/value_reader.h"
+
+#include "engine/content/scalar_text.h"
+
+#include <fmt/format.h>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace kb {
+namespace {
+
+std::string TypeName(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+} // namespace
+
+bool ValueReader::Read(const ValueOps& ops, void* value, const YamlNode& node) {
+    path_.clear();
+    return ReadAt(ops, value, node);
+}
+
+bool ValueReader::ReadAt(const ValueOps& ops, void* value, const YamlNode& node) {
+    switch (ops.kind) {
+    case ValueOps::Kind::Plain: {
+        const ValueCodec* codec = codecs_.Find(ops.type);
+        if (!codec) {
+            ctx_.Error(node, fmt::format("fields of type {} cannot be read from a file (no codec)", TypeName(ops.type)));
+            return false;
+        }
+        return codec->Read(node, value, ctx_);
+    }
+    case ValueOps::Kind::Enum: {
+        const std::vector<EnumName>& names = *ops.enumNames();
+        if (node.IsScalar())
+            for (const EnumName& e : names)
+                if (e.name == node.Text()) {
+                    ops.setInt(value, e.value);
+                    return true;
+                }
+        std::string list;
+        std::vector<std::string> candidates;
+        for (const EnumName& e : names) {
+            list += (list.empty() ? "" : ", ") + e.name;
+            candidates.push_back(e.name);
+        }
+        std::string hint = node.IsScalar() ? ScalarText::DidYouMean(node.Text(), candidates) : std::string();
+        ctx_.Error(node, fmt::format("expected one of {}, got {}{}", list, ScalarText::Describe(node), hint));
+        return false;
+    }
+    case ValueOps::Kind::Ref:
+        ops.setHandle(value, Handle{});
+        if (node.IsNull() || (node.IsScalar() && node.Text().empty())) {
+            if (!node.CommentedOut().empty()) {
+                ctx_.Error(node, "expected a reference, got " + ScalarText::Describe(node));
+                return false;
+            }
+            return true;
+        }
+        if (!node.IsScalar()) {
+            ctx_.Error(node, "expected a reference (\"#id\" or a path of names), got " + ScalarText::Describe(node));
+            return false;
+        }
+        if (!refs_) {
+            ctx_.Error(node, "references cannot be used here");
+            return false;
+        }
+        refs_->OnReference(node, ops, path_);
+        return true;
+    case ValueOps::Kind::Array: {
+        if (node.IsNull()) {
+            ops.resize(value, 0);
+            return true;
+        }
+        if (!node.IsSequence()) {
+            ctx_.Error(node, "expected a list, got " + ScalarText::Describe(node));
+            return false;
+        }
+        const ValueOps& element = *ops.element();
+        ops.resize(value, node.Size());
+        bool ok = true;
+        for (size_t i = 0; i < node.Size(); ++i) {
+            path_.push_back(i);
+            ok = ReadAt(element, ops.at(value, i), node[i]) && ok;
+            path_.pop_back();
+        }
+        return ok;
+    }
+    }
+    return false;
+}
+
+bool ValueReader::IsEmpty(const CodecRegistry& codecs, const ValueOps& ops, const void* value) {
+    switch (ops.kind) {
+    case ValueOps::Kind::Plain: {
+        const ValueCodec* codec = codecs.Find(ops.type);
+        return codec && codec->IsEmpty(value);
+    }
+    case ValueOps::Kind::Enum: return false;
+    case ValueOps::Kind::Ref: return !ops.getHandle(value);
+    case ValueOps::Kind::Array: {
+        const size_t n = ops.size(value);
+        if (n == 0) return true;
+        const ValueOps& element = *ops.element();
+        for (size_t i = 0; i < n; ++i)
+            if (IsEmpty(codecs, element, ops.at(const_cast<void*>(value), i))) return true;
+        return false;
+    }
+    }
+    return false;
+}
+
+} // namespace kb

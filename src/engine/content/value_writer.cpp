@@ -1,0 +1,35 @@
+#include "engine/content/value_writer.h"
+
+namespace kb {
+
+YamlNode ValueWriter::Write(const ValueOps& ops, const void* value) {
+    switch (ops.kind) {
+    case ValueOps::Kind::Plain: {
+        const ValueCodec* codec = codecs_.Find(ops.type);
+        return codec ? codec->Write(value) : YamlNode();
+    }
+    case ValueOps::Kind::Enum: {
+        const int v = ops.getInt(value);
+        for (const EnumName& e : *ops.enumNames())
+            if (e.value == v) return YamlNode::MakeScalar(e.name);
+        return YamlNode::MakeScalar(std::to_string(v));
+    }
+    case ValueOps::Kind::Ref: return refs_.Name(ops.getHandle(value), ops);
+    case ValueOps::Kind::Array: {
+        YamlNode list = YamlNode::MakeSequence();
+        const ValueOps& element = *ops.element();
+        const size_t n = ops.size(value);
+        bool simple = true;
+        for (size_t i = 0; i < n; ++i) {
+            YamlNode& item = list.Add(Write(element, ops.at(const_cast<void*>(value), i)));
+            simple = simple && (item.IsScalar() || item.IsNull() || (item.IsSequence() && item.Flow()));
+        }
+        // Short lists of plain values read best on one line.
+        list.SetFlow(simple && n <= 8);
+        return list;
+    }
+    }
+    return YamlNode();
+}
+
+} // namespace kb
