@@ -20,8 +20,7 @@ struct UIStateViewData {
     UIState uIState = UIState::Start;
     std::vector<Ref<UIElement>> activeElements; ///< shown in this state, in this order
 
-    /// Keeps the references pointing into a copied scene.
-    void RemapRefs(const RefRemap& remap) { kb::RemapRefs(activeElements, remap); }
+    static void DeclareValue(ValueDeclaration<UIStateViewData>& d);
 };
 
 } // namespace kb

@@ -398,9 +398,16 @@ void ObjectReader::Resolve(const PendingRef& ref) {
     void* slot = ref.key.field->Address(*ref.key.behaviour);
     const ValueOps* ops = &ref.key.field->Ops();
     for (size_t index : ref.path) {
-        if (ops->kind != ValueOps::Kind::Array || index >= ops->size(slot)) return;
-        slot = ops->at(slot, index);
-        ops = ops->element();
+        if (ops->kind == ValueOps::Kind::Array && index < ops->size(slot)) {
+            slot = ops->at(slot, index);
+            ops = ops->element();
+        } else if (ops->kind == ValueOps::Kind::Struct && index < ops->members()->size()) {
+            const StructMember& m = (*ops->members())[index];
+            slot = static_cast<char*>(slot) + m.offset;
+            ops = m.ops();
+        } else {
+            return;
+        }
     }
 
     RefText text = SplitRef(node.Text());

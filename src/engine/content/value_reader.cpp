@@ -6,6 +6,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -91,6 +92,31 @@ bool ValueReader::ReadAt(const ValueOps& ops, void* value, const YamlNode& node)
         }
         return ok;
     }
+    case ValueOps::Kind::Struct: {
+        if (node.IsNull()) return true;
+        if (!node.IsMap()) {
+            ctx_.Error(node, "expected a map of members, got " + ScalarText::Describe(node));
+            return false;
+        }
+        const std::vector<StructMember>& members = *ops.members();
+        bool ok = true;
+        for (size_t i = 0; i < node.Size(); ++i) {
+            const YamlNode& key = node.KeyAt(i);
+            auto m = std::find_if(members.begin(), members.end(), [&](const StructMember& sm) { return sm.name == key.Text(); });
+            if (m == members.end()) {
+                std::vector<std::string> names;
+                for (const StructMember& sm : members) names.push_back(sm.name);
+                ctx_.Error(key, fmt::format("unknown member \"{}\"{}", key.Text(), ScalarText::DidYouMean(key.Text(), names)));
+                ok = false;
+                continue;
+            }
+            // A member's place in the path is its index among the members.
+            path_.push_back(size_t(m - members.begin()));
+            ok = ReadAt(*m->ops(), static_cast<char*>(value) + m->offset, node.ValueAt(i)) && ok;
+            path_.pop_back();
+        }
+        return ok;
+    }
     }
     return false;
 }
@@ -101,7 +127,8 @@ bool ValueReader::IsEmpty(const CodecRegistry& codecs, const ValueOps& ops, cons
         const ValueCodec* codec = codecs.Find(ops.type);
         return codec && codec->IsEmpty(value);
     }
-    case ValueOps::Kind::Enum: return false;
+    case ValueOps::Kind::Enum:
+    case ValueOps::Kind::Struct: return false;
     case ValueOps::Kind::Ref: return !ops.getHandle(value);
     case ValueOps::Kind::Array: {
         const size_t n = ops.size(value);

@@ -28,6 +28,12 @@ YamlNode ValueWriter::Write(const ValueOps& ops, const void* value) {
         list.SetFlow(simple && n <= 8);
         return list;
     }
+    case ValueOps::Kind::Struct: {
+        YamlNode map = YamlNode::MakeMap();
+        for (const StructMember& m : *ops.members())
+            map.Set(m.name, Write(*m.ops(), static_cast<const char*>(value) + m.offset));
+        return map;
+    }
     }
     return YamlNode();
 }

@@ -123,6 +123,9 @@ template <class V> const ValueOps& OpsOf() {
             o.size = [](const void* p) { return static_cast<const V*>(p)->size(); };
             o.resize = [](void* p, size_t n) { static_cast<V*>(p)->resize(n); };
             o.at = [](void* p, size_t i) -> void* { return &(*static_cast<V*>(p))[i]; };
+        } else if constexpr (DeclaredValue<V>) {
+            o.kind = ValueOps::Kind::Struct;
+            o.members = [] { return &MembersOf<V>(); };
         }
         return o;
     }();

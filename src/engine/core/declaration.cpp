@@ -14,6 +14,20 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
     return nullptr;
 }
 
+void RemapRefsAt(const ValueOps& ops, void* value, const RefRemap& remap) {
+    switch (ops.kind) {
+    case ValueOps::Kind::Ref: ops.setHandle(value, remap.Map(ops.getHandle(value))); break;
+    case ValueOps::Kind::Array:
+        for (size_t i = 0, n = ops.size(value); i < n; ++i) RemapRefsAt(*ops.element(), ops.at(value, i), remap);
+        break;
+    case ValueOps::Kind::Struct:
+        for (const StructMember& m : *ops.members()) RemapRefsAt(*m.ops(), static_cast<char*>(value) + m.offset, remap);
+        break;
+    case ValueOps::Kind::Plain:
+    case ValueOps::Kind::Enum: break;
+    }
+}
+
 TypeRegistry& TypeRegistry::Get() {
     static TypeRegistry registry;
     return registry;

@@ -54,13 +54,19 @@ template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
 
+struct ValueOps;
+template <class V> const ValueOps& OpsOf();
+template <class V> void RemapRefs(V& value, const RefRemap& remap);
+template <class T> concept HasValueDeclaration = requires { &T::DeclareValue; };
+void RemapRefsAt(const ValueOps& ops, void* value, const RefRemap& remap);
+
 template <class V> void RemapRefs(V& value, const RefRemap& remap) {
     if constexpr (IsRef<V>::value) {
         value = V::FromHandle(remap.Map(value.GetHandle()));
     } else if constexpr (IsVector<V>::value) {
         for (auto& e : value) RemapRefs(e, remap);
-    } else if constexpr (requires { value.RemapRefs(remap); }) {
-        value.RemapRefs(remap); // a value type holding references of its own
+    } else if constexpr (HasValueDeclaration<V>) {
+        RemapRefsAt(OpsOf<V>(), &value, remap); // a declared struct: through its members
     }
 }
 
@@ -74,8 +80,15 @@ struct EnumName {
 template <class E> const std::vector<EnumName>& EnumNamesOf();
 
 /// What the loader and the dumper need to know about one value type.
+/// One member of a declared value struct (see ValueDeclaration).
+struct StructMember {
+    std::string name;
+    size_t offset;
+    const ValueOps* (*ops)();
+};
+
 struct ValueOps {
-    enum class Kind { Plain, Enum, Ref, Array };
+    enum class Kind { Plain, Enum, Ref, Array, Struct };
     Kind kind = Kind::Plain;
     std::type_index type = typeid(void);
     // Enum
@@ -91,7 +104,42 @@ struct ValueOps {
     size_t (*size)(const void*) = nullptr;
     void (*resize)(void*, size_t) = nullptr;
     void* (*at)(void*, size_t) = nullptr;
+    // Struct
+    const std::vector<StructMember>* (*members)() = nullptr;
 };
+
+/// Declares the members of a plain value struct so files can hold it and
+/// copies remap the references inside it:
+///
+///   struct Wave { float delay; std::vector<Ref<SceneObject>> spawns;
+///       static void DeclareValue(ValueDeclaration<Wave>& d) {
+///           d.Member("delay", &Wave::delay).Member("spawns", &Wave::spawns); } };
+template <class T> class ValueDeclaration {
+public:
+    explicit ValueDeclaration(std::vector<StructMember>& members) : members_(members) {}
+    template <class V> ValueDeclaration& Member(std::string name, V T::*member) {
+        static_assert(std::is_default_constructible_v<T>, "value structs are default constructible");
+        const T probe{};
+        const size_t offset = size_t(reinterpret_cast<const char*>(&(probe.*member)) - reinterpret_cast<const char*>(&probe));
+        members_.push_back({std::move(name), offset, [] { return &OpsOf<V>(); }});
+        return *this;
+    }
+
+private:
+    std::vector<StructMember>& members_;
+};
+
+template <class T> concept DeclaredValue = requires(ValueDeclaration<T>& d) { T::DeclareValue(d); };
+
+template <class T> const std::vector<StructMember>& MembersOf() {
+    static const std::vector<StructMember> members = [] {
+        std::vector<StructMember> m;
+        ValueDeclaration<T> d(m);
+        T::DeclareValue(d);
+        return m;
+    }();
+    return members;
+}
 
 template <class V> const ValueOps& OpsOf();
 
