@@ -22,18 +22,24 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::RefreshActive() {
     if (!scene_) return; // template objects never wake
+    // Flags first for the whole subtree, hooks after: a behaviour waking on
+    // the root already sees its children active.
+    std::vector<SceneObject*> subtree;
+    UpdateActivity(subtree);
+    // Hooks may add behaviours or objects: walk by index over what is there.
+    for (SceneObject* o : subtree)
+        for (size_t i = 0; i < o->behaviours_.size(); ++i) scene_->Refresh(*o->behaviours_[i]);
+}
+
+void SceneObject::UpdateActivity(std::vector<SceneObject*>& subtree) {
     const Transform* parent = transform_.Parent();
     bool now = activeSelf_ && !destroyPending_ && (!parent || parent->Owner().activeInHierarchy_);
-    bool was = activeInHierarchy_;
-    activeInHierarchy_ = now;
-    if (was && !now)
+    if (activeInHierarchy_ && !now)
         for (auto& b : behaviours_)
             if (b->routineCount_) scene_->Routines().EndAll(*b);
-    // Hooks may add behaviours or children: walk by index over what is there.
-    for (size_t i = 0; i < behaviours_.size(); ++i) scene_->Refresh(*behaviours_[i]);
-    std::vector<Transform*> children = transform_.children_;
-    for (Transform* c : children)
-        if (c->parent_ == &transform_) c->owner_.RefreshActive();
+    activeInHierarchy_ = now;
+    subtree.push_back(this);
+    for (Transform* c : transform_.children_) c->owner_.UpdateActivity(subtree);
 }
 
 Behaviour* SceneObject::AddBehaviour(const TypeInfo& type) {

@@ -62,6 +62,8 @@ private:
 
     /// Recomputes active-in-hierarchy here and below and runs the hooks that follow.
     void RefreshActive();
+    /// Sets active-in-hierarchy here and below, listing the objects visited.
+    void UpdateActivity(std::vector<SceneObject*>& subtree);
 
     std::string name_;
     std::string tag_ = "Untagged";

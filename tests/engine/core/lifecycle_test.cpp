@@ -238,3 +238,27 @@ TEST_F(LifecycleTest, BehaviourLookupsBelowAndAbove) {
 
 } // namespace
 } // namespace kb
+
+namespace kb {
+namespace {
+
+class ChildCounter : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "ChildCounter";
+    size_t seenAtCreate = 99;
+    void OnCreate() override { seenAtCreate = Owner().GetBehavioursInChildren<Quiet>().size(); }
+};
+
+TEST(LifecycleOrder, ARootWakingSeesItsChildrenActive) {
+    Scene scene;
+    SceneObject& root = scene.CreateObject("root");
+    root.SetActive(false);
+    ChildCounter* counter = root.AddBehaviour<ChildCounter>();
+    scene.CreateObject("a", &root).AddBehaviour<Quiet>();
+    scene.CreateObject("b", &root).AddBehaviour<Quiet>();
+    root.SetActive(true);
+    EXPECT_EQ(counter->seenAtCreate, 2u);
+}
+
+} // namespace
+} // namespace kb
