@@ -1,49 +1,75 @@
 #include "app/game_app.h"
 
 #include "app/command_line.h"
+#include "engine/content/content.h"
+#include "engine/content/content_check.h"
+#include "engine/content/content_dir.h"
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/render/demo_scene.h"
+#include "flow/game_types.h"
 
 #include <cstdio>
+#include <iostream>
 
 namespace kb {
+namespace {
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "kickback: %s\n", message.c_str());
+    return code;
+}
+
+} // namespace
 
 int RunKickback(int argc, char** argv) {
     std::string error;
     std::optional<CommandLine> cl = ParseCommandLine(argc, argv, &error);
-    if (!cl) {
-        std::fprintf(stderr, "kickback: %s\n", error.c_str());
-        return 2;
-    }
-    switch (cl->mode) {
-    case CommandLine::Mode::Help:
+    if (!cl) return Fail(2, error);
+    if (cl->mode == CommandLine::Mode::Help) {
         std::fputs(cl->helpText.c_str(), stdout);
         return 0;
-    case CommandLine::Mode::Check:
-    case CommandLine::Mode::Dump:
-        std::fprintf(stderr, "kickback: %s needs the content loader, which this build does not have yet\n",
-                     cl->mode == CommandLine::Mode::Check ? "check" : "dump");
-        return 1;
-    case CommandLine::Mode::Run: break;
     }
+
+    // Scene files name the game's types: they must be known before any is read.
+    RegisterGameTypes();
+    const std::string given = cl->mode == CommandLine::Mode::Check && !cl->checkDir.empty() ? cl->checkDir : cl->options.contentDir;
+    std::optional<std::filesystem::path> dir = FindContentDir(given, error);
+    if (!dir) return Fail(1, error);
+    if (cl->mode == CommandLine::Mode::Check) return CheckContent(*dir, std::cout);
+    if (cl->mode == CommandLine::Mode::Dump) return DumpScene(*dir, cl->dumpScene, std::cout);
+
     std::optional<InputScript> script;
     if (!cl->options.inputScript.empty()) {
         script = InputScript::Load(cl->options.inputScript, &error);
-        if (!script) {
-            std::fprintf(stderr, "kickback: %s\n", error.c_str());
-            return 2;
-        }
+        if (!script) return Fail(2, error);
     }
+
+    // Declared before the run: scenes are read from it for as long as the run lasts.
+    Content content;
+    Diagnostics faults;
+    if (!content.Load(*dir, faults)) {
+        for (const Diagnostic& d : faults.All()) std::fprintf(stderr, "%s\n", d.Format().c_str());
+        return 1;
+    }
+
     App app(cl->options);
     if (!app.Prepare()) return 1;
     if (script) app.SetInputScript(std::move(*script));
-    // Until the game's own scenes are in, the run shows the renderer's test level.
+    content.RegisterScenes(app.Registry());
+    const ProjectSettings& settings = content.Settings();
+    app.GetScene().GetTime().fixedDeltaTime = settings.fixedStep;
+
+    // Without a start scene the run shows the renderer's test level.
     DemoScene demo;
-    app.SetViewBuilder([&](RenderView& view) {
-        demo.Advance(app.GetScene().GetTime().deltaTime);
-        view = demo.View();
-    });
+    if (settings.startScene.empty()) {
+        app.SetViewBuilder([&](RenderView& view) {
+            demo.Advance(app.GetScene().GetTime().deltaTime);
+            view = demo.View();
+        });
+    } else if (!app.GetScene().LoadSceneNow(settings.startScene)) {
+        return 1;
+    }
     return app.Run();
 }
 

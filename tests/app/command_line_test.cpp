@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -156,6 +157,57 @@ TEST(KickbackProcess, WindowWithoutDisplaySuggestsHeadless) {
 TEST(KickbackProcess, HeadlessScreenshotHasNoImageAndFails) {
     auto r = test::RunKickback("--headless --save :memory: --frames 3 --screenshot /tmp/never.png --at-frame 1");
     EXPECT_EQ(r.exitCode, 1);
+}
+
+} // namespace
+} // namespace kb
+
+namespace kb {
+namespace {
+
+// A content folder of its own for one test.
+std::string ContentDir(const std::string& name, const std::string& settings,
+                       const std::vector<std::pair<std::string, std::string>>& files) {
+    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("content_" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::create_directories(dir / "templates");
+    std::ofstream(dir / "settings.yaml") << settings;
+    for (auto& [path, text] : files) std::ofstream(dir / path) << text;
+    return dir.string();
+}
+
+TEST(KickbackProcess, CheckNamesTheFileLineAndColumn) {
+    std::string dir = ContentDir("broken", "tags: [Wall]\n",
+                                 {{"scenes/level.yaml", "objects:\n  - name: Floor\n    tag: Wal\n"}});
+    auto r = test::RunKickback("check " + dir);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("scenes/level.yaml:3:10:"), std::string::npos) << r.out;
+}
+
+TEST(KickbackProcess, ShippedContentIsClean) {
+    auto r = test::RunKickback(std::string("check ") + KICKBACK_SOURCE_DIR + "/content");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+}
+
+TEST(KickbackProcess, TheStartSceneOpensBeforeTheFirstFrame) {
+    std::string dir = ContentDir("start", "startScene: boot\n", {{"scenes/boot.yaml", "objects:\n  - name: Hello\n"}});
+    auto r = test::RunKickback("--headless --save :memory: --frames 2 --trace - --content " + dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto first = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')));
+    EXPECT_EQ(first["type"], "scene");
+    EXPECT_EQ(first["name"], "boot");
+}
+
+TEST(KickbackProcess, AMissingStartSceneOrBrokenContentExitsOne) {
+    std::string missing = ContentDir("nostart", "startScene: nowhere\n", {});
+    auto a = test::RunKickback("--headless --save :memory: --frames 2 --content " + missing);
+    EXPECT_EQ(a.exitCode, 1);
+    EXPECT_NE(a.out.find("no scene named \"nowhere\""), std::string::npos) << a.out;
+    std::string broken = ContentDir("badsettings", "fixedStep: -1\n", {});
+    auto b = test::RunKickback("--headless --save :memory: --frames 2 --content " + broken);
+    EXPECT_EQ(b.exitCode, 1);
+    EXPECT_NE(b.out.find("settings.yaml:1:12:"), std::string::npos) << b.out;
 }
 
 } // namespace

@@ -167,8 +167,11 @@ ProjectSettings ProjectSettings::Read(std::string_view text, const std::string& 
             }
         } else if (k == "queriesHitTriggers") {
             codecs.Read(value, s.queriesHitTriggers, ctx);
+        } else if (k == "startScene") {
+            codecs.Read(value, s.startScene, ctx);
         } else {
-            static const std::vector<std::string> kKeys = {"layers", "ignoreCollisions", "tags", "fixedStep", "gravity", "solverIterations", "queriesHitTriggers"};
+            static const std::vector<std::string> kKeys = {"layers", "ignoreCollisions", "tags", "fixedStep", "gravity",
+                                                           "solverIterations", "queriesHitTriggers", "startScene"};
             ctx.Error(key, fmt::format("unknown settings key \"{}\"{}", k, ScalarText::DidYouMean(k, kKeys)));
         }
     }

@@ -17,6 +17,7 @@
 //   gravity: [0, -9.81, 0]
 //   solverIterations: 10  # constraint solver iterations per step, >= 1
 //   queriesHitTriggers: true  # ray casts report trigger colliders
+//   startScene: startup   # the scene the game opens with; none when absent
 #include "engine/content/diagnostics.h"
 #include "engine/math/rotation.h"
 
@@ -45,6 +46,7 @@ struct ProjectSettings {
     Vec3 gravity{0.f, -9.81f, 0.f};
     int solverIterations = 10;
     bool queriesHitTriggers = true;
+    std::string startScene;
 
     /// The index of the named layer, or -1.
     int LayerIndex(std::string_view name) const;

@@ -335,16 +335,29 @@ void Scene::RunSceneLoad() {
     for (auto& l : loads_) (l.frame < time_.frameCount ? ready : later).push_back(std::move(l));
     loads_ = std::move(later);
     for (PendingLoad& load : ready) {
-        std::vector<SceneObject*> roots;
-        for (auto& o : objects_)
-            if (!o->transform_.Parent() && !o->keepOnLoad_ && !o->destroyPending_) roots.push_back(o.get());
-        for (SceneObject* r : roots) DestroyNow(*r);
-        Compact();
-        name_ = load.name;
-        if (trace_) trace_->Event("scene", {{"name", name_}});
-        if (!(*registry_->Find(load.name))(*this)) Log::Error("scene \"{}\" failed to load", load.name);
+        Replace(load.name);
         if (load.done) load.done();
     }
+}
+
+bool Scene::LoadSceneNow(std::string_view name) {
+    if (!registry_ || !registry_->Has(name)) {
+        Log::Error("no scene named \"{}\"", name);
+        return false;
+    }
+    Replace(std::string(name));
+    return true;
+}
+
+void Scene::Replace(const std::string& name) {
+    std::vector<SceneObject*> roots;
+    for (auto& o : objects_)
+        if (!o->transform_.Parent() && !o->keepOnLoad_ && !o->destroyPending_) roots.push_back(o.get());
+    for (SceneObject* r : roots) DestroyNow(*r);
+    Compact();
+    name_ = name;
+    if (trace_) trace_->Event("scene", {{"name", name_}});
+    if (!(*registry_->Find(name))(*this)) Log::Error("scene \"{}\" failed to load", name);
 }
 
 void Scene::TraceTimeScale() {

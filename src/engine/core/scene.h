@@ -72,6 +72,8 @@ public:
     /// Replaces the scene at the end of this frame. False (and a log error)
     /// for an unknown name.
     bool LoadScene(std::string_view name);
+    /// Replaces the scene at once; for the first scene of a run, before any frame.
+    bool LoadSceneNow(std::string_view name);
     /// Loads on a later frame and then calls `done`.
     bool LoadSceneInBackground(std::string_view name, std::function<void()> done = {});
     const std::string& Name() const { return name_; }
@@ -112,6 +114,7 @@ private:
     void DestroyNow(SceneObject& object);
     void Compact();
     void RunSceneLoad();
+    void Replace(const std::string& name);
     void TraceTimeScale();
     SceneObject& Place(SceneObject& copy, Vec3 position, Quat rotation);
 
