@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/command_line.h"
+#include "app/game_sampler.h"
 #include "engine/content/content.h"
 #include "engine/content/content_check.h"
 #include "engine/content/content_dir.h"
@@ -57,6 +58,7 @@ int RunKickback(int argc, char** argv) {
     if (!app.Prepare()) return 1;
     if (script) app.SetInputScript(std::move(*script));
     content.RegisterScenes(app.Registry());
+    app.SetSampler([&app] { return SampleGame(app.GetScene()); });
     const ProjectSettings& settings = content.Settings();
     app.GetScene().GetTime().fixedDeltaTime = settings.fixedStep;
 

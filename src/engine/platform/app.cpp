@@ -75,8 +75,7 @@ bool App::Step(float dt, const std::vector<PointerEvent>& live) {
     for (const PointerEvent& e : live) pointer_.Apply(e);
     scene_->RunFrame(dt);
     if (options_.traceEvery > 0 && frame % options_.traceEvery == 0 && trace_.Enabled()) {
-        nlohmann::json fields = sampler_ ? sampler_() : nlohmann::json{{"hips", nullptr}, {"enemies_alive", 0}, {"bullets", 0}};
-        trace_.Event("sample", std::move(fields));
+        trace_.Event("sample", sampler_ ? sampler_() : nlohmann::json::object());
     }
     return keepGoing;
 }
