@@ -57,6 +57,8 @@ template <class V> void RemapRefs(V& value, const RefRemap& remap) {
         value = V::FromHandle(remap.Map(value.GetHandle()));
     } else if constexpr (IsVector<V>::value) {
         for (auto& e : value) RemapRefs(e, remap);
+    } else if constexpr (requires(V& v) { v.RemapRefs(remap); }) {
+        value.RemapRefs(remap); // a value type holding references of its own
     }
 }
 
