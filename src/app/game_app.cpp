@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/render/demo_scene.h"
+#include "engine/ui/ui_system.h"
 
 #include <cstdio>
 
@@ -38,6 +39,7 @@ int RunKickback(int argc, char** argv) {
     App app(cl->options);
     if (!app.Prepare()) return 1;
     if (script) app.SetInputScript(std::move(*script));
+    UiSystem ui(app);
     // Until the game's own scenes are in, the run shows the renderer's test level.
     DemoScene demo;
     app.SetViewBuilder([&](RenderView& view) {
