@@ -17,11 +17,7 @@ void Canvas::Declare(Declaration<Canvas>& d) {
 }
 
 float Canvas::ScaleFor(Vec2 screenSize, Vec2 referenceResolution, float match) {
-    if (!(referenceResolution.x > 0.f && referenceResolution.y > 0.f) || !(screenSize.x > 0.f && screenSize.y > 0.f)) {
-        Log::Error("canvas: reference resolution {}x{} or screen {}x{} is not positive; using scale 1", referenceResolution.x,
-                   referenceResolution.y, screenSize.x, screenSize.y);
-        return 1.f;
-    }
+    if (!(referenceResolution.x > 0.f && referenceResolution.y > 0.f) || !(screenSize.x > 0.f && screenSize.y > 0.f)) return 1.f;
     const float t = std::clamp(match, 0.f, 1.f);
     const float logW = std::log2(screenSize.x / referenceResolution.x);
     const float logH = std::log2(screenSize.y / referenceResolution.y);
@@ -35,6 +31,11 @@ bool Canvas::IsRoot() const {
 
 void Canvas::Fit(Vec2 screenSize) {
     if (!IsRoot()) return;
+    const bool validReference = referenceResolution.x > 0.f && referenceResolution.y > 0.f;
+    if (!validReference && !reportedBadReference_)
+        Log::Error("{}: canvas reference resolution {}x{} is not positive; drawing at scale 1", Owner().Name(), referenceResolution.x,
+                   referenceResolution.y);
+    reportedBadReference_ = !validReference;
     const float s = ScaleFor(screenSize, referenceResolution, matchWidthOrHeight);
     scale_ = s;
     Transform& t = GetTransform();

@@ -24,12 +24,12 @@ public:
     float matchWidthOrHeight = 0.5f;            ///< scene; 0 fits the width, 1 the height
     int sortOrder = 0;                          ///< scene; higher root canvases are drawn later
 
-    /// Screen pixels per canvas unit for this screen; 1 (and an error line)
-    /// for a reference resolution that is not positive.
+    /// Screen pixels per canvas unit for this screen; 1 when a size is not positive.
     static float ScaleFor(Vec2 screenSize, Vec2 referenceResolution, float match);
 
     float ScaleFactor() const { return scale_; }
-    /// Places the canvas over a screen of `screenSize` pixels.
+    /// Places the canvas over a screen of `screenSize` pixels. A reference
+    /// resolution that is not positive gets scale 1 and one error line.
     void Fit(Vec2 screenSize);
     /// No canvas above this one.
     bool IsRoot() const;
@@ -42,6 +42,7 @@ public:
 
 private:
     float scale_ = 1.f;
+    bool reportedBadReference_ = false;
 };
 
 } // namespace kb
