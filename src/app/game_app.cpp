@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/render/demo_scene.h"
+#include "engine/ui/ui_system.h"
 #include "flow/game_types.h"
 
 #include <cstdio>
@@ -57,6 +58,7 @@ int RunKickback(int argc, char** argv) {
     App app(cl->options);
     if (!app.Prepare()) return 1;
     if (script) app.SetInputScript(std::move(*script));
+    UiSystem ui(app);
     content.RegisterScenes(app.Registry());
     app.SetSampler([&app] { return SampleGame(app.GetScene()); });
     const ProjectSettings& settings = content.Settings();

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace kb {
 namespace {
@@ -43,6 +44,7 @@ struct RefText {
     std::string_view path; ///< below the id's object (or from the top)
     size_t component = 0;  ///< the n of ":n"
     bool hasIndex = false;
+    std::string_view typeName; ///< the T of ":T": the first component of that type
 };
 
 RefText SplitRef(std::string_view text) {
@@ -53,6 +55,12 @@ RefText SplitRef(std::string_view text) {
         text.size() - colon - 1 <= 6) {
         r.hasIndex = true;
         for (char c : text.substr(colon + 1)) r.component = r.component * 10 + static_cast<size_t>(c - '0');
+        text = text.substr(0, colon);
+    } else if (colon != std::string_view::npos && colon + 1 < text.size() &&
+               std::isalpha(static_cast<unsigned char>(text[colon + 1])) &&
+               std::all_of(text.begin() + static_cast<std::ptrdiff_t>(colon) + 1, text.end(),
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; })) {
+        r.typeName = text.substr(colon + 1);
         text = text.substr(0, colon);
     }
     if (!text.empty() && text[0] == '#') {
@@ -437,8 +445,19 @@ void ObjectReader::Resolve(const PendingRef& ref) {
     const TypeInfo* target = ref.ops->refTarget ? ref.ops->refTarget() : nullptr;
     if (!target) {
         if (text.hasIndex) return fail("\":n\" picks a component, but this field refers to an object");
+        if (!text.typeName.empty()) return fail("\":Type\" picks a component, but this field refers to an object");
         ref.ops->setHandle(slot, object->GetHandle());
         return;
+    }
+    if (!text.typeName.empty()) {
+        const TypeInfo* named = TypeRegistry::Get().Find(text.typeName);
+        if (!named) return fail(fmt::format("no component type \"{}\"", text.typeName));
+        for (const auto& b : object->Behaviours())
+            if (named->isInstance(*b) && target->isInstance(*b)) {
+                ref.ops->setHandle(slot, b->GetHandle());
+                return;
+            }
+        return fail(fmt::format("object \"{}\" has no {} that is a {}", object->Name(), named->name, target->name));
     }
     size_t wanted = text.component, found = 0;
     for (const auto& b : object->Behaviours())

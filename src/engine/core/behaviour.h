@@ -23,6 +23,8 @@ struct Time;
 
 class Behaviour : public Object {
 public:
+    /// References to "any behaviour" (Ref<Behaviour>) name this type.
+    static constexpr const char* kTypeName = "Behaviour";
     ~Behaviour() override = default;
 
     virtual void OnCreate() {}
@@ -92,7 +94,8 @@ template <class T> TypeInfo& TypeRegistry::Make() {
     info->hooks = HookMaskOf<T>();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info->create = [] { return std::unique_ptr<Behaviour>(std::make_unique<T>()); };
-    info->isInstance = [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; };
+    if constexpr (std::is_same_v<T, Behaviour>) info->isInstance = [](const Behaviour&) { return true; };
+    else info->isInstance = [](const Behaviour& b) { return dynamic_cast<const T*>(&b) != nullptr; };
     if constexpr (requires(Declaration<T>& d) { T::Declare(d); }) {
         Declaration<T> d(*info);
         T::Declare(d);

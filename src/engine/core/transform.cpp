@@ -73,7 +73,7 @@ void Transform::SetSiblingIndex(size_t index) {
     if (!parent_) return;
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
-    s.insert(s.begin() + std::min(index, s.size()), this);
+    s.insert(s.begin() + static_cast<std::ptrdiff_t>(std::min(index, s.size())), this);
 }
 
 Vec3 Transform::Position() const {
@@ -90,6 +90,7 @@ Vec3 Transform::LossyScale() const {
 
 void Transform::SetPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    ++positionVersion_;
 }
 
 void Transform::SetRotation(Quat q) {

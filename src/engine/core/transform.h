@@ -32,13 +32,17 @@ public:
     Transform& Root();
     bool IsChildOf(const Transform& ancestor) const;
     size_t SiblingIndex() const;
-    /// Moves this among its siblings (0: first); clamped to the last place.
+    /// Moves this transform to `index` among its parent's children (clamped
+    /// to the last place); children are drawn and walked in this order.
     void SetSiblingIndex(size_t index);
 
     Vec3 LocalPosition() const { return localPosition_; }
     Quat LocalRotation() const { return localRotation_; }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++positionVersion_;
+    }
     void SetLocalRotation(Quat q) { localRotation_ = Normalized(q); }
     void SetLocalScale(Vec3 s) { localScale_ = s; }
     Vec3 LocalEulerAngles() const { return kb::EulerAngles(localRotation_); }
@@ -66,6 +70,10 @@ public:
     Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
     Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(Rotation()) * world; }
     glm::mat4 LocalToWorld() const;
+    /// Counts the changes of the local position made through this API (not
+    /// copies), so a layout that also places the object can tell that
+    /// someone else moved it.
+    uint32_t PositionVersion() const { return positionVersion_; }
 
 private:
     friend class SceneObject;
@@ -79,6 +87,7 @@ private:
     Vec3 localPosition_{0.f};
     Quat localRotation_ = Identity();
     Vec3 localScale_{1.f};
+    uint32_t positionVersion_ = 0;
 };
 
 } // namespace kb

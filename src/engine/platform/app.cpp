@@ -58,6 +58,8 @@ bool App::Prepare() {
 void App::RenderPass(Scene& scene) {
     if (!renderer_) return;
     if (viewBuilder_) viewBuilder_(view_);
+    view_.ui.Clear();
+    if (uiBuilder_) uiBuilder_(view_.ui);
     renderer_->Render(view_);
     if (!options_.screenshotPath.empty() && scene.GetTime().frameCount == options_.screenshotFrame &&
         !renderer_->SaveScreenshot(options_.screenshotPath))

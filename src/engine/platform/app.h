@@ -70,6 +70,8 @@ public:
     void SetViewBuilder(std::function<void(RenderView&)> builder) { viewBuilder_ = std::move(builder); }
     /// The fields of the periodic `sample` trace event.
     void SetSampler(std::function<nlohmann::json()> sampler) { sampler_ = std::move(sampler); }
+    /// Fills the frame's interface quads, after the view builder, once a frame in the render pass.
+    void SetUiBuilder(std::function<void(UiDrawList&)> builder) { uiBuilder_ = std::move(builder); }
     /// Finds UI elements for `tap` lines of the input script.
     void SetTargetFinder(ScriptPlayer::TargetFinder finder) { finder_ = std::move(finder); }
 
@@ -94,6 +96,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     RenderView view_;
     std::function<void(RenderView&)> viewBuilder_;
+    std::function<void(UiDrawList&)> uiBuilder_;
     bool screenshotFailed_ = false;
     AnimationSystem animation_;
     std::unique_ptr<Scene> scene_;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace kb {
@@ -23,6 +24,7 @@ namespace {
 // How far behind the shadowed area (towards the light) casters still count.
 constexpr float kShadowCasterReach = 100.f;
 constexpr GLenum kShadowTextureUnit = GL_TEXTURE0;
+constexpr GLenum kUiTextureUnit = GL_TEXTURE1;
 // Floats per particle: centre and size, then colour.
 constexpr int kParticleFloats = 8;
 
@@ -83,11 +85,12 @@ GlRenderer::GlRenderer(const GlRendererOptions& options)
     : Renderer(options.width, options.height), msaaSamples_(options.msaaSamples), instancing_(options.instancing) {}
 
 GlRenderer::~GlRenderer() {
-    GLuint buffers[] = {instanceBuffer_, particleCorners_, particleBuffer_};
+    uiTextures_.ReleaseAll([](GLuint t) { glDeleteTextures(1, &t); });
+    GLuint buffers[] = {instanceBuffer_, particleCorners_, particleBuffer_, uiVertices_, uiIndices_};
     for (GLuint b : buffers) {
         if (b) glDeleteBuffers(1, &b);
     }
-    GLuint arrays[] = {emptyVao_, particleVao_};
+    GLuint arrays[] = {emptyVao_, particleVao_, uiVao_};
     for (GLuint a : arrays) {
         if (a) glDeleteVertexArrays(1, &a);
     }
@@ -98,7 +101,8 @@ bool GlRenderer::Init(const GlRendererOptions& options) {
               unlit_.Build("unlit", Source({kSurfaceVertexShader}), Source({kFogFunctions, kUnlitFragmentShader})) &&
               shadow_.Build("shadow", Source({kShadowVertexShader}), Source({kShadowFragmentShader})) &&
               sky_.Build("sky", Source({kSkyVertexShader}), Source({kSkyFragmentShader})) &&
-              particle_.Build("particle", Source({kParticleVertexShader}), Source({kFogFunctions, kParticleFragmentShader}));
+              particle_.Build("particle", Source({kParticleVertexShader}), Source({kFogFunctions, kParticleFragmentShader})) &&
+              ui_.Build("ui", Source({kUiVertexShader}), Source({kUiFragmentShader}));
     if (!ok) return false;
 
     for (auto [program, u] : {std::pair{&lit_, &litUniforms_}, std::pair{&unlit_, &unlitUniforms_}}) {
@@ -135,6 +139,29 @@ bool GlRenderer::Init(const GlRendererOptions& options) {
     glVertexAttribDivisor(1, 1);
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
+
+    // Interface quads: every vertex attribute is floats, see UiVertex.
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVertices_);
+    glGenBuffers(1, &uiIndices_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
+    struct Attribute {
+        GLint size;
+        std::size_t offset;
+    };
+    const Attribute uiAttributes[] = {{2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)}, {2, offsetof(UiVertex, local)},
+                                      {2, offsetof(UiVertex, size)},     {4, offsetof(UiVertex, color)}, {4, offsetof(UiVertex, shape)},
+                                      {2, offsetof(UiVertex, fill)}};
+    for (GLuint i = 0; i < std::size(uiAttributes); ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, uiAttributes[i].size, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(uiAttributes[i].offset));
+    }
+    glBindVertexArray(0);
+    ui_.Use();
+    glUniform1i(ui_.Location("u_texture"), 1);
+    uiScreenSize_ = ui_.Location("u_screenSize");
 
     if (!shadowMap_.Create(std::max(options.shadowMapSize, 64))) return false;
     if (!target_.Create(Width(), Height(), msaaSamples_)) return false;
@@ -457,6 +484,57 @@ void GlRenderer::DrawParticles(const RenderView& view, const Mat4& viewProj) {
     }
 }
 
+void GlRenderer::BindUiTexture(const std::shared_ptr<const Texture>& texture) {
+    bool stale = false;
+    auto& entry = uiTextures_.Use(texture, stale);
+    glActiveTexture(kUiTextureUnit);
+    if (!entry.slot) {
+        glGenTextures(1, &entry.slot);
+        glBindTexture(GL_TEXTURE_2D, entry.slot);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, entry.slot);
+    }
+    if (stale) {
+        const bool rgba = texture->Format() == TextureFormat::Rgba8;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, rgba ? GL_RGBA8 : GL_R8, texture->Width(), texture->Height(), 0, rgba ? GL_RGBA : GL_RED,
+                     GL_UNSIGNED_BYTE, texture->Pixels().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        ++stats_.textureUploads;
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::DrawUi(const UiDrawList& ui) {
+    uiTextures_.Sweep([](GLuint t) { glDeleteTextures(1, &t); });
+    if (ui.Empty()) return;
+    stats_.uiQuads = ui.QuadCount();
+    ui_.Use();
+    glUniform2f(uiScreenSize_, static_cast<float>(Width()), static_cast<float>(Height()));
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.Vertices().size() * sizeof(UiVertex)), ui.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.Indices().size() * sizeof(uint32_t)), ui.Indices().data(),
+                 GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const UiBatch& batch : ui.Batches()) {
+        if (batch.texture) BindUiTexture(batch.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(batch.firstIndex) * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        ++stats_.uiDrawCalls;
+    }
+    glEnable(GL_DEPTH_TEST);
+}
+
 void GlRenderer::Render(const RenderView& view) {
     stats_ = {};
     UploadNewMeshes();
@@ -524,6 +602,7 @@ void GlRenderer::Render(const RenderView& view) {
     std::stable_sort(blended_.begin(), blended_.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
     DrawSurfaces(view, blended_, true);
     DrawParticles(view, viewProj);
+    DrawUi(view.ui);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -7,8 +7,9 @@
 // (grouped by mesh alone, since depth needs no material); clear; draw
 // opaque items sorted by shader, material and mesh; the sky where nothing
 // was drawn (behind everything, so it costs only the uncovered pixels);
-// blended items far to near; particles as camera-facing quads; resolve the
-// multisampled image. Items that share a mesh and a material in a row
+// blended items far to near; particles as camera-facing quads; the
+// interface's quads in screen pixels over everything, alpha blended, in
+// their list order; resolve the multisampled image. Items that share a mesh and a material in a row
 // become one instanced draw call, with the model and normal matrices
 // streamed per instance; with instancing off the same shaders take them as
 // constant attributes, one draw call per item, which is what the benchmark
@@ -22,6 +23,7 @@
 #include "engine/render/gl_screen_target.h"
 #include "engine/render/gl_shadow_map.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture_residency.h"
 
 #include <memory>
 #include <vector>
@@ -88,10 +90,13 @@ private:
     void ApplyMaterial(const Material& material, bool receiveShadows, bool blended);
     void DrawSky(const RenderView& view, const Mat4& viewProj);
     void DrawParticles(const RenderView& view, const Mat4& viewProj);
+    void DrawUi(const UiDrawList& ui);
+    /// Binds the GPU copy of `texture`, copying it first when it is new or changed.
+    void BindUiTexture(const std::shared_ptr<const Texture>& texture);
     void UploadInstances();
     void FillInstance(const DrawItem& item);
 
-    GlProgram lit_, unlit_, shadow_, sky_, particle_;
+    GlProgram lit_, unlit_, shadow_, sky_, particle_, ui_;
     SurfaceUniforms litUniforms_{}, unlitUniforms_{};
     GLint shadowViewProj_ = -1;
     std::vector<GlMesh> gpuMeshes_;   ///< index = MeshId value - 1
@@ -100,6 +105,11 @@ private:
     GLuint particleVao_ = 0;
     GLuint particleCorners_ = 0;
     GLuint particleBuffer_ = 0;
+    GLuint uiVao_ = 0;
+    GLuint uiVertices_ = 0;
+    GLuint uiIndices_ = 0;
+    GLint uiScreenSize_ = -1;
+    TextureResidency<GLuint> uiTextures_;
     GlShadowMap shadowMap_;
     GlScreenTarget target_;
     int msaaSamples_ = 0;

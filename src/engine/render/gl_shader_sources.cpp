@@ -223,4 +223,79 @@ void main() {
 }
 )glsl";
 
+// Interface quads in screen pixels. The shape and fill are cut out here
+// with a one-pixel soft edge, so any quad needs only its four corners.
+const char* const kUiVertexShader = R"glsl(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec2 a_local;
+layout(location = 3) in vec2 a_size;
+layout(location = 4) in vec4 a_color;
+layout(location = 5) in vec4 a_shape;
+layout(location = 6) in vec2 a_fill;
+
+uniform vec2 u_screenSize;
+
+out vec2 v_uv;
+out vec2 v_local;
+out vec4 v_color;
+flat out vec2 v_size;
+flat out vec4 v_shape;
+flat out vec2 v_fill;
+
+void main() {
+    v_uv = a_uv;
+    v_local = a_local;
+    v_color = a_color;
+    v_size = a_size;
+    v_shape = a_shape;
+    v_fill = a_fill;
+    gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)glsl";
+
+const char* const kUiFragmentShader = R"glsl(
+in vec2 v_uv;
+in vec2 v_local;
+in vec4 v_color;
+flat in vec2 v_size;
+flat in vec4 v_shape;
+flat in vec2 v_fill;
+
+uniform sampler2D u_texture;
+
+out vec4 fragColor;
+
+const float kTwoPi = 6.28318530718;
+
+void main() {
+    vec2 halfSize = v_size * 0.5;
+    vec2 p = v_local * v_size - halfSize;   // pixels from the centre
+    float coverage = 1.0;
+    if (v_shape.x > 1.5) {
+        // Ellipse: the distance to the rim, scaled to pixels along the short axis.
+        vec2 q = p / max(halfSize, vec2(1e-3));
+        coverage = clamp(0.5 - (length(q) - 1.0) * min(halfSize.x, halfSize.y), 0.0, 1.0);
+    } else if (v_shape.x > 0.5) {
+        float r = clamp(v_shape.y, 0.0, min(halfSize.x, halfSize.y));
+        vec2 q = abs(p) - (halfSize - vec2(r));
+        float d = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
+        coverage = clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (v_fill.x > 1.5) {
+        float angle = atan(p.x, p.y);   // 0 at the top, growing clockwise
+        if (angle < 0.0) angle += kTwoPi;
+        if (angle > v_fill.y * kTwoPi) discard;
+    } else if (v_fill.x > 0.5 && v_local.x > v_fill.y) {
+        discard;
+    }
+    vec4 color = v_color;
+    if (v_shape.z > 1.5) color.a *= texture(u_texture, v_uv).r;
+    else if (v_shape.z > 0.5) color *= texture(u_texture, v_uv);
+    color.a *= coverage;
+    if (color.a <= 0.0) discard;
+    fragColor = color;
+}
+)glsl";
+
 } // namespace kb

@@ -20,4 +20,7 @@ extern const char* const kSkyFragmentShader;
 extern const char* const kParticleVertexShader;
 extern const char* const kParticleFragmentShader;
 
+extern const char* const kUiVertexShader;
+extern const char* const kUiFragmentShader;
+
 } // namespace kb

@@ -11,6 +11,14 @@ void NullRenderer::Render(const RenderView& view) {
     for (const ParticleEmitter* emitter : view.particles) {
         if (emitter) stats_.particles += emitter->ParticleCount();
     }
+    stats_.uiQuads = view.ui.QuadCount();
+    for (const UiBatch& batch : view.ui.Batches()) {
+        if (!batch.texture) continue;
+        bool stale = false;
+        textures_.Use(batch.texture, stale);
+        if (stale) ++stats_.textureUploads;
+    }
+    textures_.Sweep([](NoSlot) {});
 }
 
 bool NullRenderer::SaveScreenshot(const std::string& path) {

@@ -1,8 +1,9 @@
 #pragma once
 // The renderer of headless runs: no window, no GPU. It keeps the screen
-// size and the camera queries, counts what a frame would have drawn, and
-// has no image to save.
+// size and the camera queries, counts what a frame would have drawn
+// (texture uploads included), and has no image to save.
 #include "engine/render/renderer.h"
+#include "engine/render/texture_residency.h"
 
 namespace kb {
 
@@ -12,6 +13,10 @@ public:
 
     void Render(const RenderView& view) override;
     bool SaveScreenshot(const std::string& path) override;
+
+private:
+    struct NoSlot {};
+    TextureResidency<NoSlot> textures_;
 };
 
 } // namespace kb

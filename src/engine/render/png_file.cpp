@@ -6,14 +6,20 @@
 #include <cstdio>
 #include <cstring>
 
-// Private copy of the writer: static functions, so no other library's copy
-// of stb can clash with it at link time. Its own warnings are not ours.
+// Private copies of the reader and writer: static functions, so no other
+// library's copy of stb can clash with them at link time. Their own
+// warnings are not ours.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
 #pragma GCC diagnostic pop
 
 namespace kb {
@@ -47,6 +53,27 @@ bool WritePngFile(const std::string& path, int width, int height, const std::vec
         return false;
     }
     return true;
+}
+
+std::optional<PngImage> ReadPngFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        Log::Error("image {}: cannot open the file: {}", path, std::strerror(errno));
+        return std::nullopt;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_file(file, &w, &h, &channels, 4);
+    std::fclose(file);
+    if (!data) {
+        Log::Error("image {}: not a readable PNG image ({})", path, stbi_failure_reason());
+        return std::nullopt;
+    }
+    PngImage image;
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(data);
+    return image;
 }
 
 } // namespace kb

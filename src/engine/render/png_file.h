@@ -1,9 +1,21 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kb {
+
+struct PngImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;   ///< RGBA8, top row first
+};
+
+/// Reads a PNG file as RGBA8 (grey, palette and alpha-less images are
+/// expanded). Nothing, with one error line naming the path and the reason,
+/// when the file cannot be read or is not a PNG image.
+std::optional<PngImage> ReadPngFile(const std::string& path);
 
 /// Writes RGBA8 pixels, rows given bottom-up as GL reads them, to a PNG
 /// file top-down. False, with one error line naming the path and the

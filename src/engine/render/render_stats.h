@@ -9,6 +9,9 @@ struct RenderStats {
     int itemsDrawn = 0;       ///< draw items that survived culling
     int itemsCulled = 0;      ///< draw items outside the camera's view
     int particles = 0;        ///< particle quads drawn
+    int uiQuads = 0;          ///< interface quads drawn
+    int uiDrawCalls = 0;      ///< of drawCalls, those of the interface
+    int textureUploads = 0;   ///< textures copied to the GPU (new or changed)
 };
 
 } // namespace kb

@@ -1,13 +1,15 @@
 #pragma once
 // Everything one frame shows, described afresh each frame by whoever owns
 // the scene: the camera, the meshes, the sun, the global fog, ambient and
-// sky settings, and the particle systems. Renderers keep no scene state of
-// their own between frames, only GPU copies of meshes.
+// sky settings, the particle systems and the interface drawn over them.
+// Renderers keep no scene state of their own between frames, only GPU
+// copies of meshes and textures.
 #include "engine/render/ambient_settings.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/draw_item.h"
 #include "engine/render/fog_settings.h"
+#include "engine/render/ui_draw_list.h"
 
 #include <vector>
 
@@ -24,6 +26,7 @@ struct RenderView {
     AmbientSettings ambient;
     const Material* sky = nullptr;   ///< a SkyGradient material, or none
     std::vector<const ParticleEmitter*> particles;
+    UiDrawList ui;   ///< drawn last, over everything, in screen pixels
 };
 
 } // namespace kb

@@ -1,0 +1,59 @@
+#include "engine/ui/text.h"
+
+#include "engine/platform/utf8.h"
+#include "engine/render/ui_draw_list.h"
+#include "engine/ui/font_library.h"
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kb {
+
+void Text::Declare(Declaration<Text>& d) {
+    d.Inherit<Graphic>()
+        .Field("text", &Text::text, "UTF-8")
+        .Field("fontSize", &Text::fontSize, "element units; default 40")
+        .Field("alignment", &Text::alignment, "UpperLeft ... LowerRight; default MiddleCenter")
+        .Field("font", &Text::font, "font family, matched by fontconfig; default DejaVu Sans")
+        .Field("wrap", &Text::wrap, "break lines at the right edge; default true")
+        .Field("lineSpacing", &Text::lineSpacing, "times the font's line height; default 1");
+}
+
+bool Text::LayoutIsCurrent(const TextStyle& style, Vec2 boxPixels, const GlyphAtlas* atlas) const {
+    const LayoutKey& k = laidOut_;
+    return k.atlas == atlas && k.boxPixels == boxPixels && k.style.pixelSize == style.pixelSize && k.style.alignment == style.alignment &&
+           k.style.wrap == style.wrap && k.style.lineSpacing == style.lineSpacing && k.text == text;
+}
+
+void Text::Build(UiDrawList& list, const UiGeometry& geometry, UiSystem& ui) {
+    GlyphAtlas* atlas = ui.Fonts().Get(font);
+    if (!atlas || text.empty()) return;
+    const float ppu = geometry.pixelsPerUnit;
+    const TextStyle style{std::max(1, static_cast<int>(std::lround(fontSize * ppu))), alignment, wrap, lineSpacing};
+    const Vec2 boxPixels = geometry.size * ppu;
+    if (!LayoutIsCurrent(style, boxPixels, atlas)) {
+        TextLayout::Build(*atlas, DecodeUtf8(text), style, boxPixels, glyphs_);
+        laidOut_ = {text, style, boxPixels, atlas};
+    }
+    const std::shared_ptr<Texture>& texture = atlas->GetTexture();
+    const Vec2 atlasSize(static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
+    // Whole-pixel placement when nothing rotates the text, so glyphs stay sharp.
+    Vec2 snap(0.f);
+    if (geometry.AxisAligned()) {
+        const Vec2 origin = geometry.ToScreen(geometry.min);
+        snap = Vec2(std::round(origin.x), std::round(origin.y)) - origin;
+    }
+    const std::shared_ptr<const Texture> shared = texture;
+    UiQuad quad;
+    quad.color = DrawColor();
+    for (const PlacedGlyph& g : glyphs_) {
+        quad.corners = geometry.Corners(geometry.min + g.min / ppu, geometry.min + g.max / ppu);
+        for (Vec2& c : quad.corners) c += snap;
+        quad.uvTopLeft = Vec2(static_cast<float>(g.atlasX), static_cast<float>(g.atlasY)) / atlasSize;
+        quad.uvBottomRight = Vec2(static_cast<float>(g.atlasX + g.atlasWidth), static_cast<float>(g.atlasY + g.atlasHeight)) / atlasSize;
+        list.Add(quad, shared);
+    }
+}
+
+} // namespace kb
