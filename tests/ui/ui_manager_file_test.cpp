@@ -4,6 +4,7 @@
 #include "engine/content/content_writer.h"
 #include "engine/core/scene.h"
 #include "flow/game_types.h"
+#include "engine/ui/button.h"
 #include "ui/ui_element.h"
 #include "ui/ui_manager.h"
 
@@ -78,6 +79,34 @@ TEST_F(UIManagerFileTest, UnknownMemberIsAFaultWithItsPlace) {
     EXPECT_FALSE(stored);
     ASSERT_EQ(env.FaultsOf("scenes/test.yaml").size(), 1u);
     EXPECT_EQ(env.FaultsOf("scenes/test.yaml")[0], "5:32: unknown member \"activeElement\" (did you mean \"activeElements\"?)");
+}
+
+class FlagTaker final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "FlagTaker";
+    std::vector<bool> got;
+    static void Declare(Declaration<FlagTaker>& d) { d.Method("Take", &FlagTaker::Take); }
+    void Take(bool v) { got.push_back(v); }
+};
+
+TEST_F(UIManagerFileTest, ButtonCallsABehaviourNamedByTypeWithItsArgument) {
+    RegisterTypes<FlagTaker, Button>();
+    auto stored = env.LoadScene(R"(objects:
+  - id: taker
+    components: [UIElement: {}, FlagTaker: {}]
+  - components:
+      - Button:
+          onClick:
+            - {target: "#taker:FlagTaker", method: Take, argument: "true"}
+            - {target: "#taker:FlagTaker", method: Take}
+)");
+    ASSERT_TRUE(stored);
+    Scene scene;
+    auto roots = stored->Instantiate(scene);
+    Button* button = roots[1]->GetBehaviour<Button>();
+    ASSERT_EQ(button->onClick.size(), 2u);
+    for (const MethodBinding& b : button->onClick) EXPECT_TRUE(b.Invoke("test"));
+    EXPECT_EQ(roots[0]->GetBehaviour<FlagTaker>()->got, (std::vector<bool>{true, false}));
 }
 
 } // namespace

@@ -65,7 +65,7 @@ template <class B> void PropertyBindings::AddColor(std::string name, Color B::*m
              B* b = o.GetBehaviour<B>();
              if (b) {
                  const Color& c = b->*member;
-                 out = {c.r, c.g, c.b, c.a};
+                 out = {c.x, c.y, c.z, c.w};
              }
              return b != nullptr;
          },

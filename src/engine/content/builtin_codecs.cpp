@@ -79,13 +79,6 @@ bool ParseHexColor(std::string_view text, Color& out) {
     return true;
 }
 
-// The byte k when `v` is exactly k / 255, else -1.
-int ExactByte(float v) {
-    if (!(v >= 0.f && v <= 1.f)) return -1;
-    int k = static_cast<int>(std::lround(v * 255.f));
-    return static_cast<float>(k) / 255.f == v ? k : -1;
-}
-
 float WrapDegrees(float a) {
     a = std::fmod(a, 360.f);
     if (a > 180.f) a -= 360.f;
@@ -178,39 +171,24 @@ void AddBuiltinCodecs(CodecRegistry& r) {
         },
         [](const Vec3& v) { return FloatList({v.x, v.y, v.z}); });
 
-    // [x, y, z, w]
+    // Four numbers [x, y, z, w]; colours (also 4-vectors: red, green, blue,
+    // alpha) may be written "#rrggbb", "#rrggbbaa" (quoted: a bare # starts
+    // a comment) or [r, g, b] with alpha 1.
     r.Add<Vec4>(
         [](const YamlNode& n, Vec4& out, CodecContext& ctx) {
-            float f[4];
-            if (!ReadFloats(n, f, ctx, "a list of 4 numbers")) return false;
-            out = Vec4(f[0], f[1], f[2], f[3]);
-            return true;
-        },
-        [](const Vec4& v) { return FloatList({v.x, v.y, v.z, v.w}); });
-
-    // "#rrggbb", "#rrggbbaa" (quoted: a bare # starts a comment), or
-    // [r, g, b] / [r, g, b, a] in 0..1 (alpha 1 when left out)
-    r.Add<Color>(
-        [](const YamlNode& n, Color& out, CodecContext& ctx) {
             if (n.IsScalar() && ParseHexColor(n.Text(), out)) return true;
             if (n.IsSequence() && (n.Size() == 3 || n.Size() == 4)) {
                 float c[4] = {1.f, 1.f, 1.f, 1.f};
                 bool ok = true;
                 for (size_t i = 0; i < n.Size(); ++i) ok = ReadNumberNode(n[i], c[i], ctx) && ok;
-                if (ok) out = Color(c[0], c[1], c[2], c[3]);
+                if (ok) out = Vec4(c[0], c[1], c[2], c[3]);
                 return ok;
             }
-            ctx.Error(n, "expected a colour (\"#rrggbb\", \"#rrggbbaa\" or a list of 3 or 4 numbers), got " + ScalarText::Describe(n));
+            ctx.Error(n, "expected 4 numbers or a colour (\"#rrggbb\", \"#rrggbbaa\" or a list of 3 or 4 numbers), got " +
+                             ScalarText::Describe(n));
             return false;
         },
-        [](const Color& c) {
-            int k[4] = {ExactByte(c.r), ExactByte(c.g), ExactByte(c.b), ExactByte(c.a)};
-            if (k[0] < 0 || k[1] < 0 || k[2] < 0 || k[3] < 0) return FloatList({c.r, c.g, c.b, c.a});
-            char hex[10];
-            if (k[3] == 255) std::snprintf(hex, sizeof hex, "#%02x%02x%02x", k[0], k[1], k[2]);
-            else std::snprintf(hex, sizeof hex, "#%02x%02x%02x%02x", k[0], k[1], k[2], k[3]);
-            return YamlNode::MakeScalar(hex, true);
-        });
+        [](const Vec4& v) { return FloatList({v.x, v.y, v.z, v.w}); });
 
     // Euler degrees [x, y, z], applied z, then x, then y
     r.Add<Quat>(

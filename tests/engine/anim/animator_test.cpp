@@ -388,9 +388,9 @@ TEST_F(AnimatorTest, RegisteredPropertiesAnimateTheirComponents) {
     c->states = {{"Fade", Clip("fade", 1.f, false, {alpha, red, onArm, unknown, badComponent})}};
     animator->controller = c;
     Frames(6); // 0.5 s
-    EXPECT_NEAR(tint->color.a, 0.5f, 1e-5f);
-    EXPECT_FLOAT_EQ(tint->color.r, 0.25f);
-    EXPECT_FLOAT_EQ(tint->color.g, 1.f); // not animated
+    EXPECT_NEAR(tint->color.w, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(tint->color.x, 0.25f);
+    EXPECT_FLOAT_EQ(tint->color.y, 1.f); // not animated
     EXPECT_EQ(ErrorsContaining("no animatable property named \"AnimTestTint.glow\""), 1u);
     EXPECT_EQ(ErrorsContaining("has no component 4"), 1u);
     EXPECT_EQ(ErrorsContaining("Arm: animation \"fade\": the object has no \"AnimTestTint.color\""), 1u);

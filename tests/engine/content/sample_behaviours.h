@@ -27,7 +27,7 @@ public:
     Ref<SceneObject> lamp;
     float period = 0.5f;
     BlinkMode mode = BlinkMode::Blink;
-    Color color{1.f, 0.5f, 0.f};
+    Color color{1.f, 0.5f, 0.f, 1.f};
     /// What `lamp` named when the beacon woke up (OnCreate sees loaded fields).
     std::string lampAtCreate;
 
