@@ -39,11 +39,7 @@ int RunKickback(int argc, char** argv) {
     if (!app.Prepare()) return 1;
     if (script) app.SetInputScript(std::move(*script));
     // Until the game's own scenes are in, the run shows the renderer's test level.
-    DemoScene demo;
-    app.SetViewBuilder([&](RenderView& view) {
-        demo.Advance(app.GetScene().GetTime().deltaTime);
-        view = demo.View();
-    });
+    DemoScene::Build(app.GetScene(), app.Materials());
     return app.Run();
 }
 

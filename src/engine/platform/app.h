@@ -15,7 +15,8 @@
 #include "engine/platform/progress_store.h"
 #include "engine/platform/random.h"
 #include "engine/platform/social_platform.h"
-#include "engine/render/render_view.h"
+#include "engine/render/material_library.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 
 #include <nlohmann/json.hpp>
@@ -64,8 +65,10 @@ public:
     Vec2 ScreenSize() const { return Vec2(float(options_.screenWidth), float(options_.screenHeight)); }
 
     Renderer* GetRenderer() { return renderer_.get(); }
-    /// Fills the frame to draw, once a frame in the render pass.
-    void SetViewBuilder(std::function<void(RenderView&)> builder) { viewBuilder_ = std::move(builder); }
+    /// The run's shared materials (the current MaterialLibrary).
+    MaterialLibrary& Materials() { return materials_; }
+    /// Draws the scene through its main camera; a system of the scene.
+    RenderSystem& Rendering() { return rendering_; }
     /// The fields of the periodic `sample` trace event.
     void SetSampler(std::function<nlohmann::json()> sampler) { sampler_ = std::move(sampler); }
     /// Finds UI elements for `tap` lines of the input script.
@@ -90,8 +93,8 @@ private:
     Attribution attribution_{trace_};
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
-    RenderView view_;
-    std::function<void(RenderView&)> viewBuilder_;
+    MaterialLibrary materials_;
+    RenderSystem rendering_;
     bool screenshotFailed_ = false;
     std::unique_ptr<Scene> scene_;
     std::optional<ScriptPlayer> script_;
