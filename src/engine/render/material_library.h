@@ -21,7 +21,7 @@ public:
     MaterialLibrary(const MaterialLibrary&) = delete;
     MaterialLibrary& operator=(const MaterialLibrary&) = delete;
 
-    /// The library made last that still exists, or null.
+    /// The library made last, or null once that one is gone.
     static MaterialLibrary* Current() { return current_; }
 
     /// Builds a material from `settings` and keeps it under its name. An
