@@ -2,31 +2,13 @@
 // routines waiting on long timers, against a plain loop of virtual calls
 // over the same objects. Heap allocations per steady frame are counted with
 // a replaced global operator new.
+#include "allocation_counter.h"
+
 #include "engine/core/scene.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<size_t> gAllocations{0};
-}
-
-// The replacement pair is malloc/free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace kb {
 namespace {
@@ -71,9 +53,9 @@ void BM_FrameDispatch(benchmark::State& state) {
     }
     // Counted outside the benchmark loop, whose own bookkeeping allocates.
     constexpr int kCountedFrames = 1000;
-    size_t before = gAllocations.load();
+    size_t before = HeapAllocations();
     for (int i = 0; i < kCountedFrames; ++i) scene.RunFrame(1.f / 60.f);
-    size_t allocations = gAllocations.load() - before;
+    size_t allocations = HeapAllocations() - before;
 
     // The same objects through a plain loop of virtual calls, same run.
     std::vector<Behaviour*> list(spinners.begin(), spinners.end());

@@ -7,8 +7,8 @@
 // run with GALLIUM_NOOP=1 to have Mesa drop the rendering and measure
 // what building and submitting the frame costs:
 //   GALLIUM_NOOP=1 xvfb-run -a ./build/release/kickback-bench --benchmark_filter=Render
-#include "engine/core/log.h"
-#include "engine/platform/window.h"
+#include "bench_gl.h"
+
 #include "engine/render/demo_scene.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/material.h"
@@ -16,30 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
-#include <string>
 
 namespace kb {
 namespace {
-
-struct GlSetup {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
-    std::string failure;
-};
-
-GlSetup& Gl() {
-    static GlSetup setup = [] {
-        GlSetup s;
-        ScopedLogSink sink([&](LogLevel, std::string_view text) { s.failure += std::string(text); });
-        s.window = Window::Open(WindowOptions{.title = "kickback-bench", .width = 540, .height = 960, .resizable = false,
-                                              .vsync = false, .hidden = true, .targetFrameRate = 0});
-        if (s.window) s.renderer = GlRenderer::Create(GlRendererOptions{.width = 540, .height = 960});
-        return s;
-    }();
-    return setup;
-}
 
 class BenchScene {
 public:
@@ -92,23 +72,8 @@ private:
     RenderView view_;
 };
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-GlRenderer* RendererOrSkip(benchmark::State& state) {
-    GlSetup& gl = Gl();
-    if (!gl.renderer) {
-        state.SkipWithError(("no GL context, run under xvfb-run: " + gl.failure).c_str());
-        return nullptr;
-    }
-    return gl.renderer.get();
-}
-
 void BM_RenderFrame(benchmark::State& state) {
-    GlRenderer* renderer = RendererOrSkip(state);
+    GlRenderer* renderer = BenchRendererOrSkip(state);
     if (!renderer) return;
     BenchScene scene;
     renderer->SetInstancing(state.range(0) != 0);
@@ -128,7 +93,7 @@ BENCHMARK(BM_RenderFrame)->ArgName("instancing")->Arg(0)->Arg(1)->Unit(benchmark
 
 // Both modes in one run, alternating frame by frame, so the ratio compares like with like.
 void BM_RenderInstancingRatio(benchmark::State& state) {
-    GlRenderer* renderer = RendererOrSkip(state);
+    GlRenderer* renderer = BenchRendererOrSkip(state);
     if (!renderer) return;
     BenchScene scene;
     double cpu[2] = {0.0, 0.0};

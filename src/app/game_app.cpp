@@ -65,15 +65,8 @@ int RunKickback(int argc, char** argv) {
     app.GetScene().GetTime().fixedDeltaTime = settings.fixedStep;
 
     // Without a start scene the run shows the renderer's test level.
-    DemoScene demo;
-    if (settings.startScene.empty()) {
-        app.SetViewBuilder([&](RenderView& view) {
-            demo.Advance(app.GetScene().GetTime().deltaTime);
-            view = demo.View();
-        });
-    } else if (!app.GetScene().LoadSceneNow(settings.startScene)) {
-        return 1;
-    }
+    if (settings.startScene.empty()) DemoScene::Build(app.GetScene(), app.Materials());
+    else if (!app.GetScene().LoadSceneNow(settings.startScene)) return 1;
     return app.Run();
 }
 

@@ -17,6 +17,9 @@ App::App(AppOptions options) : options_(std::move(options)), random_(options_.se
     scene_ = std::make_unique<Scene>();
     scene_->SetRegistry(&registry_);
     scene_->SetTrace(&trace_);
+    // Systems run in the order added: the frame is drawn before the App's
+    // own render pass takes a screenshot of it.
+    scene_->AddSystem(&rendering_);
     scene_->AddSystem(this);
     scene_->AddSystem(&animation_);
 }
@@ -41,6 +44,7 @@ bool App::Prepare() {
     const int w = options_.screenWidth, h = options_.screenHeight;
     if (options_.headless) {
         renderer_ = std::make_unique<NullRenderer>(w, h);
+        rendering_.SetRenderer(renderer_.get());
         return true;
     }
     WindowOptions wo;
@@ -52,15 +56,12 @@ bool App::Prepare() {
     ro.width = w;
     ro.height = h;
     renderer_ = GlRenderer::Create(ro);
+    rendering_.SetRenderer(renderer_.get());
     return renderer_ != nullptr;
 }
 
 void App::RenderPass(Scene& scene) {
     if (!renderer_) return;
-    if (viewBuilder_) viewBuilder_(view_);
-    view_.ui.Clear();
-    if (uiBuilder_) uiBuilder_(view_.ui);
-    renderer_->Render(view_);
     if (!options_.screenshotPath.empty() && scene.GetTime().frameCount == options_.screenshotFrame &&
         !renderer_->SaveScreenshot(options_.screenshotPath))
         screenshotFailed_ = true;

@@ -16,7 +16,8 @@
 #include "engine/platform/progress_store.h"
 #include "engine/platform/random.h"
 #include "engine/platform/social_platform.h"
-#include "engine/render/render_view.h"
+#include "engine/render/material_library.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 
 #include <nlohmann/json.hpp>
@@ -66,12 +67,14 @@ public:
     Vec2 ScreenSize() const { return Vec2(float(options_.screenWidth), float(options_.screenHeight)); }
 
     Renderer* GetRenderer() { return renderer_.get(); }
-    /// Fills the frame to draw, once a frame in the render pass.
-    void SetViewBuilder(std::function<void(RenderView&)> builder) { viewBuilder_ = std::move(builder); }
+    /// The run's shared materials (the current MaterialLibrary).
+    MaterialLibrary& Materials() { return materials_; }
+    /// Draws the scene through its main camera; a system of the scene.
+    RenderSystem& Rendering() { return rendering_; }
     /// The fields of the periodic `sample` trace event.
     void SetSampler(std::function<nlohmann::json()> sampler) { sampler_ = std::move(sampler); }
     /// Fills the frame's interface quads, after the view builder, once a frame in the render pass.
-    void SetUiBuilder(std::function<void(UiDrawList&)> builder) { uiBuilder_ = std::move(builder); }
+    void SetUiBuilder(std::function<void(UiDrawList&)> builder) { rendering_.SetUiBuilder(std::move(builder)); }
     /// Finds UI elements for `tap` lines of the input script.
     void SetTargetFinder(ScriptPlayer::TargetFinder finder) { finder_ = std::move(finder); }
 
@@ -94,9 +97,8 @@ private:
     Attribution attribution_{trace_};
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
-    RenderView view_;
-    std::function<void(RenderView&)> viewBuilder_;
-    std::function<void(UiDrawList&)> uiBuilder_;
+    MaterialLibrary materials_;
+    RenderSystem rendering_;
     bool screenshotFailed_ = false;
     AnimationSystem animation_;
     std::unique_ptr<Scene> scene_;

@@ -1,20 +1,36 @@
 #pragma once
-// The frame's one sun. Light travels along rotation * +z, so a light
-// rotated Euler(50, -30, 0) shines down and forward like a late-morning sun.
-#include "engine/render/color.h"
+// The sun of a scene: light along the object's forward (+z) direction, one
+// shadow map. The render pass uses the first live DirectionalLight of the
+// scene in creation order; without one, lit surfaces get ambient light only.
+#include "engine/core/behaviour.h"
+#include "engine/render/light_view.h"
 
 namespace kb {
 
-struct DirectionalLight {
-    bool enabled = true;
-    Quat rotation = Euler(50.f, -30.f, 0.f);
-    Color color{1.f, 0.96f, 0.84f, 1.f};
-    float intensity = 1.f;
-    bool shadows = true;
-    float shadowStrength = 0.8f;   ///< 0 = shadows invisible, 1 = only ambient in shadow
-    float shadowDistance = 40.f;   ///< metres from the camera that the shadow map covers
+class DirectionalLight final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "DirectionalLight";
 
-    Vec3 Direction() const { return Normalized(rotation) * Vec3(0.f, 0.f, 1.f); }
+    Color color = LightView{}.color;
+    float intensity = LightView{}.intensity;
+    bool shadows = LightView{}.shadows;
+    float shadowStrength = LightView{}.shadowStrength;
+    float shadowDistance = LightView{}.shadowDistance;
+
+    static void Declare(Declaration<DirectionalLight>& d);
+
+    DirectionalLight();
+    ~DirectionalLight() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The first live light of `scene` in creation order, or null.
+    static DirectionalLight* First(const Scene& scene);
+    /// The light as the renderer takes it.
+    LightView View() const;
+
+private:
+    uint64_t creationKey_;
 };
 
 } // namespace kb

@@ -222,7 +222,7 @@ void GlRenderer::UploadInstances() {
 
 GlRenderer::ShadowSetup GlRenderer::PlanShadows(const RenderView& view) const {
     ShadowSetup s;
-    const DirectionalLight& light = view.light;
+    const LightView& light = view.light;
     if (!light.enabled || !light.shadows || light.intensity <= 0.f || light.shadowStrength <= 0.f) return s;
     const CameraView& cam = view.camera;
     float nearClip = std::max(cam.nearClip, 1e-3f);
@@ -312,7 +312,7 @@ void GlRenderer::DrawShadowPass(const RenderView& view, const ShadowSetup& shado
 
 void GlRenderer::SetFrameUniforms(const RenderView& view, const Mat4& viewProj, const ShadowSetup& shadow) {
     AmbientColors ambient = ResolveAmbient(view.ambient, view.sky);
-    const DirectionalLight& light = view.light;
+    const LightView& light = view.light;
     Vec3 lightColor = light.enabled ? Vec3(light.color) * light.intensity : Vec3(0.f);
     int fogMode = view.fog.enabled ? static_cast<int>(view.fog.mode) : 0;
     Vec3 fogParams(view.fog.density, view.fog.startDistance, view.fog.endDistance);

@@ -2,15 +2,26 @@
 
 #include "engine/core/log.h"
 
+#include <array>
+
 namespace kb {
 
+namespace {
+// In id order: kBox is 1.
+constexpr std::array<std::string_view, 6> kPrimitiveNames = {"box", "sphere", "capsule", "cylinder", "plane", "quad"};
+} // namespace
+
 MeshLibrary::MeshLibrary() {
-    Add("box", Mesh::Box());
-    Add("sphere", Mesh::Sphere());
-    Add("capsule", Mesh::Capsule());
-    Add("cylinder", Mesh::Cylinder());
-    Add("plane", Mesh::Plane());
-    Add("quad", Mesh::Quad());
+    Add(std::string(PrimitiveName(kBox)), Mesh::Box());
+    Add(std::string(PrimitiveName(kSphere)), Mesh::Sphere());
+    Add(std::string(PrimitiveName(kCapsule)), Mesh::Capsule());
+    Add(std::string(PrimitiveName(kCylinder)), Mesh::Cylinder());
+    Add(std::string(PrimitiveName(kPlane)), Mesh::Plane());
+    Add(std::string(PrimitiveName(kQuad)), Mesh::Quad());
+}
+
+std::string_view MeshLibrary::PrimitiveName(MeshId id) {
+    return id && id.value <= kPrimitiveNames.size() ? kPrimitiveNames[id.value - 1] : std::string_view();
 }
 
 MeshId MeshLibrary::Add(std::string name, Mesh mesh) {

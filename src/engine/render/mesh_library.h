@@ -24,6 +24,9 @@ public:
 
     MeshLibrary();
 
+    /// The fixed name of a primitive's id ("box" for kBox), empty for other ids.
+    static std::string_view PrimitiveName(MeshId id);
+
     /// Adds a mesh under a name; an empty or taken name fails with an error
     /// line and returns no mesh.
     MeshId Add(std::string name, Mesh mesh);

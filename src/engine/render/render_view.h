@@ -6,10 +6,10 @@
 // copies of meshes and textures.
 #include "engine/render/ambient_settings.h"
 #include "engine/render/camera_view.h"
-#include "engine/render/directional_light.h"
 #include "engine/render/draw_item.h"
 #include "engine/render/fog_settings.h"
 #include "engine/render/ui_draw_list.h"
+#include "engine/render/light_view.h"
 
 #include <vector>
 
@@ -21,7 +21,7 @@ class ParticleEmitter;
 struct RenderView {
     CameraView camera;
     std::vector<DrawItem> items;
-    DirectionalLight light;
+    LightView light;
     FogSettings fog;
     AmbientSettings ambient;
     const Material* sky = nullptr;   ///< a SkyGradient material, or none

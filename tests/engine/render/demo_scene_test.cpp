@@ -1,6 +1,9 @@
 #include "gl_fixture.h"
 
+#include "engine/core/scene.h"
 #include "engine/render/demo_scene.h"
+#include "engine/render/material_library.h"
+#include "engine/render/render_system.h"
 
 #include <filesystem>
 
@@ -11,11 +14,17 @@ class DemoSceneTest : public GlFixture {};
 
 TEST_F(DemoSceneTest, RendersTheDemoLevelToAScreenshot) {
     ASSERT_TRUE(renderer_->SetScreenSize(540, 960));
-    DemoScene scene;
-    for (int i = 0; i < 20; ++i) scene.Advance(1.f / 60.f);
-    renderer_->Render(scene.View());
+    MaterialLibrary materials;
+    Scene scene;
+    DemoScene::Build(scene, materials);
+    RenderSystem rendering;   // steps the effects without drawing
+    scene.AddSystem(&rendering);
+    for (int i = 0; i < 20; ++i) scene.RunFrame(1.f / 60.f);
+    ASSERT_TRUE(rendering.BuildView(scene, renderer_->Meshes()));
+    renderer_->Render(rendering.View());
     const RenderStats& stats = renderer_->Stats();
-    EXPECT_EQ(stats.itemsDrawn + stats.itemsCulled, static_cast<int>(scene.View().items.size()));
+    EXPECT_EQ(stats.itemsDrawn + stats.itemsCulled, static_cast<int>(rendering.View().items.size()));
+    EXPECT_GT(stats.itemsDrawn, 40);
     EXPECT_GT(stats.particles, 100);
     EXPECT_GT(stats.shadowDrawCalls, 0);
 
@@ -38,11 +47,22 @@ TEST_F(DemoSceneTest, RendersTheDemoLevelToAScreenshot) {
     std::cout << "demo screenshot: " << path.string() << "\n";
 }
 
-TEST(DemoScene, FiguresHaveElevenParts) {
+TEST(DemoScene, FiguresHaveElevenPartsAsItemsAndAsObjects) {
     std::vector<DrawItem> items;
     Material body(ShaderKind::Lit);
     DemoScene::AddFigure(items, Vec3(0.f), Identity(), 30.f, &body, &body);
     EXPECT_EQ(items.size(), static_cast<std::size_t>(DemoScene::kFigureParts));
+
+    Scene scene;
+    SceneObject& figure = DemoScene::AddFigure(scene, Vec3(1.f, 2.f, 3.f), Euler(0, 90, 0), 30.f, "body", "head");
+    EXPECT_EQ(figure.GetTransform().ChildCount(), static_cast<std::size_t>(DemoScene::kFigureParts));
+    std::vector<DrawItem> placed;
+    DemoScene::AddFigure(placed, Vec3(1.f, 2.f, 3.f), Euler(0, 90, 0), 30.f, &body, &body);
+    // Each part object sits where the matching draw item does.
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        glm::mat4 m = figure.GetTransform().Child(i).LocalToWorld();
+        for (int c = 0; c < 4; ++c) EXPECT_LT(glm::length(m[c] - placed[i].model[c]), 1e-4f) << "part " << i;
+    }
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Fog, ambient light and sky for a frame: the global render settings the
+// game writes, or a level's RenderEnvironment.
+#include "engine/render/ambient_settings.h"
+#include "engine/render/fog_settings.h"
+
+#include <memory>
+
+namespace kb {
+
+class Material;
+
+struct EnvironmentSettings {
+    FogSettings fog;
+    AmbientSettings ambient;
+    std::shared_ptr<Material> sky;   ///< a SkyGradient material, or none (the camera's background shows)
+};
+
+} // namespace kb

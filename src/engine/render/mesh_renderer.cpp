@@ -1,0 +1,82 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/mesh_library.h"
+
+namespace kb {
+
+namespace {
+ComponentList<MeshRenderer>& Renderers() {
+    static ComponentList<MeshRenderer> list;
+    return list;
+}
+} // namespace
+
+void MeshRenderer::Declare(Declaration<MeshRenderer>& d) {
+    d.Field("mesh", &MeshRenderer::mesh, "box, sphere, capsule, cylinder, plane, quad or a mesh added in code")
+        .Field("material", &MeshRenderer::material, "name of a shared material in the material library")
+        .Field("castShadows", &MeshRenderer::castShadows, "default true")
+        .Field("receiveShadows", &MeshRenderer::receiveShadows, "default true");
+}
+
+const ComponentList<MeshRenderer>& MeshRenderer::Live() { return Renderers(); }
+
+MeshRenderer::~MeshRenderer() { Renderers().Remove(this); }
+
+void MeshRenderer::OnEnable() { Renderers().Add(this, Renderers().NextKey()); }
+
+void MeshRenderer::OnDisable() { Renderers().Remove(this); }
+
+const std::shared_ptr<Material>& MeshRenderer::Shared() {
+    const std::shared_ptr<Material>& shared = shared_.Resolve(material, *this, true);
+    if (own_ && ownSource_ != shared) {
+        own_.reset();
+        ownSource_.reset();
+    }
+    return shared;
+}
+
+Material* MeshRenderer::GetSharedMaterial() { return Shared().get(); }
+
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> shared) {
+    material = shared ? shared->Name() : std::string();
+    shared_.Bind(material, std::move(shared));
+    own_.reset();
+    ownSource_.reset();
+}
+
+Material& MeshRenderer::GetMaterial() {
+    const std::shared_ptr<Material>& shared = Shared();
+    if (!own_) {
+        own_ = shared ? shared->Instance() : std::make_shared<Material>(ShaderKind::Lit, "Default (Instance)");
+        ownSource_ = shared;
+    }
+    return *own_;
+}
+
+const Material* MeshRenderer::DrawnMaterial() {
+    const std::shared_ptr<Material>& shared = Shared();
+    return own_ ? own_.get() : shared.get();
+}
+
+MeshId MeshRenderer::ResolveMesh(const MeshLibrary& meshes) {
+    if (mesh != meshName_ || &meshes != meshLibrary_) {
+        meshName_ = mesh;
+        meshLibrary_ = &meshes;
+        meshId_ = {};
+        meshReported_ = false;
+    }
+    if (!meshId_) {
+        meshId_ = meshes.Find(mesh);
+        if (!meshId_ && !meshReported_) {
+            meshReported_ = true;
+            if (mesh.empty())
+                Log::Error("MeshRenderer on '{}' names no mesh", Owner().Name());
+            else
+                Log::Error("MeshRenderer on '{}': there is no mesh '{}'", Owner().Name(), mesh);
+        }
+    }
+    return meshId_;
+}
+
+} // namespace kb

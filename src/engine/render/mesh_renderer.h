@@ -1,0 +1,74 @@
+#pragma once
+// Draws a mesh at its object's world pose with a material.
+//
+// The mesh is named ("box", "sphere", "capsule", "cylinder", "plane",
+// "quad", or a mesh added to the renderer's MeshLibrary) and so is the
+// shared material (from the current MaterialLibrary). Both are looked up
+// again when their name changes. A renderer with an unknown or missing
+// mesh or material draws nothing and says so once.
+//
+// Shared and own materials: GetSharedMaterial is the library's material,
+// which every renderer naming it draws, so changing it changes them all.
+// GetMaterial gives this renderer its own copy on the first call and
+// draws that from then on, so an effect on one enemy leaves the others
+// alone. Naming another shared material drops the own copy.
+#include "engine/core/behaviour.h"
+#include "engine/render/component_list.h"
+#include "engine/render/mesh_id.h"
+#include "engine/render/named_material.h"
+
+#include <memory>
+#include <string>
+
+namespace kb {
+
+class MeshLibrary;
+
+class MeshRenderer final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "MeshRenderer";
+
+    std::string mesh;
+    std::string material;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    static void Declare(Declaration<MeshRenderer>& d);
+
+    ~MeshRenderer() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The shared material this renderer names, or null.
+    Material* GetSharedMaterial();
+    /// Names `shared` (its name goes into `material`) without the library;
+    /// drops the own copy.
+    void SetSharedMaterial(std::shared_ptr<Material> shared);
+    /// This renderer's own material, a copy of the shared one made on the
+    /// first call. Without a shared material it is a default lit material
+    /// (with one error line), so a caller always gets something to change.
+    Material& GetMaterial();
+    bool HasOwnMaterial() const { return own_ != nullptr; }
+
+    /// What the render pass draws: the own copy, else the shared material;
+    /// null when there is neither.
+    const Material* DrawnMaterial();
+    /// The mesh's id in `meshes`, or no mesh.
+    MeshId ResolveMesh(const MeshLibrary& meshes);
+
+    /// Every live (active and enabled) renderer.
+    static const ComponentList<MeshRenderer>& Live();
+
+private:
+    const std::shared_ptr<Material>& Shared();
+
+    NamedMaterial shared_;
+    std::shared_ptr<Material> own_;
+    std::shared_ptr<Material> ownSource_;   ///< the shared material `own_` was copied from
+    std::string meshName_;
+    const MeshLibrary* meshLibrary_ = nullptr;
+    MeshId meshId_;
+    bool meshReported_ = false;
+};
+
+} // namespace kb

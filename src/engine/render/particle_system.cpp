@@ -1,0 +1,85 @@
+#include "engine/render/particle_system.h"
+
+#include "engine/platform/app.h"
+
+namespace kb {
+
+namespace {
+ComponentList<ParticleSystem>& Systems() {
+    static ComponentList<ParticleSystem> list;
+    return list;
+}
+
+// SplitMix64's finaliser: neighbouring keys give unrelated seeds.
+uint64_t MixSeed(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+} // namespace
+
+void ParticleSystem::Declare(Declaration<ParticleSystem>& d) {
+    d.Field("settings", &ParticleSystem::settings, "the effect: cycle, emission, shape, colours, sizes, space, playOnAwake")
+        .Field("playWhileActive", &ParticleSystem::playWhileActive,
+               "plays whenever the object becomes active, stops and clears when it is deactivated; default false")
+        .Method("Play", &ParticleSystem::Play)
+        .Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop));
+}
+
+const ComponentList<ParticleSystem>& ParticleSystem::Live() { return Systems(); }
+
+ParticleSystem::ParticleSystem() : creationKey_(Systems().NextKey()) {}
+
+ParticleSystem::~ParticleSystem() { Systems().Remove(this); }
+
+void ParticleSystem::OnEnable() {
+    Systems().Add(this, creationKey_);
+    // The first enable waits for OnStart, after code has set the fields.
+    if (awake_ && playWhileActive) Play();
+}
+
+void ParticleSystem::OnStart() {
+    awake_ = true;
+    Emitter();
+    if (settings.playOnAwake || playWhileActive) Play();
+}
+
+void ParticleSystem::OnDisable() {
+    Systems().Remove(this);
+    if (playWhileActive && emitter_) emitter_->Stop(ParticleStop::StopEmittingAndClear);
+}
+
+ParticleEmitter& ParticleSystem::Emitter() {
+    if (!emitter_) {
+        App* app = App::Current();
+        uint64_t runSeed = app ? app->Options().seed : 1;
+        emitter_.emplace(settings, MixSeed(runSeed ^ MixSeed(creationKey_)));
+        FollowTransform();
+    }
+    return *emitter_;
+}
+
+void ParticleSystem::FollowTransform() {
+    const Transform& t = GetTransform();
+    emitter_->SetTransform(t.Position(), t.Rotation());
+}
+
+void ParticleSystem::Play() {
+    Emitter();
+    if (emitter_->IsPlaying()) return;
+    FollowTransform();
+    emitter_->Play();
+}
+
+void ParticleSystem::Stop(ParticleStop how) {
+    if (emitter_) emitter_->Stop(how);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (!emitter_) return;
+    FollowTransform();
+    emitter_->Simulate(dt);
+}
+
+} // namespace kb

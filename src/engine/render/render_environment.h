@@ -1,0 +1,69 @@
+#pragma once
+// A level's fog, ambient light and sky. While a RenderEnvironment is live
+// its values are the frame's, and of several the one enabled last wins;
+// when none is live the frame takes the global settings (Global), which
+// the game may write at any time and which keep their values until it
+// writes them again. A level uses one or the other: a live component hides
+// the global settings without changing them.
+#include "engine/core/behaviour.h"
+#include "engine/render/environment_settings.h"
+#include "engine/render/named_material.h"
+
+#include <string>
+#include <vector>
+
+namespace kb {
+
+template <> inline const std::vector<EnumName>& EnumNamesOf<FogMode>() {
+    static const std::vector<EnumName> names = {{"linear", static_cast<int>(FogMode::Linear)},
+                                                {"exponential", static_cast<int>(FogMode::Exponential)},
+                                                {"exponentialSquared", static_cast<int>(FogMode::ExponentialSquared)}};
+    return names;
+}
+
+template <> inline const std::vector<EnumName>& EnumNamesOf<AmbientMode>() {
+    static const std::vector<EnumName> names = {{"skybox", static_cast<int>(AmbientMode::Skybox)},
+                                                {"trilight", static_cast<int>(AmbientMode::Trilight)},
+                                                {"flat", static_cast<int>(AmbientMode::Flat)},
+                                                {"custom", static_cast<int>(AmbientMode::Custom)}};
+    return names;
+}
+
+class RenderEnvironment final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "RenderEnvironment";
+
+    bool fogEnabled = FogSettings{}.enabled;
+    FogMode fogMode = FogSettings{}.mode;
+    Color fogColor = FogSettings{}.color;
+    float fogDensity = FogSettings{}.density;
+    float fogStart = FogSettings{}.startDistance;
+    float fogEnd = FogSettings{}.endDistance;
+    AmbientMode ambientMode = AmbientSettings{}.mode;
+    Color ambientSkyColor = AmbientSettings{}.skyColor;
+    Color ambientEquatorColor = AmbientSettings{}.equatorColor;
+    Color ambientGroundColor = AmbientSettings{}.groundColor;
+    float ambientIntensity = AmbientSettings{}.intensity;
+    std::string skyMaterial;
+
+    static void Declare(Declaration<RenderEnvironment>& d);
+
+    ~RenderEnvironment() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The global render settings, used while no RenderEnvironment is live.
+    static EnvironmentSettings& Global();
+    /// The live RenderEnvironment of `scene` enabled last, or null.
+    static RenderEnvironment* Active(const Scene& scene);
+    /// What frames of `scene` use now: Active's settings, else Global.
+    static EnvironmentSettings InEffect(const Scene& scene);
+
+    /// This component's values (the sky looked up by name).
+    EnvironmentSettings Settings();
+
+private:
+    NamedMaterial sky_;
+};
+
+} // namespace kb

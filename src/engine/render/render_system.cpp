@@ -1,0 +1,60 @@
+#include "engine/render/render_system.h"
+
+#include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_environment.h"
+#include "engine/render/renderer.h"
+
+namespace kb {
+
+void RenderSystem::RenderPass(Scene& scene) {
+    StepParticles(scene, scene.GetTime().deltaTime);
+    if (!renderer_) return;
+    BuildView(scene, renderer_->Meshes());
+    view_.ui.Clear();
+    if (uiBuilder_) uiBuilder_(view_.ui);
+    renderer_->Render(view_);
+}
+
+void RenderSystem::StepParticles(const Scene& scene, float dt) {
+    ParticleSystem::Live().ForEachIn(scene, [dt](ParticleSystem& p) { p.Simulate(dt); });
+}
+
+bool RenderSystem::BuildView(const Scene& scene, const MeshLibrary& meshes) {
+    view_.items.clear();
+    view_.particles.clear();
+    Camera* camera = Camera::Main(scene);
+    if (!camera) {
+        view_.camera = CameraView{.clear = CameraClear::SolidColor, .background = Color(0.f, 0.f, 0.f, 1.f)};
+        view_.light.enabled = false;
+        view_.sky = nullptr;
+        environment_.sky.reset();
+        return false;
+    }
+    view_.camera = camera->View();
+
+    DirectionalLight* light = DirectionalLight::First(scene);
+    view_.light = light ? light->View() : LightView{};
+    view_.light.enabled = light != nullptr;
+
+    environment_ = RenderEnvironment::InEffect(scene);
+    view_.fog = environment_.fog;
+    view_.ambient = environment_.ambient;
+    view_.sky = environment_.sky.get();
+
+    MeshRenderer::Live().ForEachIn(scene, [&](MeshRenderer& r) {
+        MeshId mesh = r.ResolveMesh(meshes);
+        const Material* material = r.DrawnMaterial();
+        if (!mesh || !material) return;
+        view_.items.push_back(DrawItem{mesh, material, r.GetTransform().LocalToWorld(), r.castShadows, r.receiveShadows});
+    });
+    ParticleSystem::Live().ForEachIn(scene, [&](ParticleSystem& p) {
+        if (p.IsAlive()) view_.particles.push_back(&p.Emitter());
+    });
+    return true;
+}
+
+} // namespace kb

@@ -1,0 +1,62 @@
+#pragma once
+// A headless run (null renderer, fixed 0.02 s frames) for testing the
+// scene's render components without a GL context. The global render
+// settings start from their defaults in every test.
+#include "engine/platform/app.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_environment.h"
+
+#include <gtest/gtest.h>
+
+namespace kb {
+
+class HeadlessSceneFixture : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 300;
+    static constexpr int kHeight = 600;
+    static constexpr float kDt = 0.02f;
+
+    HeadlessSceneFixture() : app_(Options()) {
+        EXPECT_TRUE(app_.Prepare());
+        RenderEnvironment::Global() = {};
+        app_.Materials().Add({.name = "red", .shader = ShaderKind::Unlit, .colors = {{"_Color", Color(1.f, 0.f, 0.f, 1.f)}}});
+    }
+    ~HeadlessSceneFixture() override { RenderEnvironment::Global() = {}; }
+
+    static AppOptions Options() {
+        AppOptions o;
+        o.headless = true;
+        o.savePath = ":memory:";
+        o.screenWidth = kWidth;
+        o.screenHeight = kHeight;
+        o.dt = kDt;
+        return o;
+    }
+
+    Scene& GetScene() { return app_.GetScene(); }
+    MaterialLibrary& Materials() { return app_.Materials(); }
+    const RenderView& View() const { return const_cast<App&>(app_).Rendering().View(); }
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) app_.Step(kDt);
+    }
+
+    Camera& AddCamera(std::string name, bool mainTag = false, float depth = 0.f) {
+        SceneObject& o = GetScene().CreateObject(std::move(name));
+        if (mainTag) o.SetTag(Camera::kMainTag);
+        auto* camera = o.AddBehaviour<Camera>();
+        camera->depth = depth;
+        return *camera;
+    }
+    MeshRenderer& AddShape(std::string mesh = "box", std::string material = "red", SceneObject* parent = nullptr) {
+        SceneObject& o = GetScene().CreateObject(mesh, parent);
+        auto* r = o.AddBehaviour<MeshRenderer>();
+        r->mesh = std::move(mesh);
+        r->material = std::move(material);
+        return *r;
+    }
+
+    App app_;
+};
+
+} // namespace kb

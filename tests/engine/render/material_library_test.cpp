@@ -1,0 +1,63 @@
+#include "engine/platform/log_recorder.h"
+#include "engine/render/material_library.h"
+
+#include <gtest/gtest.h>
+
+namespace kb {
+namespace {
+
+TEST(MaterialLibrary, BuildsMaterialsFromSettingsOverTheShaderDefaults) {
+    MaterialLibrary library;
+    auto glow = library.Add({.name = "red_glow",
+                             .shader = ShaderKind::Lit,
+                             .colors = {{"_Color", Color(1.f, 0.2f, 0.2f, 1.f)}, {"_EmissionColor", Color(0.6f, 0.f, 0.f, 1.f)}},
+                             .floats = {{"_Glossiness", 0.5f}},
+                             .keywords = {"_EMISSION"}});
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->Name(), "red_glow");
+    EXPECT_EQ(glow->GetColor("_Color"), Color(1.f, 0.2f, 0.2f, 1.f));
+    EXPECT_EQ(glow->GetColor("_EmissionColor"), Color(0.6f, 0.f, 0.f, 1.f));
+    EXPECT_EQ(glow->GetFloat("_Glossiness"), 0.5f);
+    EXPECT_TRUE(glow->IsKeywordEnabled("_EMISSION"));
+    EXPECT_EQ(glow->RenderQueue(), kGeometryQueue);
+
+    auto spark = library.Add({.name = "spark", .shader = ShaderKind::ParticleAdditive});
+    EXPECT_EQ(spark->GetColor("_TintColor"), Color(1.f));   // the shader's default
+    EXPECT_TRUE(spark->IsTransparent());
+    auto glass = library.Add({.name = "glass", .shader = ShaderKind::Unlit, .renderQueue = kTransparentQueue + 10});
+    EXPECT_EQ(glass->RenderQueue(), kTransparentQueue + 10);
+
+    EXPECT_EQ(library.Find("red_glow"), glow);
+    EXPECT_EQ(library.Find("nope"), nullptr);
+    EXPECT_EQ(library.Count(), 3u);
+}
+
+TEST(MaterialLibrary, RefusesEmptyAndTakenNamesWithAnError) {
+    MaterialLibrary library;
+    auto first = library.Add({.name = "stone"});
+    for (const char* name : {"", "stone"}) {
+        LogRecorder log;
+        EXPECT_EQ(library.Add({.name = name, .shader = ShaderKind::Unlit}), nullptr) << name;
+        EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u) << name;
+    }
+    EXPECT_EQ(library.Find("stone"), first);
+    EXPECT_EQ(library.Find("stone")->Shader(), ShaderKind::Lit);
+    EXPECT_EQ(library.Count(), 1u);
+}
+
+TEST(MaterialLibrary, TheLibraryMadeLastIsCurrentWhileItLives) {
+    EXPECT_EQ(MaterialLibrary::Current(), nullptr);
+    {
+        MaterialLibrary a;
+        EXPECT_EQ(MaterialLibrary::Current(), &a);
+        {
+            MaterialLibrary b;
+            EXPECT_EQ(MaterialLibrary::Current(), &b);
+        }
+        EXPECT_EQ(MaterialLibrary::Current(), nullptr);
+    }
+    EXPECT_EQ(MaterialLibrary::Current(), nullptr);
+}
+
+} // namespace
+} // namespace kb

@@ -1,0 +1,98 @@
+#include "headless_scene_fixture.h"
+
+#include "engine/render/directional_light.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_system.h"
+
+namespace kb {
+namespace {
+
+using RenderSystemTest = HeadlessSceneFixture;
+
+TEST_F(RenderSystemTest, ASceneWithoutACameraShowsABlackScreen) {
+    AddShape();
+    Frame();
+    EXPECT_TRUE(View().items.empty());
+    EXPECT_EQ(View().camera.clear, CameraClear::SolidColor);
+    EXPECT_EQ(View().camera.background, Color(0.f, 0.f, 0.f, 1.f));
+    EXPECT_EQ(View().sky, nullptr);
+    EXPECT_EQ(app_.GetRenderer()->Stats().itemsDrawn, 0);
+
+    Camera& camera = AddCamera("Camera");
+    Frame();
+    EXPECT_EQ(View().items.size(), 1u);
+    EXPECT_EQ(View().camera.position, camera.View().position);
+    EXPECT_EQ(app_.GetRenderer()->Stats().itemsDrawn, 1);   // the null renderer counts what it was given
+}
+
+TEST_F(RenderSystemTest, TheSunIsTheFirstLiveLightElseThereIsNone) {
+    AddCamera("Camera");
+    Frame();
+    EXPECT_FALSE(View().light.enabled);
+
+    SceneObject& first = GetScene().CreateObject("Sun");
+    first.GetTransform().SetRotation(Euler(90, 0, 0));
+    auto* sun = first.AddBehaviour<DirectionalLight>();
+    sun->color = Color(1.f, 0.5f, 0.f, 1.f);
+    sun->intensity = 2.f;
+    sun->shadows = false;
+    sun->shadowStrength = 0.25f;
+    sun->shadowDistance = 12.f;
+    auto* moon = GetScene().CreateObject("Moon").AddBehaviour<DirectionalLight>();
+    Frame();
+    const LightView& light = View().light;
+    EXPECT_TRUE(light.enabled);
+    EXPECT_LT(glm::length(light.Direction() - Vec3(0, -1, 0)), 1e-5f);
+    EXPECT_EQ(light.color, Color(1.f, 0.5f, 0.f, 1.f));
+    EXPECT_EQ(light.intensity, 2.f);
+    EXPECT_FALSE(light.shadows);
+    EXPECT_EQ(light.shadowStrength, 0.25f);
+    EXPECT_EQ(light.shadowDistance, 12.f);
+
+    first.SetActive(false);
+    Frame();
+    EXPECT_TRUE(View().light.enabled);
+    EXPECT_EQ(View().light.intensity, moon->intensity);
+    // Enabled again, the sun is first again: creation order, not enable order.
+    first.SetActive(true);
+    Frame();
+    EXPECT_EQ(View().light.intensity, 2.f);
+}
+
+TEST_F(RenderSystemTest, EffectsAreInTheFrameWhileTheyHaveParticles) {
+    AddCamera("Camera");
+    auto* effect = GetScene().CreateObject("Pop").AddBehaviour<ParticleSystem>();
+    effect->settings.looping = false;
+    effect->settings.duration = 0.05f;
+    effect->settings.rateOverTime = 0.f;
+    effect->settings.bursts = {{0.f, 3}};
+    effect->settings.startLifetime = 0.1f;
+    Frame();
+    ASSERT_EQ(View().particles.size(), 1u);
+    EXPECT_EQ(View().particles[0], &effect->Emitter());
+    EXPECT_EQ(app_.GetRenderer()->Stats().particles, 3);
+    Frame(10);
+    EXPECT_FALSE(effect->IsAlive());
+    EXPECT_TRUE(View().particles.empty());
+}
+
+TEST_F(RenderSystemTest, OnlyTheSystemsOwnSceneIsDrawn) {
+    AddCamera("Camera");
+    AddShape();
+    Scene other;
+    other.CreateObject("Camera").AddBehaviour<Camera>();
+    for (int i = 0; i < 2; ++i) {
+        auto* stranger = other.CreateObject("Box").AddBehaviour<MeshRenderer>();
+        stranger->mesh = "sphere";
+        stranger->material = "red";
+    }
+    RenderSystem rendering;
+    ASSERT_TRUE(rendering.BuildView(other, app_.GetRenderer()->Meshes()));
+    EXPECT_EQ(rendering.View().items.size(), 2u);
+    Frame();
+    ASSERT_EQ(View().items.size(), 1u);
+    EXPECT_EQ(View().items[0].mesh, MeshLibrary::kBox);
+}
+
+} // namespace
+} // namespace kb
