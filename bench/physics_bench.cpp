@@ -20,19 +20,14 @@ namespace kb {
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr float kSpacing = 1.5f;
 constexpr int kSettleSteps = 50;
-
-Vec3 FeetOf(int i) { return {float(i % 10) * kSpacing - 7.f, 0.002f, float(i / 10) * kSpacing - 7.f}; }
 
 void BM_RagdollStep(benchmark::State& state) {
     const int n = int(state.range(0));
-    PhysicsWorldDef def;
-    def.allowSleep = false;
-    PhysicsWorld world(def);
+    PhysicsWorld world(test::AwakeWorld());
     test::AddGround(world);
     std::vector<test::Humanoid> dolls;
-    for (int i = 0; i < n; ++i) dolls.push_back(test::BuildHumanoid(world, FeetOf(i)));
+    for (int i = 0; i < n; ++i) dolls.push_back(test::BuildHumanoid(world, test::HumanoidGridFeet(i)));
     for (int i = 0; i < kSettleSteps; ++i) world.Step(kStep);
     for (auto _ : state) world.Step(kStep);
     state.counters["us_per_ragdoll"] = benchmark::Counter(double(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -126,7 +121,7 @@ private:
 void BM_RawBulletRagdollStep(benchmark::State& state) {
     const int n = int(state.range(0));
     RawScene scene;
-    for (int i = 0; i < n; ++i) scene.AddHumanoid(FeetOf(i));
+    for (int i = 0; i < n; ++i) scene.AddHumanoid(test::HumanoidGridFeet(i));
     for (int i = 0; i < kSettleSteps; ++i) scene.Step();
     for (auto _ : state) scene.Step();
     state.counters["us_per_ragdoll"] = benchmark::Counter(double(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

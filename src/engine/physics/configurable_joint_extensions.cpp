@@ -1,43 +1,98 @@
 #include "engine/physics/configurable_joint_extensions.h"
 
 #include "engine/core/log.h"
+#include "engine/physics/drive_joint.h"
 #include "engine/physics/joint_frame.h"
 #include "engine/physics/physics_world.h"
 
 namespace kb {
+namespace {
+
+// A joint of the physics world behind the DriveJoint component's calls, so
+// both kinds share one implementation.
+class WorldJoint {
+public:
+    WorldJoint(PhysicsWorld& world, JointId joint) : world_(world), joint_(joint) {}
+
+    Vec3 Axis() const { return Def().axis; }
+    Vec3 SecondaryAxis() const { return Def().secondaryAxis; }
+    bool ConfiguredInWorldSpace() const { return Def().configuredInWorldSpace; }
+    const JointDrive& SlerpDrive() const { return Def().slerpDrive; }
+    std::string Describe() const { return world_.Describe(joint_); }
+
+    void SetTargetRotation(Quat target) { world_.SetTargetRotation(joint_, target); }
+    void SetLinearMotion(int axis, JointMotion motion) { world_.SetLinearMotion(joint_, axis, motion); }
+    void SetAngularMotion(int axis, JointMotion motion) { world_.SetAngularMotion(joint_, axis, motion); }
+    void SetBreakForce(float force) { world_.SetBreakForce(joint_, force); }
+    void SetBreakTorque(float torque) { world_.SetBreakTorque(joint_, torque); }
+    void SetRotationDriveMode(RotationDriveMode mode) { world_.SetRotationDriveMode(joint_, mode); }
+    void SetSlerpDrive(const JointDrive& drive) { world_.SetSlerpDrive(joint_, drive); }
+
+private:
+    const DriveJointDef& Def() const { return world_.GetJoint(joint_); }
+
+    PhysicsWorld& world_;
+    JointId joint_;
+};
+
+} // namespace
 
 void ConfigurableJointExtensions::SetTargetRotationLocal(PhysicsWorld& world, JointId joint, Quat targetLocalRotation, Quat startLocalRotation) {
-    if (world.GetJoint(joint).configuredInWorldSpace)
-        Log::Error("SetTargetRotationLocal should not be used with joints that are configured in world space. For world space joints, use SetTargetRotation. [{}]",
-                   world.Describe(joint));
-    SetTargetRotationInternal(world, joint, targetLocalRotation, startLocalRotation, Space::Self);
+    WorldJoint j(world, joint);
+    TargetLocal(j, targetLocalRotation, startLocalRotation);
+}
+
+void ConfigurableJointExtensions::SetTargetRotationLocal(DriveJoint& joint, Quat targetLocalRotation, Quat startLocalRotation) {
+    TargetLocal(joint, targetLocalRotation, startLocalRotation);
 }
 
 void ConfigurableJointExtensions::SetTargetRotation(PhysicsWorld& world, JointId joint, Quat targetWorldRotation, Quat startWorldRotation) {
-    if (!world.GetJoint(joint).configuredInWorldSpace)
-        Log::Error("SetTargetRotation must be used with joints that are configured in world space. For local space joints, use SetTargetRotationLocal. [{}]",
-                   world.Describe(joint));
-    SetTargetRotationInternal(world, joint, targetWorldRotation, startWorldRotation, Space::World);
+    WorldJoint j(world, joint);
+    TargetWorld(j, targetWorldRotation, startWorldRotation);
 }
 
-void ConfigurableJointExtensions::SetTargetRotationInternal(PhysicsWorld& world, JointId joint, Quat targetRotation, Quat startRotation, Space space) {
-    const DriveJointDef& def = world.GetJoint(joint);
-    // right = axis, forward = normalise(right × secondary), up = normalise(forward × right);
-    // J is the look rotation along forward with that up.
-    const Quat frame = JointFrameRotation(def.axis, def.secondaryAxis);
-    const Quat delta = space == Space::World ? startRotation * Inverse(targetRotation) : Inverse(targetRotation) * startRotation;
-    world.SetTargetRotation(joint, Inverse(frame) * delta * frame);
+void ConfigurableJointExtensions::SetTargetRotation(DriveJoint& joint, Quat targetWorldRotation, Quat startWorldRotation) {
+    TargetWorld(joint, targetWorldRotation, startWorldRotation);
 }
 
 void ConfigurableJointExtensions::SetupAsCharacterJoint(PhysicsWorld& world, JointId joint) {
-    for (int axis = 0; axis < 3; ++axis) world.SetLinearMotion(joint, axis, JointMotion::Locked);
-    for (int axis = 0; axis < 3; ++axis) world.SetAngularMotion(joint, axis, JointMotion::Limited);
-    world.SetBreakForce(joint, kPhysicsInfinity);
-    world.SetBreakTorque(joint, kPhysicsInfinity);
-    world.SetRotationDriveMode(joint, RotationDriveMode::Slerp);
-    JointDrive slerp = world.GetJoint(joint).slerpDrive;
+    WorldJoint j(world, joint);
+    CharacterJoint(j);
+}
+
+void ConfigurableJointExtensions::SetupAsCharacterJoint(DriveJoint& joint) { CharacterJoint(joint); }
+
+template <class Joint> void ConfigurableJointExtensions::TargetLocal(Joint& joint, Quat targetLocalRotation, Quat startLocalRotation) {
+    if (joint.ConfiguredInWorldSpace())
+        Log::Error("SetTargetRotationLocal should not be used with joints that are configured in world space. For world space joints, use SetTargetRotation. [{}]",
+                   joint.Describe());
+    SetTargetRotationInternal(joint, targetLocalRotation, startLocalRotation, Space::Self);
+}
+
+template <class Joint> void ConfigurableJointExtensions::TargetWorld(Joint& joint, Quat targetWorldRotation, Quat startWorldRotation) {
+    if (!joint.ConfiguredInWorldSpace())
+        Log::Error("SetTargetRotation must be used with joints that are configured in world space. For local space joints, use SetTargetRotationLocal. [{}]",
+                   joint.Describe());
+    SetTargetRotationInternal(joint, targetWorldRotation, startWorldRotation, Space::World);
+}
+
+template <class Joint> void ConfigurableJointExtensions::SetTargetRotationInternal(Joint& joint, Quat targetRotation, Quat startRotation, Space space) {
+    // right = axis, forward = normalise(right × secondary), up = normalise(forward × right);
+    // J is the look rotation along forward with that up.
+    const Quat frame = JointFrameRotation(joint.Axis(), joint.SecondaryAxis());
+    const Quat delta = space == Space::World ? startRotation * Inverse(targetRotation) : Inverse(targetRotation) * startRotation;
+    joint.SetTargetRotation(Inverse(frame) * delta * frame);
+}
+
+template <class Joint> void ConfigurableJointExtensions::CharacterJoint(Joint& joint) {
+    for (int axis = 0; axis < 3; ++axis) joint.SetLinearMotion(axis, JointMotion::Locked);
+    for (int axis = 0; axis < 3; ++axis) joint.SetAngularMotion(axis, JointMotion::Limited);
+    joint.SetBreakForce(kPhysicsInfinity);
+    joint.SetBreakTorque(kPhysicsInfinity);
+    joint.SetRotationDriveMode(RotationDriveMode::Slerp);
+    JointDrive slerp = joint.SlerpDrive();
     slerp.maximumForce = kPhysicsInfinity;
-    world.SetSlerpDrive(joint, slerp);
+    joint.SetSlerpDrive(slerp);
 }
 
 } // namespace kb

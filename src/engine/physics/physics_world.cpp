@@ -845,6 +845,17 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
     impl_->bodies.ForEach([&](BodyRecord& b) { impl_->ApplyGravity(b); });
 }
 
+int PhysicsWorld::SolverIterations() const { return impl_->world.getSolverInfo().m_numIterations; }
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    if (iterations < 1) {
+        Log::Error("physics: SetSolverIterations: {} must be >= 1", iterations);
+        return;
+    }
+    impl_->def.solverIterations = iterations;
+    impl_->world.getSolverInfo().m_numIterations = iterations;
+}
+
 PhysicsLayers& PhysicsWorld::Layers() { return impl_->layers; }
 const PhysicsLayers& PhysicsWorld::Layers() const { return impl_->layers; }
 size_t PhysicsWorld::BodyCount() const { return impl_->bodies.Count(); }

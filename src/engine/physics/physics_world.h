@@ -55,6 +55,9 @@ public:
     void SetFixedStep(float seconds);
     Vec3 Gravity() const;
     void SetGravity(Vec3 gravity);
+    /// Solver passes over contacts each step (>= 1); joints follow their bodies' counts.
+    int SolverIterations() const;
+    void SetSolverIterations(int iterations);
     PhysicsLayers& Layers();
     const PhysicsLayers& Layers() const;
     size_t BodyCount() const;

@@ -22,6 +22,7 @@ App::App(AppOptions options) : options_(std::move(options)), random_(options_.se
     scene_->AddSystem(&rendering_);
     scene_->AddSystem(this);
     scene_->AddSystem(&animation_);
+    scene_->AddSystem(&physics_);
 }
 
 // Service answers arrive at the start of a frame, never inside the call that asked.

@@ -9,6 +9,7 @@
 #include "engine/core/trace.h"
 #include "engine/input/pointer.h"
 #include "engine/input/script_player.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/app_options.h"
 #include "engine/platform/attribution.h"
@@ -64,6 +65,7 @@ public:
     AnalyticsClient& Analytics() { return analytics_; }
     SocialPlatform& Social() { return social_; }
     Attribution& GetAttribution() { return attribution_; }
+    PhysicsSystem& GetPhysics() { return physics_; }
     Vec2 ScreenSize() const { return Vec2(float(options_.screenWidth), float(options_.screenHeight)); }
 
     Renderer* GetRenderer() { return renderer_.get(); }
@@ -101,6 +103,7 @@ private:
     RenderSystem rendering_;
     bool screenshotFailed_ = false;
     AnimationSystem animation_;
+    PhysicsSystem physics_;  // outlives the scene, like the animation system
     std::unique_ptr<Scene> scene_;
     std::optional<ScriptPlayer> script_;
     ScriptPlayer::TargetFinder finder_;

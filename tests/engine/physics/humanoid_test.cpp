@@ -11,16 +11,10 @@ using test::Humanoid;
 using test::kHips;
 using test::kHumanoidParts;
 
-float TiltDegrees(Quat q) { return AngleBetween(q * Vec3(0, 1, 0), Vec3(0, 1, 0)); }
-
-PhysicsWorldDef Awake() {
-    PhysicsWorldDef d;
-    d.allowSleep = false;  // the drives, not sleeping, must keep it still
-    return d;
-}
+using test::TiltDegrees;
 
 struct Scene {
-    PhysicsWorld world{Awake()};
+    PhysicsWorld world{test::AwakeWorld()};
     Humanoid h;
     std::array<Vec3, kHumanoidParts> start{};
     float standingHeight = 0.f;

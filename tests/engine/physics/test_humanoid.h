@@ -5,6 +5,7 @@
 // joint to the world; every other part is jointed to its parent with locked
 // linear axes, angular limits and a slerp drive holding its standing pose.
 // It stands with its feet on y = 0, facing +z.
+#include "engine/math/mathf.h"
 #include "engine/physics/physics_world.h"
 
 #include <array>
@@ -106,6 +107,22 @@ inline ColliderId AddGround(PhysicsWorld& world, float halfSize = 100.f) {
     ColliderDef g = ColliderDef::Box({2.f * halfSize, 1.f, 2.f * halfSize});
     g.position = {0.f, -0.5f, 0.f};
     return world.CreateCollider({}, g);
+}
+
+/// Degrees between a rotation's up axis and the world's.
+inline float TiltDegrees(Quat q) { return AngleBetween(q * Vec3(0, 1, 0), Vec3(0, 1, 0)); }
+
+/// A world in which nothing sleeps, so the drives alone must keep a humanoid still.
+inline PhysicsWorldDef AwakeWorld() {
+    PhysicsWorldDef d;
+    d.allowSleep = false;
+    return d;
+}
+
+/// Where the i-th of many humanoids stands: a grid of ten a row, 1.5 m apart.
+inline Vec3 HumanoidGridFeet(int i) {
+    constexpr float spacing = 1.5f;
+    return {float(i % 10) * spacing - 7.f, 0.002f, float(i / 10) * spacing - 7.f};
 }
 
 } // namespace kb::test

@@ -1,0 +1,30 @@
+#include "engine/physics/sphere_collider.h"
+
+#include <glm/common.hpp>
+
+#include <algorithm>
+
+namespace kb {
+
+void SphereCollider::Declare(Declaration<SphereCollider>& d) {
+    d.Inherit<Collider>()
+        .Field("center", &SphereCollider::center_, "the sphere's centre in the object's frame")
+        .Field("radius", &SphereCollider::radius_, "> 0, in the object's frame");
+}
+
+void SphereCollider::SetCenter(Vec3 center) {
+    center_ = center;
+    ShapeChanged();
+}
+
+void SphereCollider::SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+}
+
+std::optional<ColliderDef> SphereCollider::ShapeDef(Vec3 scale) const {
+    const Vec3 s = glm::abs(scale);
+    return ColliderDef::Sphere(radius_ * std::max({s.x, s.y, s.z}));
+}
+
+} // namespace kb
