@@ -6,6 +6,7 @@
 #include "engine/content/content_check.h"
 #include "engine/content/content_dir.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/app.h"
 #include "engine/render/demo_scene.h"
 #include "engine/ui/ui_system.h"
@@ -20,6 +21,19 @@ namespace {
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "kickback: %s\n", message.c_str());
     return code;
+}
+
+/// The project's physics settings reach the run's clock and world.
+void ApplySettings(const ProjectSettings& settings, App& app) {
+    app.GetScene().GetTime().fixedDeltaTime = settings.fixedStep;
+    PhysicsSystem& physics = app.GetPhysics();
+    for (int i = 0; i < ProjectSettings::kLayerCount; ++i) {
+        if (!settings.layers[i].empty()) physics.SetLayerName(i, settings.layers[i]);
+        for (int j = i; j < ProjectSettings::kLayerCount; ++j) physics.SetLayersCollide(i, j, settings.LayersCollide(i, j));
+    }
+    physics.SetGravity(settings.gravity);
+    physics.SetSolverIterations(settings.solverIterations);
+    physics.SetQueriesHitTriggers(settings.queriesHitTriggers);
 }
 
 } // namespace
@@ -62,7 +76,7 @@ int RunKickback(int argc, char** argv) {
     content.RegisterScenes(app.Registry());
     app.SetSampler([&app] { return SampleGame(app.GetScene()); });
     const ProjectSettings& settings = content.Settings();
-    app.GetScene().GetTime().fixedDeltaTime = settings.fixedStep;
+    ApplySettings(settings, app);
 
     // Without a start scene the run shows the renderer's test level.
     if (settings.startScene.empty()) DemoScene::Build(app.GetScene(), app.Materials());

@@ -10,6 +10,12 @@
 
 namespace kb {
 
+void JointDrive::DeclareValue(ValueDeclaration<JointDrive>& d) {
+    d.Member("positionSpring", &JointDrive::positionSpring)
+        .Member("positionDamper", &JointDrive::positionDamper)
+        .Member("maximumForce", &JointDrive::maximumForce);
+}
+
 template <> const std::vector<EnumName>& EnumNamesOf<JointMotion>() {
     static const std::vector<EnumName> names = {
         {"Locked", int(JointMotion::Locked)}, {"Limited", int(JointMotion::Limited)}, {"Free", int(JointMotion::Free)}};

@@ -12,6 +12,8 @@
 
 namespace kb {
 
+template <class T> class ValueDeclaration;
+
 inline constexpr float kPhysicsInfinity = std::numeric_limits<float>::infinity();
 
 struct PhysicsWorldDef {
@@ -90,6 +92,9 @@ struct JointDrive {
     float positionSpring = 0.f;  ///< N·m/rad
     float positionDamper = 0.f;  ///< N·m·s/rad
     float maximumForce = std::numeric_limits<float>::max();  ///< N·m cap of the drive's torque
+
+    /// Scene files write a drive as {positionSpring, positionDamper, maximumForce}.
+    static void DeclareValue(ValueDeclaration<JointDrive>& d);
 };
 
 /// A joint tying a body to a connected body (or the world) that turns it
