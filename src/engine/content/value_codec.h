@@ -17,6 +17,7 @@
 
 namespace kb {
 
+class AnimationAssets;
 class Template;
 
 /// What a codec may ask of the file being read.
@@ -30,6 +31,8 @@ public:
     virtual const Template* FindTemplate(const YamlNode& at, std::string_view name) = 0;
     /// False (and a fault at `at`) when `name` is not a known scene.
     virtual bool CheckScene(const YamlNode& at, std::string_view name) = 0;
+    /// The clips and controllers a file may name; null where none are known.
+    virtual const AnimationAssets* Animations() { return nullptr; }
 };
 
 class ValueCodec {
