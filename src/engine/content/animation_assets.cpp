@@ -59,7 +59,9 @@ std::vector<std::string> SortedYamlFiles(const std::filesystem::path& dir) {
     return files;
 }
 
-void CheckClip(const AnimationClip& clip, const YamlNode& root, CodecContext& ctx) {
+// `readClean`: no member had a fault (a curve that did not read is empty,
+// and saying so again would only repeat the fault).
+void CheckClip(const AnimationClip& clip, const YamlNode& root, CodecContext& ctx, bool readClean) {
     if (!(clip.length > 0.f)) ctx.Error(MemberNode(root, "length"), "a clip's length must be above 0 seconds");
     for (size_t i = 0; i < clip.curves.size(); ++i) {
         const ClipCurve& c = clip.curves[i];
@@ -69,7 +71,7 @@ void CheckClip(const AnimationClip& clip, const YamlNode& root, CodecContext& ct
         else if (c.property != ClipProperty::Binding && !c.binding.empty())
             ctx.Error(MemberNode(at, "binding"), "binding is only for curves of property binding");
         if (c.component < 0 || c.component > 3) ctx.Error(MemberNode(at, "component"), "component must be 0 to 3");
-        if (c.curve.Keys().empty()) ctx.Error(MemberNode(at, "curve"), "a curve needs at least one key");
+        if (readClean && c.curve.Keys().empty()) ctx.Error(MemberNode(at, "curve"), "a curve needs at least one key");
     }
     for (size_t i = 0; i < clip.events.size(); ++i) {
         const ClipEvent& e = clip.events[i];
@@ -118,7 +120,7 @@ void CheckCondition(const AnimatorCondition& c, const AnimatorController& contro
                                                     : fmt::format("parameter \"{}\" is a bool: test it with kind true or false", c.parameter));
 }
 
-void CheckController(const AnimatorController& c, const YamlNode& root, CodecContext& ctx) {
+void CheckController(const AnimatorController& c, const YamlNode& root, CodecContext& ctx, bool) {
     const std::vector<std::string> parameters = UniqueNames(c.parameters, root, "parameters", "parameter", ctx);
     const std::vector<std::string> states = UniqueNames(c.states, root, "states", "state", ctx);
     if (c.states.empty()) ctx.Error(MemberNode(root, "states"), "a controller needs at least one state (the first is the entry state)");
@@ -143,8 +145,8 @@ std::shared_ptr<const T> ReadAsset(const std::string& name, const std::string& f
     AssetFileContext ctx(file, faults, assets);
     auto asset = std::make_shared<T>();
     asset->name = name;
-    ValueReader(codecs, ctx, nullptr).Read(OpsOf<T>(), asset.get(), *root);
-    check(*asset, *root, ctx);
+    const bool readClean = ValueReader(codecs, ctx, nullptr).Read(OpsOf<T>(), asset.get(), *root);
+    check(*asset, *root, ctx, readClean);
     return ctx.faults == 0 ? std::shared_ptr<const T>(std::move(asset)) : nullptr;
 }
 

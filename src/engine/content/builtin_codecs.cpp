@@ -158,6 +158,7 @@ bool ReadCurve(const YamlNode& node, AnimationCurve& out, CodecContext& ctx) {
 }
 
 YamlNode WriteCurve(const AnimationCurve& curve) {
+    if (curve.Keys().empty() && curve.PreWrap() == CurveWrap::Clamp && curve.PostWrap() == CurveWrap::Clamp) return YamlNode();
     YamlNode keys = YamlNode::MakeSequence();
     for (const CurveKey& k : curve.Keys()) {
         YamlNode item = FloatList({k.time, k.value});
