@@ -3,12 +3,13 @@
 //
 // The loaders map each field's value type (its std::type_index) to a codec
 // through the CodecRegistry; enums, references and lists are handled by the
-// loader itself from the field's ValueOps, so a codec only ever sees one
-// plain value. A module adds codecs for its own types, for example:
+// loader itself from the field's ValueOps, and so are structs that declare
+// their members (DeclareValue), so a codec only ever sees one plain value.
+// A module adds codecs for its own types, for example:
 //
-//   CodecRegistry::Get().Add<AnimationCurve>(
-//       [](const YamlNode& node, AnimationCurve& out, CodecContext& ctx) { ... return true; },
-//       [](const AnimationCurve& curve) { YamlNode n = YamlNode::MakeSequence(); ... return n; });
+//   CodecRegistry::Get().Add<Gradient>(
+//       [](const YamlNode& node, Gradient& out, CodecContext& ctx) { ... return true; },
+//       [](const Gradient& g) { YamlNode n = YamlNode::MakeSequence(); ... return n; });
 #include "engine/content/yaml_node.h"
 
 #include <functional>
