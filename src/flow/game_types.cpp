@@ -3,6 +3,8 @@
 #include "camera/camera_follow.h"
 #include "camera/camera_movement.h"
 #include "camera/camera_offset.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/clip_player.h"
 #include "flow/app_manager.h"
 #include "flow/game_manager.h"
 #include "flow/level.h"
@@ -21,7 +23,7 @@ namespace kb {
 void RegisterGameTypes() {
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, DestroyTimer, UnparentOnAwake, InputManager, InputManagerJoystick,
-                  Joystick>();
+                  Joystick, Animator, ClipPlayer>();
 }
 
 } // namespace kb

@@ -1,5 +1,7 @@
 #include "engine/anim/animation_clip.h"
 
+#include "engine/core/behaviour.h" // OpsOf, for the declared members
+
 namespace kb {
 
 template <> const std::vector<EnumName>& EnumNamesOf<ClipProperty>() {
@@ -14,6 +16,23 @@ template <> const std::vector<EnumName>& EnumNamesOf<ClipProperty>() {
         {"binding", int(ClipProperty::Binding)},
     };
     return names;
+}
+
+void ClipCurve::DeclareValue(ValueDeclaration<ClipCurve>& d) {
+    d.Member("path", &ClipCurve::path)
+        .Member("property", &ClipCurve::property)
+        .Member("binding", &ClipCurve::binding)
+        .Member("component", &ClipCurve::component)
+        .Member("curve", &ClipCurve::curve);
+}
+
+void ClipEvent::DeclareValue(ValueDeclaration<ClipEvent>& d) { d.Member("time", &ClipEvent::time).Member("method", &ClipEvent::method); }
+
+void AnimationClip::DeclareValue(ValueDeclaration<AnimationClip>& d) {
+    d.Member("length", &AnimationClip::length)
+        .Member("loop", &AnimationClip::loop)
+        .Member("curves", &AnimationClip::curves)
+        .Member("events", &AnimationClip::events);
 }
 
 } // namespace kb

@@ -25,6 +25,8 @@ struct ClipCurve {
     std::string binding; ///< ClipProperty::Binding: the registered property's name
     int component = 0;   ///< ClipProperty::Binding: which of its values (0 to 3 for r, g, b, a)
     AnimationCurve curve;
+
+    static void DeclareValue(ValueDeclaration<ClipCurve>& d);
 };
 
 /// A method declared by a behaviour of the animated object, called when the
@@ -32,6 +34,8 @@ struct ClipCurve {
 struct ClipEvent {
     float time = 0.f; ///< seconds from the clip's start
     std::string method;
+
+    static void DeclareValue(ValueDeclaration<ClipEvent>& d);
 };
 
 struct AnimationClip {
@@ -40,6 +44,9 @@ struct AnimationClip {
     bool loop = false;  ///< starts over at the end; else holds its last pose
     std::vector<ClipCurve> curves;
     std::vector<ClipEvent> events;
+
+    /// The members a clip file holds (the name is the file's).
+    static void DeclareValue(ValueDeclaration<AnimationClip>& d);
 };
 
 template <> const std::vector<EnumName>& EnumNamesOf<ClipProperty>();

@@ -22,6 +22,8 @@ struct AnimatorParameter {
     std::string name;
     AnimatorParameterKind kind = AnimatorParameterKind::Bool;
     bool defaultValue = false; ///< bools: the value an animator starts with
+
+    static void DeclareValue(ValueDeclaration<AnimatorParameter>& d);
 };
 
 enum class AnimatorConditionKind : uint8_t {
@@ -33,6 +35,8 @@ enum class AnimatorConditionKind : uint8_t {
 struct AnimatorCondition {
     AnimatorConditionKind kind = AnimatorConditionKind::Trigger;
     std::string parameter;
+
+    static void DeclareValue(ValueDeclaration<AnimatorCondition>& d);
 };
 
 struct AnimatorTransition {
@@ -41,12 +45,16 @@ struct AnimatorTransition {
     std::vector<AnimatorCondition> conditions; ///< all must hold
     float exitTime = -1.f; ///< normalised time of the source state from which it may fire; below 0: any time
     float duration = 0.f;  ///< crossfade in seconds of game time; 0 switches at once
+
+    static void DeclareValue(ValueDeclaration<AnimatorTransition>& d);
 };
 
 struct AnimatorState {
     std::string name;
     std::shared_ptr<const AnimationClip> clip; ///< none: an empty state lasting 1 s
     float speed = 1.f;                         ///< clip seconds per second of game time
+
+    static void DeclareValue(ValueDeclaration<AnimatorState>& d);
 };
 
 struct AnimatorController {
@@ -55,6 +63,9 @@ struct AnimatorController {
     std::vector<AnimatorState> states; ///< the first is the entry state
     std::vector<AnimatorTransition> transitions; ///< tried in this order; the first that holds fires
     bool ikPass = false; ///< run the animated object's IK hooks and solve hand goals every pass
+
+    /// The members a controller file holds (the name is the file's).
+    static void DeclareValue(ValueDeclaration<AnimatorController>& d);
 };
 
 template <> const std::vector<EnumName>& EnumNamesOf<AnimatorParameterKind>();

@@ -2,16 +2,20 @@
 // comment is the format a designer writes.
 #include "engine/content/codec_registry.h"
 
+#include "engine/content/animation_assets.h"
 #include "engine/content/material_name.h"
 #include "engine/content/scene_name.h"
 #include "engine/content/scalar_text.h"
 #include "engine/content/template_ref.h"
+#include "engine/content/value_reader.h"
+#include "engine/content/value_writer.h"
 #include "engine/core/template.h"
 #include "engine/math/color.h"
 #include "engine/math/rotation.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -100,6 +104,108 @@ Vec3 ReadableEuler(Quat q) {
     if (SameRotation(Euler(rounded), q, 1e-7f)) return rounded + Vec3(0.f); // + 0 turns -0 into 0
     for (int i = 0; i < 3; ++i) e[i] = WrapDegrees(e[i]);
     return e;
+}
+
+// [time, value, inTangent, outTangent, mode]; it may stop after the value
+// or any later item (tangents 0, mode smooth).
+bool ReadCurveKey(const YamlNode& node, CurveKey& key, CodecContext& ctx) {
+    if (!node.IsSequence() || node.Size() < 2 || node.Size() > 5) {
+        ctx.Error(node, "expected a key [time, value, inTangent, outTangent, mode] (2 to 5 items), got " + ScalarText::Describe(node));
+        return false;
+    }
+    float* numbers[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
+    bool ok = true;
+    for (size_t i = 0; i < node.Size() && i < 4; ++i) ok = ReadNumberNode(node[i], *numbers[i], ctx) && ok;
+    if (node.Size() == 5) ok = ValueReader::ReadEnum(OpsOf<KeyMode>(), &key.mode, node[4], ctx) && ok;
+    return ok;
+}
+
+bool ReadCurve(const YamlNode& node, AnimationCurve& out, CodecContext& ctx) {
+    if (node.IsNull()) {
+        out = AnimationCurve();
+        return true;
+    }
+    if (!node.IsMap()) {
+        ctx.Error(node, "expected a curve (a map of keys, preWrap, postWrap), got " + ScalarText::Describe(node));
+        return false;
+    }
+    std::vector<CurveKey> keys;
+    CurveWrap pre = CurveWrap::Clamp, post = CurveWrap::Clamp;
+    bool ok = true;
+    for (size_t i = 0; i < node.Size(); ++i) {
+        const std::string& key = node.KeyAt(i).Text();
+        const YamlNode& value = node.ValueAt(i);
+        if (key == "keys") {
+            if (value.IsNull()) continue;
+            if (!value.IsSequence()) {
+                ctx.Error(value, "expected a list of keys, got " + ScalarText::Describe(value));
+                ok = false;
+                continue;
+            }
+            keys.resize(value.Size());
+            for (size_t k = 0; k < value.Size(); ++k) ok = ReadCurveKey(value[k], keys[k], ctx) && ok;
+        } else if (key == "preWrap") {
+            ok = ValueReader::ReadEnum(OpsOf<CurveWrap>(), &pre, value, ctx) && ok;
+        } else if (key == "postWrap") {
+            ok = ValueReader::ReadEnum(OpsOf<CurveWrap>(), &post, value, ctx) && ok;
+        } else {
+            ctx.Error(node.KeyAt(i), fmt::format("unknown curve key \"{}\"{}", key, ScalarText::DidYouMean(key, {"keys", "preWrap", "postWrap"})));
+            ok = false;
+        }
+    }
+    if (ok) out = AnimationCurve(std::move(keys), pre, post);
+    return ok;
+}
+
+YamlNode WriteCurve(const AnimationCurve& curve) {
+    if (curve.Keys().empty() && curve.PreWrap() == CurveWrap::Clamp && curve.PostWrap() == CurveWrap::Clamp) return YamlNode();
+    YamlNode keys = YamlNode::MakeSequence();
+    for (const CurveKey& k : curve.Keys()) {
+        YamlNode item = FloatList({k.time, k.value});
+        const bool smooth = k.mode == KeyMode::Smooth;
+        if (k.inTangent != 0.f || k.outTangent != 0.f || !smooth) {
+            item.Add(YamlNode::MakeScalar(ScalarText::FormatFloat(k.inTangent)));
+            item.Add(YamlNode::MakeScalar(ScalarText::FormatFloat(k.outTangent)));
+        }
+        if (!smooth) item.Add(ValueWriter::WriteEnum(OpsOf<KeyMode>(), &k.mode));
+        keys.Add(std::move(item));
+    }
+    YamlNode map = YamlNode::MakeMap();
+    map.Set("keys", std::move(keys));
+    const CurveWrap pre = curve.PreWrap(), post = curve.PostWrap();
+    if (pre != CurveWrap::Clamp) map.Set("preWrap", ValueWriter::WriteEnum(OpsOf<CurveWrap>(), &pre));
+    if (post != CurveWrap::Clamp) map.Set("postWrap", ValueWriter::WriteEnum(OpsOf<CurveWrap>(), &post));
+    return map;
+}
+
+// A shared clip or controller by its name (the file's stem); nothing for none.
+template <class T>
+void AddAssetCodec(CodecRegistry& r, const char* what, std::shared_ptr<const T> (AnimationAssets::*find)(std::string_view) const,
+                   std::vector<std::string> (AnimationAssets::*names)() const) {
+    using Ptr = std::shared_ptr<const T>;
+    r.Add<Ptr>(
+        [what, find, names](const YamlNode& n, Ptr& out, CodecContext& ctx) {
+            std::string name;
+            if (!ReadName(n, name, ctx, fmt::format("a {} name", what))) return false;
+            if (name.empty()) {
+                out.reset();
+                return true;
+            }
+            const AnimationAssets* assets = ctx.Animations();
+            if (!assets) {
+                ctx.Error(n, fmt::format("{}s cannot be named here", what));
+                return false;
+            }
+            if (Ptr asset = (assets->*find)(name)) {
+                out = std::move(asset);
+                return true;
+            }
+            const std::vector<std::string> known = (assets->*names)();
+            if (std::find(known.begin(), known.end(), name) != known.end()) ctx.Error(n, fmt::format("{} \"{}\" has faults", what, name));
+            else ctx.Error(n, fmt::format("unknown {} \"{}\"{}", what, name, ScalarText::DidYouMean(name, known)));
+            return false;
+        },
+        [](const Ptr& p) { return p ? TextOrNull(p->name) : YamlNode(); }, [](const Ptr& p) { return !p; });
 }
 
 } // namespace
@@ -237,6 +343,11 @@ void AddBuiltinCodecs(CodecRegistry& r) {
         [](const YamlNode& n, MaterialName& out, CodecContext& ctx) { return ReadName(n, out.name, ctx, "a material name"); },
         [](const MaterialName& m) { return TextOrNull(m.name); },
         [](const MaterialName& m) { return m.Empty(); });
+
+    // { keys: [[time, value, inTangent, outTangent, mode], ...], preWrap: clamp, postWrap: loop }
+    r.Add<AnimationCurve>(ReadCurve, WriteCurve, [](const AnimationCurve& c) { return c.Keys().empty(); });
+    AddAssetCodec<AnimationClip>(r, "clip", &AnimationAssets::FindClip, &AnimationAssets::ClipNames);
+    AddAssetCodec<AnimatorController>(r, "controller", &AnimationAssets::FindController, &AnimationAssets::ControllerNames);
 }
 
 } // namespace kb

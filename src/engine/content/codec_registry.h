@@ -1,7 +1,8 @@
 #pragma once
 // Value codecs by value type. The shared registry (Get) holds the engine's
 // own codecs: bool, int, float, std::string, Vec2/3/4, Color, Quat (as
-// Euler degrees), TemplateRef, SceneName and MaterialName. Other modules add
+// Euler degrees), TemplateRef, SceneName, MaterialName, AnimationCurve and
+// shared clips and controllers (by asset name). Other modules add
 // theirs before content is loaded (see value_codec.h).
 #include "engine/content/value_codec.h"
 

@@ -8,7 +8,8 @@
 namespace kb {
 
 Content::Content(const CodecRegistry& codecs)
-    : codecs_(codecs), templates_(std::make_unique<TemplateLibrary>(settings_, codecs_, &scenes_)) {}
+    : codecs_(codecs), animations_(std::make_unique<AnimationAssets>(codecs_)),
+      templates_(std::make_unique<TemplateLibrary>(settings_, codecs_, &scenes_, animations_.get())) {}
 
 Content::~Content() = default;
 
@@ -25,7 +26,12 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
     for (const auto& e : std::filesystem::directory_iterator(dir / "scenes", ec))
         if (e.is_regular_file() && e.path().extension() == ".yaml") scenes_.push_back(e.path().stem().string());
     std::sort(scenes_.begin(), scenes_.end());
-    templates_ = std::make_unique<TemplateLibrary>(settings_, codecs_, &scenes_);
+    // The old templates point at the old assets: they go first.
+    templates_.reset();
+    animations_ = std::make_unique<AnimationAssets>(codecs_);
+    animations_->AddDirectory(dir);
+    out.Append(animations_->Faults());
+    templates_ = std::make_unique<TemplateLibrary>(settings_, codecs_, &scenes_, animations_.get());
     templates_->AddDirectory(dir / "templates");
     templates_->BuildAll();
     out.Append(templates_->Faults());
@@ -46,6 +52,7 @@ std::unique_ptr<StoredScene> Content::LoadScene(std::string_view name, Diagnosti
     env.codecs = &codecs_;
     env.templates = templates_.get();
     env.scenes = &scenes_;
+    env.animations = animations_.get();
     return StoredScene::Read(*text, std::string(name), path.string(), env, out);
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 // The game's content directory:
 //
-//   settings.yaml      project settings (project_settings.h)
-//   templates/*.yaml   object templates, named by file stem (object_reader.h)
-//   scenes/*.yaml      scenes, named by file stem (stored_scene.h)
+//   settings.yaml        project settings (project_settings.h)
+//   clips/*.yaml         animation clips, named by file stem (animation_assets.h)
+//   controllers/*.yaml   animator controllers, named by file stem
+//   templates/*.yaml     object templates, named by file stem (object_reader.h)
+//   scenes/*.yaml        scenes, named by file stem (stored_scene.h)
 //
-// Load reads the settings, lists the scenes and builds every template;
+// Load reads the settings, the clips, then the controllers (they name
+// clips), lists the scenes and builds every template (they may name both);
 // scenes are read when they are loaded (RegisterScenes), so a scene file is
 // read afresh each time its scene is entered. Behaviour types and codecs
 // must be registered before Load.
+#include "engine/content/animation_assets.h"
 #include "engine/content/diagnostics.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/stored_scene.h"
@@ -31,13 +35,14 @@ public:
     Content(const Content&) = delete;
     Content& operator=(const Content&) = delete;
 
-    /// Reads `dir`. Faults of the settings and of every template go to
+    /// Reads `dir`. Faults of the settings, clips, controllers and templates go to
     /// `out`; false when there are any.
     bool Load(const std::filesystem::path& dir, Diagnostics& out);
 
     const std::filesystem::path& Directory() const { return dir_; }
     const ProjectSettings& Settings() const { return settings_; }
     const TemplateLibrary& Templates() const { return *templates_; }
+    const AnimationAssets& Animations() const { return *animations_; }
     /// Every scene's name (the stems of scenes/*.yaml), sorted.
     const std::vector<std::string>& SceneNames() const { return scenes_; }
     std::filesystem::path ScenePath(std::string_view name) const;
@@ -54,6 +59,7 @@ private:
     std::filesystem::path dir_;
     ProjectSettings settings_;
     std::vector<std::string> scenes_;
+    std::unique_ptr<AnimationAssets> animations_; ///< before the templates, which point at it
     std::unique_ptr<TemplateLibrary> templates_;
 };
 

@@ -15,6 +15,8 @@ void Print(Diagnostics& faults, std::ostream& out) {
     for (const Diagnostic& d : faults.All()) out << d.Format() << '\n';
 }
 
+std::string Counted(size_t n, std::string_view what) { return fmt::format("{} {}{}", n, what, n == 1 ? "" : "s"); }
+
 } // namespace
 
 int CheckContent(const std::filesystem::path& dir, std::ostream& out) {
@@ -27,13 +29,15 @@ int CheckContent(const std::filesystem::path& dir, std::ostream& out) {
     for (const Diagnostic& d : faults.All()) files.push_back(d.file);
     std::sort(files.begin(), files.end());
     const size_t badFiles = static_cast<size_t>(std::unique(files.begin(), files.end()) - files.begin());
-    const size_t templates = content.Templates().Names().size(), scenes = content.SceneNames().size();
+    const std::string checked = fmt::format("{}, {}, {}, {}", Counted(content.SceneNames().size(), "scene"),
+                                            Counted(content.Templates().Names().size(), "template"),
+                                            Counted(content.Animations().ClipNames().size(), "clip"),
+                                            Counted(content.Animations().ControllerNames().size(), "controller"));
     if (faults.Empty()) {
-        out << fmt::format("content OK: {} scene{}, {} template{}\n", scenes, scenes == 1 ? "" : "s", templates, templates == 1 ? "" : "s");
+        out << "content OK: " << checked << '\n';
         return 0;
     }
-    out << fmt::format("{} fault{} in {} file{} ({} scene{}, {} template{} checked)\n", faults.Count(), faults.Count() == 1 ? "" : "s",
-                       badFiles, badFiles == 1 ? "" : "s", scenes, scenes == 1 ? "" : "s", templates, templates == 1 ? "" : "s");
+    out << fmt::format("{} in {} ({} checked)\n", Counted(faults.Count(), "fault"), Counted(badFiles, "file"), checked);
     return 1;
 }
 

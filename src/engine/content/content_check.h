@@ -6,7 +6,7 @@
 
 namespace kb {
 
-/// Reads the settings, every template and every scene of `dir` and prints
+/// Reads the settings, every clip, controller, template and scene of `dir` and prints
 /// each fault as `file:line:column: message`, then a summary line.
 /// Returns 0 when there is no fault, 1 otherwise.
 int CheckContent(const std::filesystem::path& dir, std::ostream& out);

@@ -61,6 +61,7 @@ struct ReadEnvironment {
     const CodecRegistry* codecs = &CodecRegistry::Get();
     TemplateLibrary* templates = nullptr;       ///< null: no template may be named
     const std::vector<std::string>* scenes = nullptr; ///< sorted; null: scene names are not checked
+    const AnimationAssets* animations = nullptr; ///< null: no clip or controller may be named
 };
 
 class ObjectReader final : public CodecContext, private ValueReader::RefSink {
@@ -85,6 +86,7 @@ public:
     void Error(const YamlNode& at, std::string message) override;
     const Template* FindTemplate(const YamlNode& at, std::string_view name) override;
     bool CheckScene(const YamlNode& at, std::string_view name) override;
+    const AnimationAssets* Animations() override { return env_.animations; }
 
 private:
     struct FieldKey {

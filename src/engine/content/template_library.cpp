@@ -25,11 +25,13 @@ struct TemplateLibrary::Entry {
     std::vector<Use> uses; ///< templates named by field values
 };
 
-TemplateLibrary::TemplateLibrary(const ProjectSettings& settings, const CodecRegistry& codecs, const std::vector<std::string>* scenes) {
+TemplateLibrary::TemplateLibrary(const ProjectSettings& settings, const CodecRegistry& codecs, const std::vector<std::string>* scenes,
+                                 const AnimationAssets* animations) {
     env_.settings = &settings;
     env_.codecs = &codecs;
     env_.templates = this;
     env_.scenes = scenes;
+    env_.animations = animations;
 }
 
 TemplateLibrary::~TemplateLibrary() = default;

@@ -20,6 +20,7 @@
 
 namespace kb {
 
+class AnimationAssets;
 class CodecContext;
 class SceneObject;
 class Template;
@@ -28,9 +29,9 @@ struct ProjectSettings;
 
 class TemplateLibrary {
 public:
-    /// `settings` (and `scenes`, when given) must outlive the library.
+    /// `settings` (and `scenes` and `animations`, when given) must outlive the library.
     explicit TemplateLibrary(const ProjectSettings& settings, const CodecRegistry& codecs = CodecRegistry::Get(),
-                             const std::vector<std::string>* scenes = nullptr);
+                             const std::vector<std::string>* scenes = nullptr, const AnimationAssets* animations = nullptr);
     ~TemplateLibrary();
     TemplateLibrary(const TemplateLibrary&) = delete;
     TemplateLibrary& operator=(const TemplateLibrary&) = delete;

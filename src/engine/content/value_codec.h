@@ -3,12 +3,13 @@
 //
 // The loaders map each field's value type (its std::type_index) to a codec
 // through the CodecRegistry; enums, references and lists are handled by the
-// loader itself from the field's ValueOps, so a codec only ever sees one
-// plain value. A module adds codecs for its own types, for example:
+// loader itself from the field's ValueOps, and so are structs that declare
+// their members (DeclareValue), so a codec only ever sees one plain value.
+// A module adds codecs for its own types, for example:
 //
-//   CodecRegistry::Get().Add<AnimationCurve>(
-//       [](const YamlNode& node, AnimationCurve& out, CodecContext& ctx) { ... return true; },
-//       [](const AnimationCurve& curve) { YamlNode n = YamlNode::MakeSequence(); ... return n; });
+//   CodecRegistry::Get().Add<Gradient>(
+//       [](const YamlNode& node, Gradient& out, CodecContext& ctx) { ... return true; },
+//       [](const Gradient& g) { YamlNode n = YamlNode::MakeSequence(); ... return n; });
 #include "engine/content/yaml_node.h"
 
 #include <functional>
@@ -17,6 +18,7 @@
 
 namespace kb {
 
+class AnimationAssets;
 class Template;
 
 /// What a codec may ask of the file being read.
@@ -30,6 +32,8 @@ public:
     virtual const Template* FindTemplate(const YamlNode& at, std::string_view name) = 0;
     /// False (and a fault at `at`) when `name` is not a known scene.
     virtual bool CheckScene(const YamlNode& at, std::string_view name) = 0;
+    /// The clips and controllers a file may name; null where none are known.
+    virtual const AnimationAssets* Animations() { return nullptr; }
 };
 
 class ValueCodec {

@@ -36,24 +36,7 @@ bool ValueReader::ReadAt(const ValueOps& ops, void* value, const YamlNode& node)
         }
         return codec->Read(node, value, ctx_);
     }
-    case ValueOps::Kind::Enum: {
-        const std::vector<EnumName>& names = *ops.enumNames();
-        if (node.IsScalar())
-            for (const EnumName& e : names)
-                if (e.name == node.Text()) {
-                    ops.setInt(value, e.value);
-                    return true;
-                }
-        std::string list;
-        std::vector<std::string> candidates;
-        for (const EnumName& e : names) {
-            list += (list.empty() ? "" : ", ") + e.name;
-            candidates.push_back(e.name);
-        }
-        std::string hint = node.IsScalar() ? ScalarText::DidYouMean(node.Text(), candidates) : std::string();
-        ctx_.Error(node, fmt::format("expected one of {}, got {}{}", list, ScalarText::Describe(node), hint));
-        return false;
-    }
+    case ValueOps::Kind::Enum: return ReadEnum(ops, value, node, ctx_);
     case ValueOps::Kind::Ref:
         ops.setHandle(value, Handle{});
         if (node.IsNull() || (node.IsScalar() && node.Text().empty())) {
@@ -118,6 +101,25 @@ bool ValueReader::ReadAt(const ValueOps& ops, void* value, const YamlNode& node)
         return ok;
     }
     }
+    return false;
+}
+
+bool ValueReader::ReadEnum(const ValueOps& ops, void* value, const YamlNode& node, CodecContext& ctx) {
+    const std::vector<EnumName>& names = *ops.enumNames();
+    if (node.IsScalar())
+        for (const EnumName& e : names)
+            if (e.name == node.Text()) {
+                ops.setInt(value, e.value);
+                return true;
+            }
+    std::string list;
+    std::vector<std::string> candidates;
+    for (const EnumName& e : names) {
+        list += (list.empty() ? "" : ", ") + e.name;
+        candidates.push_back(e.name);
+    }
+    std::string hint = node.IsScalar() ? ScalarText::DidYouMean(node.Text(), candidates) : std::string();
+    ctx.Error(node, fmt::format("expected one of {}, got {}{}", list, ScalarText::Describe(node), hint));
     return false;
 }
 

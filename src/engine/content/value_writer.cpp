@@ -2,18 +2,20 @@
 
 namespace kb {
 
+YamlNode ValueWriter::WriteEnum(const ValueOps& ops, const void* value) {
+    const int v = ops.getInt(value);
+    for (const EnumName& e : *ops.enumNames())
+        if (e.value == v) return YamlNode::MakeScalar(e.name);
+    return YamlNode::MakeScalar(std::to_string(v));
+}
+
 YamlNode ValueWriter::Write(const ValueOps& ops, const void* value) {
     switch (ops.kind) {
     case ValueOps::Kind::Plain: {
         const ValueCodec* codec = codecs_.Find(ops.type);
         return codec ? codec->Write(value) : YamlNode();
     }
-    case ValueOps::Kind::Enum: {
-        const int v = ops.getInt(value);
-        for (const EnumName& e : *ops.enumNames())
-            if (e.value == v) return YamlNode::MakeScalar(e.name);
-        return YamlNode::MakeScalar(std::to_string(v));
-    }
+    case ValueOps::Kind::Enum: return WriteEnum(ops, value);
     case ValueOps::Kind::Ref: return refs_.Name(ops.getHandle(value), ops);
     case ValueOps::Kind::Array: {
         YamlNode list = YamlNode::MakeSequence();

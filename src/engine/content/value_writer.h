@@ -19,6 +19,8 @@ public:
     ValueWriter(const CodecRegistry& codecs, RefNamer& refs) : codecs_(codecs), refs_(refs) {}
 
     YamlNode Write(const ValueOps& ops, const void* value);
+    /// An enum by its name (codecs of values holding enums use it too).
+    static YamlNode WriteEnum(const ValueOps& ops, const void* value);
 
 private:
     const CodecRegistry& codecs_;

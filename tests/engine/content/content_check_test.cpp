@@ -41,7 +41,7 @@ protected:
 TEST_F(ContentDirTest, CheckPassesOnCleanContent) {
     std::ostringstream out;
     EXPECT_EQ(CheckContent(dir, out), 0);
-    EXPECT_EQ(out.str(), "content OK: 1 scene, 1 template\n");
+    EXPECT_EQ(out.str(), "content OK: 1 scene, 1 template, 0 clips, 0 controllers\n");
 }
 
 TEST_F(ContentDirTest, CheckPrintsEveryFaultOfEveryFileAndASummary) {
@@ -56,13 +56,13 @@ TEST_F(ContentDirTest, CheckPrintsEveryFaultOfEveryFileAndASummary) {
                              P("scenes/menu.yaml") + ":5:12: unknown layer \"Player\" (layers are named in settings.yaml)\n" +
                              P("settings.yaml") + ":2:13: layer 2 is \"Ignore Raycast\": the default ray-cast mask leaves it out\n" +
                              P("templates/broken.yaml") + ":2:5: unknown component type \"Nothing\"\n" +
-                             "6 faults in 4 files (2 scenes, 2 templates checked)\n");
+                             "6 faults in 4 files (2 scenes, 2 templates, 0 clips, 0 controllers checked)\n");
 }
 
 TEST_F(ContentDirTest, CheckReportsAMissingDirectory) {
     std::ostringstream out;
     EXPECT_EQ(CheckContent(dir / "nowhere", out), 1);
-    EXPECT_EQ(out.str(), P("nowhere") + ": no content directory here\n1 fault in 1 file (0 scenes, 0 templates checked)\n");
+    EXPECT_EQ(out.str(), P("nowhere") + ": no content directory here\n1 fault in 1 file (0 scenes, 0 templates, 0 clips, 0 controllers checked)\n");
 }
 
 TEST_F(ContentDirTest, DumpPrintsTheSceneAsLoaded) {

@@ -1,6 +1,7 @@
 #pragma once
-// A small content set built in code: settings, templates and scene texts,
+// A small content set built in code: settings, clips, controllers, templates and scene texts,
 // read the way the game reads its content directory.
+#include "engine/content/animation_assets.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/stored_scene.h"
 #include "engine/content/template_library.h"
@@ -19,14 +20,21 @@ tags: [Player, Enemy, Wall]
 class ContentTestEnv {
 public:
     explicit ContentTestEnv(const char* settingsText = kTestSettings, const CodecRegistry& codecs = CodecRegistry::Get())
-        : codecs_(codecs), settings(ProjectSettings::Read(settingsText, "settings.yaml", faults)), templates(settings, codecs, &scenes) {
+        : codecs_(codecs), settings(ProjectSettings::Read(settingsText, "settings.yaml", faults)), animations(codecs), templates(settings, codecs, &scenes, &animations) {
         RegisterSampleBehaviours();
     }
 
+    /// Adds clips/NAME.yaml; clips go before the controllers and templates that name them.
+    void AddClip(const std::string& name, const std::string& text) { animations.AddClip(name, "clips/" + name + ".yaml", text); }
+    /// Adds controllers/NAME.yaml.
+    void AddController(const std::string& name, const std::string& text) {
+        animations.AddController(name, "controllers/" + name + ".yaml", text);
+    }
     /// Adds templates/NAME.yaml.
     void AddTemplate(const std::string& name, std::string text) { templates.Add(name, "templates/" + name + ".yaml", std::move(text)); }
-    /// Builds the templates; their faults go to `faults`.
+    /// Builds the templates; their faults and the animation files' go to `faults`.
     void Build() {
+        faults.Append(animations.Faults());
         templates.BuildAll();
         faults.Append(templates.Faults());
     }
@@ -37,6 +45,7 @@ public:
         env.codecs = &codecs_;
         env.templates = &templates;
         env.scenes = &scenes;
+        env.animations = &animations;
         return StoredScene::Read(text, name, "scenes/" + name + ".yaml", env, faults);
     }
     /// The faults of one file as "line:column: message", in file order.
@@ -50,6 +59,7 @@ public:
     Diagnostics faults;
     std::vector<std::string> scenes = {"arena", "menu", "test"};
     ProjectSettings settings;
+    AnimationAssets animations; // before the templates, which point at it
     TemplateLibrary templates;
 };
 
