@@ -256,7 +256,7 @@ class AnimationContentDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterSampleBehaviours();
-        RegisterTypes<Animator, ClipPlayer>();
+        RegisterTypes<Animator, ClipPlayer, CurveHolder>();
         dir = std::filesystem::temp_directory_path() / ("kickback-anim-content-" + std::to_string(::getpid()) + "-" +
                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);

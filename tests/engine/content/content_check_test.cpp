@@ -2,6 +2,7 @@
 // registry, and where the directory is found.
 #include "engine/content/content.h"
 #include "engine/content/content_check.h"
+#include "flow/game_types.h"
 #include "engine/content/content_dir.h"
 #include "engine/content/text_file.h"
 #include "engine/core/log.h"
@@ -134,6 +135,7 @@ TEST_F(ContentDirTest, FindsTheDirectoryGivenOrBesideTheExecutable) {
 }
 
 TEST(ShippedContentTest, PassesTheCheck) {
+    RegisterGameTypes(); // the shipped files name the game's behaviours
     std::ostringstream out;
     EXPECT_EQ(CheckContent(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content", out), 0) << out.str();
 }
