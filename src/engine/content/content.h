@@ -2,6 +2,7 @@
 // The game's content directory:
 //
 //   settings.yaml      project settings (project_settings.h)
+//   materials.yaml     shared materials by name (material_file.h); optional
 //   templates/*.yaml   object templates, named by file stem (object_reader.h)
 //   scenes/*.yaml      scenes, named by file stem (stored_scene.h)
 //
@@ -10,6 +11,7 @@
 // read afresh each time its scene is entered. Behaviour types and codecs
 // must be registered before Load.
 #include "engine/content/diagnostics.h"
+#include "engine/content/material_file.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/stored_scene.h"
 #include "engine/content/template_library.h"
@@ -37,6 +39,9 @@ public:
 
     const std::filesystem::path& Directory() const { return dir_; }
     const ProjectSettings& Settings() const { return settings_; }
+    /// The materials of materials.yaml, in file order; the game adds them
+    /// to its MaterialLibrary before the first scene is loaded.
+    const std::vector<MaterialSettings>& Materials() const { return materials_; }
     const TemplateLibrary& Templates() const { return *templates_; }
     /// Every scene's name (the stems of scenes/*.yaml), sorted.
     const std::vector<std::string>& SceneNames() const { return scenes_; }
@@ -53,6 +58,7 @@ private:
     const CodecRegistry& codecs_;
     std::filesystem::path dir_;
     ProjectSettings settings_;
+    std::vector<MaterialSettings> materials_;
     std::vector<std::string> scenes_;
     std::unique_ptr<TemplateLibrary> templates_;
 };
