@@ -73,6 +73,7 @@ int RunKickback(int argc, char** argv) {
     if (!app.Prepare()) return 1;
     if (script) app.SetInputScript(std::move(*script));
     UiSystem ui(app);
+    for (const MaterialSettings& m : content.Materials()) app.Materials().Add(m);
     content.RegisterScenes(app.Registry());
     app.SetSampler([&app] { return SampleGame(app.GetScene()); });
     const ProjectSettings& settings = content.Settings();

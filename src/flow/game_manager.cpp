@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
+#include "engine/core/trace.h"
 #include "engine/platform/app.h"
 #include "flow/levels_container.h"
 #include "ui/ui_manager.h"
@@ -54,6 +55,7 @@ void GameManager::Init() {
     if (level) {
         const Transform& t = level->Root().GetTransform();
         _curLevel = &scene.Instantiate(*level, t.LocalPosition(), t.LocalRotation());
+        if (Trace* trace = scene.GetTrace()) trace->Event("level", {{"name", _curLevel->Name()}});
     }
     _isFinished = false;
     outcomeReported_ = false;

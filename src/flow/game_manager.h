@@ -7,6 +7,8 @@
 // Init decides it, so a finish and a death in the same second cannot both
 // count. And Init clears the finished flag, so a level behaves the same
 // whether the one before it was won or lost.
+//
+// Every level built is a trace event: level {name: <the copy's name>}.
 #include "engine/core/behaviour.h"
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/haptics.h"

@@ -1,10 +1,10 @@
 #include "flow/game_types.h"
 
+#include "engine/platform/engine_types.h"
+
 #include "camera/camera_follow.h"
 #include "camera/camera_movement.h"
 #include "camera/camera_offset.h"
-#include "engine/anim/animator.h"
-#include "engine/anim/clip_player.h"
 #include "flow/app_manager.h"
 #include "flow/game_manager.h"
 #include "flow/level.h"
@@ -21,9 +21,10 @@
 namespace kb {
 
 void RegisterGameTypes() {
+    RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, DestroyTimer, UnparentOnAwake, InputManager, InputManagerJoystick,
-                  Joystick, Animator, ClipPlayer>();
+                  Joystick>();
 }
 
 } // namespace kb

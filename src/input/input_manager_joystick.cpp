@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
+#include "engine/core/trace.h"
 #include "engine/platform/app.h"
 #include "input/joystick.h"
 
@@ -23,9 +24,13 @@ void InputManagerJoystick::OnFrame() {
         if (parent) copy.GetTransform().SetSiblingIndex(0); // drawn beneath the canvas's other children
         lastSpawnedJoystick = &copy;
         joystick_ = copy.GetBehaviourInChildren<Joystick>();
+        if (Trace* trace = scene.GetTrace()) trace->Event("joystick", {{"state", "created"}});
     }
     if (p.Released()) {
-        if (SceneObject* copy = lastSpawnedJoystick.Get()) scene.Destroy(copy);
+        if (SceneObject* copy = lastSpawnedJoystick.Get()) {
+            scene.Destroy(copy);
+            if (Trace* trace = scene.GetTrace()) trace->Event("joystick", {{"state", "destroyed"}});
+        }
         joystick_ = nullptr;
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Places the floating joystick under the pointer at each press and removes
 // it at each release; hands out the live one (none: the player is not aiming).
+// Each copy made and removed is a trace event: joystick {state: created} on
+// the press frame, joystick {state: destroyed} on the release frame.
 #include "engine/content/template_ref.h"
 #include "engine/core/singleton.h"
 

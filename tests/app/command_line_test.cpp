@@ -102,6 +102,7 @@ TEST(KickbackProcess, TraceSamplesEveryNFramesAndRepeats) {
     std::string line;
     std::vector<int> sampleFrames;
     while (std::getline(lines, line)) {
+        if (!line.starts_with("{")) continue; // the log's own lines on stderr
         auto j = nlohmann::json::parse(line);
         if (j["type"] == "sample") {
             sampleFrames.push_back(j["frame"]);

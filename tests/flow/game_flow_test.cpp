@@ -70,6 +70,7 @@ TEST_F(GameFlowTest, StartUpBuildsTheStoredLevelAndShowsStart) {
     EXPECT_TRUE(ctx.Logged("START!"));
     EXPECT_EQ(ctx.EventsOf("ui_state"), (std::vector<std::string>{R"({"state":"Start"})"}));
     EXPECT_EQ(CurrentLevelName(), "Level0");
+    EXPECT_EQ(ctx.EventsOf("level"), (std::vector<std::string>{R"({"name":"Level0"})"}));
     EXPECT_TRUE(elements[0]->Owner().ActiveSelf());
     EXPECT_FALSE(elements[1]->Owner().ActiveSelf());
 }

@@ -92,6 +92,13 @@ TEST_F(JoystickTest, PressFrameHasAZeroStickAndReleaseRemovesIt) {
     ctx->Frames(1); // frame 3: the release
     EXPECT_EQ(Live(), nullptr);
     EXPECT_FALSE(copy);
+    EXPECT_EQ(ctx->EventsOf("joystick"), (std::vector<std::string>{R"({"state":"created"})", R"({"state":"destroyed"})"}));
+}
+
+TEST_F(JoystickTest, AReleaseWithoutACopyTracesNothing) {
+    Build(948, "0 up\n");
+    ctx->Frames(2);
+    EXPECT_TRUE(ctx->EventsOf("joystick").empty());
 }
 
 TEST_F(JoystickTest, ANewPressReplacesTheOldJoystick) {

@@ -22,6 +22,7 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
         return false;
     }
     settings_ = ProjectSettings::Load(dir / "settings.yaml", out);
+    materials_ = MaterialFile::Load(dir / "materials.yaml", out);
     scenes_.clear();
     for (const auto& e : std::filesystem::directory_iterator(dir / "scenes", ec))
         if (e.is_regular_file() && e.path().extension() == ".yaml") scenes_.push_back(e.path().stem().string());

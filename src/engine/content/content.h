@@ -2,6 +2,7 @@
 // The game's content directory:
 //
 //   settings.yaml        project settings (project_settings.h)
+//   materials.yaml       shared materials by name (material_file.h); optional
 //   clips/*.yaml         animation clips, named by file stem (animation_assets.h)
 //   controllers/*.yaml   animator controllers, named by file stem
 //   templates/*.yaml     object templates, named by file stem (object_reader.h)
@@ -14,6 +15,7 @@
 // must be registered before Load.
 #include "engine/content/animation_assets.h"
 #include "engine/content/diagnostics.h"
+#include "engine/content/material_file.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/stored_scene.h"
 #include "engine/content/template_library.h"
@@ -41,6 +43,9 @@ public:
 
     const std::filesystem::path& Directory() const { return dir_; }
     const ProjectSettings& Settings() const { return settings_; }
+    /// The materials of materials.yaml, in file order; the game adds them
+    /// to its MaterialLibrary before the first scene is loaded.
+    const std::vector<MaterialSettings>& Materials() const { return materials_; }
     const TemplateLibrary& Templates() const { return *templates_; }
     const AnimationAssets& Animations() const { return *animations_; }
     /// Every scene's name (the stems of scenes/*.yaml), sorted.
@@ -58,6 +63,7 @@ private:
     const CodecRegistry& codecs_;
     std::filesystem::path dir_;
     ProjectSettings settings_;
+    std::vector<MaterialSettings> materials_;
     std::vector<std::string> scenes_;
     std::unique_ptr<AnimationAssets> animations_; ///< before the templates, which point at it
     std::unique_ptr<TemplateLibrary> templates_;

@@ -1,6 +1,7 @@
 #pragma once
 // A colour that is either a constant (a == b) or a random blend between two
 // colours, one blend factor for all four channels.
+#include "engine/core/declaration.h"
 #include "engine/platform/random.h"
 #include "engine/render/color.h"
 
@@ -15,6 +16,9 @@ struct ColorRange {
     ColorRange(Color first, Color second) : a(first), b(second) {}
 
     Color Sample(Random& random) const { return a == b ? a : a + (b - a) * random.Value(); }
+
+    /// Files write `{a: "#ffffff", b: "#ff0000"}`.
+    static void DeclareValue(ValueDeclaration<ColorRange>& d) { d.Member("a", &ColorRange::a).Member("b", &ColorRange::b); }
 };
 
 } // namespace kb

@@ -1,6 +1,7 @@
 #pragma once
 // A value that is either a constant (min == max) or drawn uniformly from
 // [min, max] each time it is sampled.
+#include "engine/core/declaration.h"
 #include "engine/platform/random.h"
 
 namespace kb {
@@ -14,6 +15,9 @@ struct FloatRange {
     FloatRange(float lo, float hi) : min(lo), max(hi) {}
 
     float Sample(Random& random) const { return min == max ? min : random.Range(min, max); }
+
+    /// Files write `{min: 1, max: 2}`.
+    static void DeclareValue(ValueDeclaration<FloatRange>& d) { d.Member("min", &FloatRange::min).Member("max", &FloatRange::max); }
 };
 
 } // namespace kb

@@ -2,6 +2,10 @@
 // Values keyed over time (t in [0, 1] for particle lifetimes), blended
 // linearly between keys and held flat beyond the first and last key. An
 // empty curve gives T{}; users treat "empty" as "not set".
+//
+// Files write `{keys: [{time: 0, value: 1}, {time: 1, value: 0}]}`, keys in
+// time order.
+#include "engine/core/declaration.h"
 #include "engine/render/color.h"
 
 #include <algorithm>
@@ -15,6 +19,8 @@ public:
     struct Key {
         float time = 0.f;
         T value{};
+
+        static void DeclareValue(ValueDeclaration<Key>& d) { d.Member("time", &Key::time).Member("value", &Key::value); }
     };
 
     KeyedCurve() = default;
@@ -39,6 +45,8 @@ public:
     }
 
     bool Empty() const { return keys_.empty(); }
+
+    static void DeclareValue(ValueDeclaration<KeyedCurve>& d) { d.Member("keys", &KeyedCurve::keys_); }
 
 private:
     typename std::vector<Key>::const_iterator UpperBound(float t) const {

@@ -1,7 +1,7 @@
 #pragma once
 // A shared material as content describes it: plain data, defaults here.
-// Code fills it today; the content loader will read one from each entry of
-// a materials file, for example
+// The content loader reads one from each entry of content/materials.yaml
+// (material_file.h), for example
 //
 //   red_glow:
 //     shader: Lit                 # Unlit, Lit, SkyGradient, ParticleAdditive, ParticleAlpha

@@ -1,6 +1,9 @@
 #pragma once
 // Everything that shapes a particle system, with its defaults in one place.
-// Content fills this struct; a ParticleEmitter is the live simulation.
+// Content fills this struct (a ParticleSystem's `settings` in scene files,
+// every member by the name it has here); a ParticleEmitter is the live
+// simulation.
+#include "engine/core/declaration.h"
 #include "engine/render/color_range.h"
 #include "engine/render/float_range.h"
 #include "engine/render/keyed_curve.h"
@@ -18,10 +21,31 @@ enum class ParticleSpace { Local, World };
 enum class ParticleBlend { Alpha, Additive };
 enum class ParticleSprite { Disc, Square };
 
+template <> inline const std::vector<EnumName>& EnumNamesOf<ParticleShapeKind>() {
+    static const std::vector<EnumName> names = {{"Point", 0}, {"Sphere", 1}, {"Cone", 2}};
+    return names;
+}
+template <> inline const std::vector<EnumName>& EnumNamesOf<ParticleSpace>() {
+    static const std::vector<EnumName> names = {{"Local", 0}, {"World", 1}};
+    return names;
+}
+template <> inline const std::vector<EnumName>& EnumNamesOf<ParticleBlend>() {
+    static const std::vector<EnumName> names = {{"Alpha", 0}, {"Additive", 1}};
+    return names;
+}
+template <> inline const std::vector<EnumName>& EnumNamesOf<ParticleSprite>() {
+    static const std::vector<EnumName> names = {{"Disc", 0}, {"Square", 1}};
+    return names;
+}
+
 struct ParticleShape {
     ParticleShapeKind kind = ParticleShapeKind::Cone;
     float radius = 1.f;    ///< metres
     float angle = 25.f;    ///< cone half-angle at the rim, degrees
+
+    static void DeclareValue(ValueDeclaration<ParticleShape>& d) {
+        d.Member("kind", &ParticleShape::kind).Member("radius", &ParticleShape::radius).Member("angle", &ParticleShape::angle);
+    }
 };
 
 /// `count` particles when the cycle time passes `time` (seconds); bursts at
@@ -29,6 +53,10 @@ struct ParticleShape {
 struct ParticleBurst {
     float time = 0.f;
     int count = 30;
+
+    static void DeclareValue(ValueDeclaration<ParticleBurst>& d) {
+        d.Member("time", &ParticleBurst::time).Member("count", &ParticleBurst::count);
+    }
 };
 
 struct ParticleEmitterSettings {
@@ -51,6 +79,8 @@ struct ParticleEmitterSettings {
     ParticleSprite sprite = ParticleSprite::Disc;
     ColorGradient colorOverLifetime;   ///< multiplies the start colour; empty = off
     FloatCurve sizeOverLifetime;       ///< multiplies the start size; empty = off
+
+    static void DeclareValue(ValueDeclaration<ParticleEmitterSettings>& d);
 };
 
 } // namespace kb

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_registry.h"
+#include "flow/game_types.h"
 #include "sample_behaviours.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ TEST_F(ContentDirTest, FindsTheDirectoryGivenOrBesideTheExecutable) {
 }
 
 TEST(ShippedContentTest, PassesTheCheck) {
-    RegisterGameTypes(); // the shipped files name the game's behaviours
+    RegisterGameTypes(); // the shipped scenes name the game's behaviours
     std::ostringstream out;
     EXPECT_EQ(CheckContent(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content", out), 0) << out.str();
 }

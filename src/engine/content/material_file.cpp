@@ -1,0 +1,155 @@
+#include "engine/content/material_file.h"
+
+#include "engine/content/codec_registry.h"
+#include "engine/content/scalar_text.h"
+#include "engine/content/text_file.h"
+#include "engine/content/yaml_node.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <utility>
+
+namespace kb {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, ShaderKind>, 5> kShaders = {{{"Unlit", ShaderKind::Unlit},
+                                                                             {"Lit", ShaderKind::Lit},
+                                                                             {"SkyGradient", ShaderKind::SkyGradient},
+                                                                             {"ParticleAdditive", ShaderKind::ParticleAdditive},
+                                                                             {"ParticleAlpha", ShaderKind::ParticleAlpha}}};
+
+// Faults of the materials file; materials name no templates or scenes.
+class MaterialContext final : public CodecContext {
+public:
+    MaterialContext(const std::string& file, Diagnostics& out) : file_(file), out_(out) {}
+    void Error(const YamlNode& at, std::string message) override {
+        ++faults_;
+        out_.Error(file_, at.Line(), at.Column(), std::move(message));
+    }
+    const Template* FindTemplate(const YamlNode& at, std::string_view) override {
+        Error(at, "materials cannot name templates");
+        return nullptr;
+    }
+    bool CheckScene(const YamlNode& at, std::string_view) override {
+        Error(at, "materials cannot name scenes");
+        return false;
+    }
+    int Faults() const { return faults_; }
+
+private:
+    const std::string& file_;
+    Diagnostics& out_;
+    int faults_ = 0;
+};
+
+bool ReadShader(const YamlNode& node, ShaderKind& shader, MaterialContext& ctx) {
+    std::vector<std::string> names;
+    for (const auto& [name, kind] : kShaders) {
+        if (node.IsScalar() && node.Text() == name) {
+            shader = kind;
+            return true;
+        }
+        names.emplace_back(name);
+    }
+    const std::string given = node.IsScalar() ? node.Text() : std::string();
+    ctx.Error(node, fmt::format("expected a shader kind (Unlit, Lit, SkyGradient, ParticleAdditive, ParticleAlpha), got {}{}",
+                                ScalarText::Describe(node), ScalarText::DidYouMean(given, names)));
+    return false;
+}
+
+// A map of property name to value, read with the value type's codec.
+template <class Property>
+void ReadProperties(const YamlNode& node, std::vector<Property>& out, const char* what, MaterialContext& ctx) {
+    if (!node.IsMap()) {
+        ctx.Error(node, fmt::format("expected a map of {} properties, got {}", what, ScalarText::Describe(node)));
+        return;
+    }
+    for (size_t i = 0; i < node.Size(); ++i) {
+        Property p;
+        p.name = node.KeyAt(i).Text();
+        if (CodecRegistry::Get().Read(node.ValueAt(i), p.value, ctx)) out.push_back(std::move(p));
+    }
+}
+
+void ReadKeywords(const YamlNode& node, std::vector<std::string>& out, MaterialContext& ctx) {
+    if (!node.IsSequence()) {
+        ctx.Error(node, "expected a list of keywords, got " + ScalarText::Describe(node));
+        return;
+    }
+    for (size_t i = 0; i < node.Size(); ++i) {
+        const YamlNode& k = node[i];
+        if (!k.IsScalar() || k.Text().empty()) ctx.Error(k, "expected a keyword, got " + ScalarText::Describe(k));
+        else out.push_back(k.Text());
+    }
+}
+
+void ReadEntry(const YamlNode& body, MaterialSettings& m, MaterialContext& ctx) {
+    static const std::vector<std::string> kKeys = {"shader", "colors", "floats", "keywords", "renderQueue"};
+    if (body.IsNull()) return; // a name alone: a Lit material with its defaults
+    if (!body.IsMap()) {
+        ctx.Error(body, "expected the material as a map, got " + ScalarText::Describe(body));
+        return;
+    }
+    for (size_t i = 0; i < body.Size(); ++i) {
+        const YamlNode& key = body.KeyAt(i);
+        const YamlNode& value = body.ValueAt(i);
+        const std::string& k = key.Text();
+        if (k == "shader") {
+            ReadShader(value, m.shader, ctx);
+        } else if (k == "colors") {
+            ReadProperties(value, m.colors, "colour", ctx);
+        } else if (k == "floats") {
+            ReadProperties(value, m.floats, "float", ctx);
+        } else if (k == "keywords") {
+            ReadKeywords(value, m.keywords, ctx);
+        } else if (k == "renderQueue") {
+            int queue = m.renderQueue;
+            if (CodecRegistry::Get().Read(value, queue, ctx)) {
+                if (queue >= 0) m.renderQueue = queue;
+                else ctx.Error(value, "the render queue must be 0 or more");
+            }
+        } else {
+            ctx.Error(key, fmt::format("unknown material key \"{}\"{}", k, ScalarText::DidYouMean(k, kKeys)));
+        }
+    }
+}
+
+} // namespace
+
+std::vector<MaterialSettings> MaterialFile::Read(std::string_view text, const std::string& file, Diagnostics& out) {
+    std::vector<MaterialSettings> materials;
+    MaterialContext ctx(file, out);
+    std::optional<YamlNode> root = YamlNode::Parse(text, file, out);
+    if (!root || root->IsNull()) return materials;
+    if (!root->IsMap()) {
+        ctx.Error(*root, "expected the materials as a map of name to material, got " + ScalarText::Describe(*root));
+        return materials;
+    }
+    for (size_t i = 0; i < root->Size(); ++i) {
+        const YamlNode& key = root->KeyAt(i);
+        if (!key.IsScalar() || key.Text().empty()) {
+            ctx.Error(key, "expected a material name, got " + ScalarText::Describe(key));
+            continue;
+        }
+        MaterialSettings m;
+        m.name = key.Text();
+        const int before = ctx.Faults();
+        ReadEntry(root->ValueAt(i), m, ctx);
+        if (ctx.Faults() == before) materials.push_back(std::move(m));
+    }
+    return materials;
+}
+
+std::vector<MaterialSettings> MaterialFile::Load(const std::filesystem::path& path, Diagnostics& out) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return {};
+    std::optional<std::string> text = ReadTextFile(path);
+    if (!text) {
+        out.Error(path.string(), "cannot read the materials file");
+        return {};
+    }
+    return Read(*text, path.string(), out);
+}
+
+} // namespace kb

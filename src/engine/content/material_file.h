@@ -1,0 +1,34 @@
+#pragma once
+// The shared materials file (content/materials.yaml): one entry per
+// material, keyed by the name scene files use. Every key of an entry is
+// optional; the shader kind's own defaults fill the rest (material.h).
+//
+//   floor:
+//     shader: Lit                 # Unlit, Lit, SkyGradient, ParticleAdditive, ParticleAlpha
+//     colors: { _Color: "#4a6fa5", _EmissionColor: [0.6, 0, 0, 1] }
+//     floats: { _Glossiness: 0.2 }
+//     keywords: [_EMISSION]
+//     renderQueue: 2000           # default: the shader kind's own queue
+//
+// The loader reads it at start-up into the run's MaterialLibrary; faults
+// are reported as file:line:column like every other content file.
+#include "engine/content/diagnostics.h"
+#include "engine/render/material_settings.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kb {
+
+class MaterialFile {
+public:
+    /// Reads the materials in `text`; faulty entries go to `out` and are
+    /// left out, the others are kept in file order.
+    static std::vector<MaterialSettings> Read(std::string_view text, const std::string& file, Diagnostics& out);
+    /// Reads `path`; a missing file is no fault (no materials).
+    static std::vector<MaterialSettings> Load(const std::filesystem::path& path, Diagnostics& out);
+};
+
+} // namespace kb
