@@ -213,3 +213,30 @@ TEST(KickbackProcess, AMissingStartSceneOrBrokenContentExitsOne) {
 
 } // namespace
 } // namespace kb
+
+namespace kb {
+namespace {
+
+TEST(KickbackProcess, AMissingEntrySceneKeepsTheLoadingScreenWithOneError) {
+    std::string dir = ContentDir("noentry", "startScene: boot\n",
+                                 {{"scenes/boot.yaml", "objects:\n  - name: Loading\n    components:\n      - AppManager: {_gameEntrySceneName: nowhere, _loadingScreenTime: 0.1}\n"}});
+    auto r = test::RunKickback("--headless --save :memory: --frames 30 --trace - --content " + dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::string line;
+    int errors = 0, scenes = 0;
+    while (std::getline(lines, line)) {
+        if (!line.starts_with("{")) continue;
+        auto j = nlohmann::json::parse(line);
+        if (j["type"] == "log" && j["level"] == "error") {
+            ++errors;
+            EXPECT_EQ(j["text"], "no scene named \"nowhere\"");
+        }
+        scenes += j["type"] == "scene";
+    }
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(scenes, 1); // still the start-up scene
+}
+
+} // namespace
+} // namespace kb

@@ -41,7 +41,7 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
 
 std::filesystem::path Content::ScenePath(std::string_view name) const { return dir_ / "scenes" / (std::string(name) + ".yaml"); }
 
-std::unique_ptr<StoredScene> Content::LoadScene(std::string_view name, Diagnostics& out) const {
+std::unique_ptr<StoredScene> Content::LoadScene(std::string_view name, Diagnostics& out, NameCheck names) const {
     const std::filesystem::path path = ScenePath(name);
     std::optional<std::string> text = ReadTextFile(path);
     if (!text) {
@@ -52,7 +52,7 @@ std::unique_ptr<StoredScene> Content::LoadScene(std::string_view name, Diagnosti
     env.settings = &settings_;
     env.codecs = &codecs_;
     env.templates = templates_.get();
-    env.scenes = &scenes_;
+    env.scenes = names == NameCheck::Check ? &scenes_ : nullptr;
     env.animations = animations_.get();
     return StoredScene::Read(*text, std::string(name), path.string(), env, out);
 }
@@ -61,7 +61,8 @@ void Content::RegisterScenes(SceneRegistry& registry) const {
     for (const std::string& name : scenes_) {
         registry.Add(name, [this, name](Scene& scene) {
             Diagnostics faults;
-            std::unique_ptr<StoredScene> stored = LoadScene(name, faults);
+            // The game names scenes when it loads them, and reports a missing one then.
+            std::unique_ptr<StoredScene> stored = LoadScene(name, faults, NameCheck::Trust);
             if (!stored) {
                 faults.Sort();
                 faults.LogAll();

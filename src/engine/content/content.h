@@ -53,7 +53,10 @@ public:
     std::filesystem::path ScenePath(std::string_view name) const;
 
     /// Reads a scene's file; null when it is missing or has faults (in `out`).
-    std::unique_ptr<StoredScene> LoadScene(std::string_view name, Diagnostics& out) const;
+    /// Whether names of scenes inside a scene file are checked against the
+    /// scene files (as `kickback check` does) or left to whoever loads them.
+    enum class NameCheck { Check, Trust };
+    std::unique_ptr<StoredScene> LoadScene(std::string_view name, Diagnostics& out, NameCheck names = NameCheck::Check) const;
     /// Adds one builder per scene file: it reads the file and copies its
     /// objects into the scene, or logs the file's faults and returns false.
     /// The content must outlive the registry's use.
