@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kb {
@@ -37,6 +38,21 @@ protected:
         return {image[i], image[i + 1], image[i + 2]};
     }
     glm::ivec3 Pixel(int x, int y) const { return Pixel(renderer_->ReadPixels(), x, y); }
+
+    /// The centre of the red in `image`, weighted by the red channel, in
+    /// pixels from the bottom left; none when nothing red is drawn.
+    std::optional<Vec2> RedCentroid(const std::vector<uint8_t>& image) const {
+        double sx = 0, sy = 0, weight = 0;
+        for (int y = 0; y < renderer_->Height(); ++y)
+            for (int x = 0; x < renderer_->Width(); ++x) {
+                double w = Pixel(image, x, y).x;
+                sx += w * (x + 0.5);
+                sy += w * (y + 0.5);
+                weight += w;
+            }
+        if (weight <= 0.0) return std::nullopt;
+        return Vec2(float(sx / weight), float(sy / weight));
+    }
 
     static glm::ivec3 Bytes(Color c) {
         return glm::ivec3(glm::round(glm::clamp(Vec3(c), Vec3(0.f), Vec3(1.f)) * 255.f));

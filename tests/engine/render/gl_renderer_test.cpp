@@ -84,20 +84,12 @@ TEST_F(GlRendererTest, WorldToScreenLandsWhereThePointIsDrawn) {
         view.items.push_back({MeshLibrary::kSphere, &red, TrsMatrix(c.point, Identity(), Vec3(0.12f))});
         renderer_->Render(view);
         std::vector<uint8_t> image = renderer_->ReadPixels();
-        double sx = 0, sy = 0, weight = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                double w = Pixel(image, x, y).x;
-                sx += w * (x + 0.5);
-                sy += w * (y + 0.5);
-                weight += w;
-            }
-        }
-        ASSERT_GT(weight, 0.0) << "the point is not on the screen";
+        std::optional<Vec2> drawn = RedCentroid(image);
+        ASSERT_TRUE(drawn) << "the point is not on the screen";
         Vec3 expected = headless.WorldToScreen(view.camera, c.point);
         EXPECT_EQ(expected, renderer_->WorldToScreen(view.camera, c.point));
-        EXPECT_NEAR(sx / weight, expected.x, 2.0) << c.point.x << "," << c.point.y << "," << c.point.z;
-        EXPECT_NEAR(sy / weight, expected.y, 2.0) << c.point.x << "," << c.point.y << "," << c.point.z;
+        EXPECT_NEAR(drawn->x, expected.x, 2.0) << c.point.x << "," << c.point.y << "," << c.point.z;
+        EXPECT_NEAR(drawn->y, expected.y, 2.0) << c.point.x << "," << c.point.y << "," << c.point.z;
     }
 }
 

@@ -85,20 +85,12 @@ TEST_F(SceneRenderTest, WorldToScreenLandsOnTheDrawnPixel) {
         camera.background = Color(0.f, 0.f, 0.f, 1.f);
 
         std::vector<uint8_t> image = Frame();
-        double sx = 0, sy = 0, weight = 0;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                double w = Pixel(image, x, y).x;
-                sx += w * (x + 0.5);
-                sy += w * (y + 0.5);
-                weight += w;
-            }
-        }
-        ASSERT_GT(weight, 0.0) << "the point is not on the screen";
+        std::optional<Vec2> drawn = RedCentroid(image);
+        ASSERT_TRUE(drawn) << "the point is not on the screen";
         Vec3 screen = camera.WorldToScreen(c.point);
         EXPECT_EQ(screen, headless.WorldToScreen(camera.View(), c.point));
-        EXPECT_NEAR(sx / weight, screen.x, 2.0) << c.point.x << "," << c.point.y << "," << c.point.z;
-        EXPECT_NEAR(sy / weight, screen.y, 2.0) << c.point.x << "," << c.point.y << "," << c.point.z;
+        EXPECT_NEAR(drawn->x, screen.x, 2.0) << c.point.x << "," << c.point.y << "," << c.point.z;
+        EXPECT_NEAR(drawn->y, screen.y, 2.0) << c.point.x << "," << c.point.y << "," << c.point.z;
         // A ray from the camera through that pixel passes the point.
         Ray ray = camera.ScreenPointToRay(Vec2(screen));
         float along = glm::dot(c.point - ray.origin, ray.direction);
