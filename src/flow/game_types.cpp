@@ -12,6 +12,7 @@
 #include "input/input_manager.h"
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
+#include "player/characters_gravity.h"
 #include "player/player_movement.h"
 #include "props/destroy_timer.h"
 #include "props/unparent_on_awake.h"
@@ -23,8 +24,7 @@ namespace kb {
 void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
-                  CameraMovement, PlayerMovement, DestroyTimer, UnparentOnAwake, InputManager, InputManagerJoystick,
-                  Joystick>();
+                  CameraMovement, PlayerMovement, CharactersGravity, DestroyTimer, UnparentOnAwake, InputManager, InputManagerJoystick, Joystick>();
 }
 
 } // namespace kb
