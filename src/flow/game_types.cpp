@@ -12,7 +12,11 @@
 #include "input/input_manager.h"
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
+#include "player/characters_gravity.h"
+#include "player/on_collision_damage.h"
+#include "player/player_health.h"
 #include "player/player_movement.h"
+#include "player/ragdoll_activator.h"
 #include "props/destroy_timer.h"
 #include "props/unparent_on_awake.h"
 #include "ui/ui_element.h"
@@ -23,8 +27,8 @@ namespace kb {
 void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
-                  CameraMovement, PlayerMovement, DestroyTimer, UnparentOnAwake, InputManager, InputManagerJoystick,
-                  Joystick>();
+                  CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
+                  DestroyTimer, UnparentOnAwake, InputManager, InputManagerJoystick, Joystick>();
 }
 
 } // namespace kb

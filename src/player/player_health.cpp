@@ -1,0 +1,35 @@
+#include "player/player_health.h"
+
+#include "camera/camera_follow.h"
+#include "engine/core/scene.h"
+#include "flow/game_manager.h"
+#include "player/ragdoll_activator.h"
+
+namespace kb {
+
+void PlayerHealth::Declare(Declaration<PlayerHealth>& d) { d.Method("MetaLoseCall", &PlayerHealth::MetaLoseCall); }
+
+void PlayerHealth::TakeDamage() {
+    if (isDead) return;
+    Death();
+}
+
+void PlayerHealth::Death() {
+    isDead = true;
+    ragdoll = GetBehaviour<RagdollActivator>();
+    if (RagdollActivator* r = ragdoll.Get()) r->EnableRagdoll();
+    Time& time = GetScene().GetTime();
+    time.timeScale *= kDeathTimeScale;
+    time.fixedDeltaTime *= kDeathTimeScale;
+    if (CameraFollow* camera = CameraFollow::Instance()) {
+        camera->SetOffset(kDeathCameraOffset);
+        camera->SetFollowSpeed(kDeathFollowSpeed, kDeathFollowTime);
+    }
+    Invoke("MetaLoseCall", kLoseDelay);
+}
+
+void PlayerHealth::MetaLoseCall() {
+    if (GameManager* game = GameManager::Instance()) game->OnLevelFinished(false);
+}
+
+} // namespace kb
