@@ -14,6 +14,8 @@
 #include "input/joystick.h"
 #include "player/player_movement.h"
 #include "props/destroy_timer.h"
+#include "props/finish.h"
+#include "props/move_objects_ab.h"
 #include "props/unparent_on_awake.h"
 #include "ui/ui_element.h"
 #include "ui/ui_manager.h"
@@ -23,8 +25,8 @@ namespace kb {
 void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
-                  CameraMovement, PlayerMovement, DestroyTimer, UnparentOnAwake, InputManager, InputManagerJoystick,
-                  Joystick>();
+                  CameraMovement, PlayerMovement, DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB, InputManager,
+                  InputManagerJoystick, Joystick>();
 }
 
 } // namespace kb
