@@ -7,10 +7,6 @@
 
 namespace kb {
 
-void Finish::Declare(Declaration<Finish>& d) {
-    d.Field("isTriggered", &Finish::isTriggered, "the player has entered already (run time)");
-}
-
 void Finish::OnTriggerEnter(const TriggerContact& contact) {
     const Behaviour* collider = contact.otherCollider.Get();
     if (isTriggered || !collider || !collider->Owner().CompareTag("Player")) return;

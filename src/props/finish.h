@@ -18,9 +18,7 @@ public:
     /// Seconds of game time from the entry to the win.
     static constexpr float kWinDelay = 1.f;
 
-    bool isTriggered = false; ///< the player has entered once already; never clears
-
-    static void Declare(Declaration<Finish>& d);
+    bool isTriggered = false; ///< the player has entered once already; run time only, never clears
 
     void OnTriggerEnter(const TriggerContact& contact) override;
 
