@@ -18,6 +18,8 @@
 #include "player/player_movement.h"
 #include "player/ragdoll_activator.h"
 #include "props/destroy_timer.h"
+#include "props/finish.h"
+#include "props/move_objects_ab.h"
 #include "props/unparent_on_awake.h"
 #include "ui/ui_element.h"
 #include "ui/ui_manager.h"
@@ -28,7 +30,7 @@ void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
-                  DestroyTimer, UnparentOnAwake, InputManager, InputManagerJoystick, Joystick>();
+                  DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB, InputManager, InputManagerJoystick, Joystick>();
 }
 
 } // namespace kb
