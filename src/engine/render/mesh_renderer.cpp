@@ -54,6 +54,11 @@ Material& MeshRenderer::GetMaterial() {
     return *own_;
 }
 
+bool MeshRenderer::HasOwnMaterial() {
+    Shared();
+    return own_ != nullptr;
+}
+
 const Material* MeshRenderer::DrawnMaterial() {
     const std::shared_ptr<Material>& shared = Shared();
     return own_ ? own_.get() : shared.get();

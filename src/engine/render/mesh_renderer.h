@@ -48,7 +48,7 @@ public:
     /// first call. Without a shared material it is a default lit material
     /// (with one error line), so a caller always gets something to change.
     Material& GetMaterial();
-    bool HasOwnMaterial() const { return own_ != nullptr; }
+    bool HasOwnMaterial();
 
     /// What the render pass draws: the own copy, else the shared material;
     /// null when there is neither.

@@ -36,7 +36,7 @@ protected:
 
     Scene& GetScene() { return app_.GetScene(); }
     MaterialLibrary& Materials() { return app_.Materials(); }
-    const RenderView& View() const { return const_cast<App&>(app_).Rendering().View(); }
+    const RenderView& View() { return app_.Rendering().View(); }
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) app_.Step(kDt);
     }
