@@ -4,6 +4,9 @@
 //   only in a full SDL_Quit, which the engine leaves to the app: suppressed.
 // - Without any display SDL falls back to EGL, whose Mesa loader keeps its
 //   per-display state for the life of the process: suppressed.
+// - fontconfig loads its configuration once, on the first font lookup, and
+//   frees part of it only in FcFini, which would throw away the font cache
+//   every UI system reads: the same 288 bytes however many lookups, suppressed.
 // - Mesa's software GL driver keeps allocations in its own globals. SDL
 //   unloads the driver when the last GL context goes, after which LSan no
 //   longer sees those references and reports them as leaked from an
@@ -22,7 +25,7 @@
 
 #include <initializer_list>
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libEGL_mesa.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libEGL_mesa.so\nleak:libfontconfig.so\n"; }
 
 namespace {
 [[maybe_unused]] const bool kDriverPinned = [] {
