@@ -23,10 +23,20 @@ void UiDrawList::Add(const UiQuad& quad, const std::shared_ptr<const Texture>& t
                         quad.uvTopLeft,
                         {quad.uvBottomRight.x, quad.uvTopLeft.y},
                         quad.uvBottomRight};
-    const Vec2 local[4] = {{0.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}};
+    static constexpr Vec2 kLocal[4] = {{0.f, 0.f}, {0.f, 1.f}, {1.f, 1.f}, {1.f, 0.f}};
     const auto base = static_cast<uint32_t>(vertices_.size());
-    for (int i = 0; i < 4; ++i) vertices_.push_back({quad.corners[i], uv[i], local[i], size, quad.color, shape, fill});
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
+    vertices_.resize(vertices_.size() + 4);
+    UiVertex* v = &vertices_[base];
+    for (int i = 0; i < 4; ++i) v[i] = {quad.corners[i], uv[i], kLocal[i], size, quad.color, shape, fill};
+    const size_t first = indices_.size();
+    indices_.resize(first + 6);
+    uint32_t* index = &indices_[first];
+    index[0] = base;
+    index[1] = base + 1;
+    index[2] = base + 2;
+    index[3] = base;
+    index[4] = base + 2;
+    index[5] = base + 3;
     batches_.back().indexCount += 6;
 }
 

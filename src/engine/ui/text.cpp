@@ -2,7 +2,6 @@
 
 #include "engine/platform/utf8.h"
 #include "engine/render/ui_draw_list.h"
-#include "engine/ui/font_library.h"
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
@@ -20,9 +19,9 @@ void Text::Declare(Declaration<Text>& d) {
         .Field("lineSpacing", &Text::lineSpacing, "times the font's line height; default 1");
 }
 
-bool Text::LayoutIsCurrent(const TextStyle& style, Vec2 boxPixels, const GlyphAtlas* atlas) const {
+bool Text::LayoutIsCurrent(const TextStyle& style, Vec2 boxPixels, uint64_t atlasTexture) const {
     const LayoutKey& k = laidOut_;
-    return k.atlas == atlas && k.boxPixels == boxPixels && k.style.pixelSize == style.pixelSize && k.style.alignment == style.alignment &&
+    return k.atlasTexture == atlasTexture && k.boxPixels == boxPixels && k.style.pixelSize == style.pixelSize && k.style.alignment == style.alignment &&
            k.style.wrap == style.wrap && k.style.lineSpacing == style.lineSpacing && k.text == text;
 }
 
@@ -32,11 +31,11 @@ void Text::Build(UiDrawList& list, const UiGeometry& geometry, UiSystem& ui) {
     const float ppu = geometry.pixelsPerUnit;
     const TextStyle style{std::max(1, static_cast<int>(std::lround(fontSize * ppu))), alignment, wrap, lineSpacing};
     const Vec2 boxPixels = geometry.size * ppu;
-    if (!LayoutIsCurrent(style, boxPixels, atlas)) {
-        TextLayout::Build(*atlas, DecodeUtf8(text), style, boxPixels, glyphs_);
-        laidOut_ = {text, style, boxPixels, atlas};
-    }
     const std::shared_ptr<Texture>& texture = atlas->GetTexture();
+    if (!LayoutIsCurrent(style, boxPixels, texture->Id())) {
+        TextLayout::Build(*atlas, DecodeUtf8(text), style, boxPixels, glyphs_);
+        laidOut_ = {text, style, boxPixels, texture->Id()};
+    }
     const Vec2 atlasSize(static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
     // Whole-pixel placement when nothing rotates the text, so glyphs stay sharp.
     Vec2 snap(0.f);

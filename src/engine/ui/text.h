@@ -5,6 +5,7 @@
 // redone only when the text, its style, the rectangle's size or the canvas
 // scale change, so an unchanged text costs neither layout nor upload.
 #include "engine/core/declaration.h"
+#include "engine/ui/font_library.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_layout.h"
 
@@ -20,8 +21,6 @@ template <> inline const std::vector<EnumName>& EnumNamesOf<TextAlignment>() {
     return names;
 }
 
-class GlyphAtlas;
-
 class Text final : public Graphic {
 public:
     static constexpr const char* kTypeName = "Text";
@@ -29,7 +28,7 @@ public:
     std::string text;                                       ///< scene; UTF-8
     float fontSize = 40.f;                                  ///< scene; element units
     TextAlignment alignment = TextAlignment::MiddleCenter;  ///< scene
-    std::string font = "DejaVu Sans";                       ///< scene; font family, found through fontconfig
+    std::string font = FontLibrary::kDefaultFamily;         ///< scene; font family, found through fontconfig
     bool wrap = true;                                       ///< scene; break lines at the rectangle's right edge
     float lineSpacing = 1.f;                                ///< scene; times the font's line height
 
@@ -43,9 +42,9 @@ private:
         std::string text;
         TextStyle style;
         Vec2 boxPixels{0.f};
-        const GlyphAtlas* atlas = nullptr;
+        uint64_t atlasTexture = 0;   ///< the atlas's texture id: unique, unlike an address
     };
-    bool LayoutIsCurrent(const TextStyle& style, Vec2 boxPixels, const GlyphAtlas* atlas) const;
+    bool LayoutIsCurrent(const TextStyle& style, Vec2 boxPixels, uint64_t atlasTexture) const;
 
     LayoutKey laidOut_;
     std::vector<PlacedGlyph> glyphs_;

@@ -15,7 +15,11 @@ struct UiGeometry {
     Vec2 size{0.f};                ///< element units
     float pixelsPerUnit = 1.f;     ///< the canvas's scale: screen pixels per canvas unit
 
-    Vec2 ToScreen(Vec2 local) const { return Vec2(localToWorld * Vec4(local, 0.f, 1.f)); }
+    /// The matrix is affine and the element lies in its own z = 0 plane, so
+    /// two columns and the translation are all that is needed.
+    Vec2 ToScreen(Vec2 local) const {
+        return Vec2(localToWorld[3]) + Vec2(localToWorld[0]) * local.x + Vec2(localToWorld[1]) * local.y;
+    }
     /// Screen corners of a box given in element units: bottom left, top left, top right, bottom right.
     std::array<Vec2, 4> Corners(Vec2 boxMin, Vec2 boxMax) const {
         return {ToScreen(boxMin), ToScreen({boxMin.x, boxMax.y}), ToScreen(boxMax), ToScreen({boxMax.x, boxMin.y})};

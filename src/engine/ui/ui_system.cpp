@@ -3,17 +3,40 @@
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"
 #include "engine/platform/app.h"
-#include "engine/render/draw_item.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 
 namespace kb {
 
 UiSystem* UiSystem::current_ = nullptr;
+
+namespace {
+
+// The walk meets every element's behaviours every frame: type checks go by
+// the behaviour's declaration, which names its exact type, instead of a
+// dynamic_cast per behaviour.
+RectTransform* AsRect(Behaviour& b) {
+    static const TypeInfo& rectType = TypeRegistry::Of<RectTransform>();
+    return &b.Type() == &rectType ? static_cast<RectTransform*>(&b) : nullptr;
+}
+
+Graphic* AsGraphic(Behaviour& b) {
+    // Per behaviour type, whether it is a graphic: found once by a cast, then looked up.
+    static std::vector<std::pair<const TypeInfo*, bool>> known;
+    for (const auto& [type, isGraphic] : known)
+        if (type == &b.Type()) return isGraphic ? static_cast<Graphic*>(&b) : nullptr;
+    Graphic* g = dynamic_cast<Graphic*>(&b);
+    known.emplace_back(&b.Type(), g != nullptr);
+    return g;
+}
+
+} // namespace
 
 UiSystem::UiSystem(Scene& scene, const Pointer& pointer, Vec2 screenSize, std::string contentDir)
     : scene_(scene), pointer_(pointer), screenSize_(screenSize), sprites_(std::move(contentDir)) {
@@ -75,21 +98,27 @@ void UiSystem::Walk() {
 
 void UiSystem::Visit(SceneObject& object, const RectTransform::ParentFrame& parent, const glm::mat4& parentToWorld, float pixelsPerUnit) {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
-    RectTransform* rect = object.GetBehaviour<RectTransform>();
+    RectTransform* rect = nullptr;
+    Graphic* graphic = nullptr;
+    for (const auto& b : object.Behaviours()) {
+        if (!rect) rect = AsRect(*b);
+        if (!graphic) {
+            if (Graphic* g = AsGraphic(*b); g && g->IsActiveAndEnabled()) graphic = g;
+        }
+    }
     if (rect) rect->LayOut(parent);
     const Transform& t = object.GetTransform();
-    const glm::mat4 toWorld = parentToWorld * TrsMatrix(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
+    // Local matrix written out (rotation columns times scale, then the
+    // position): the walk makes one for every element every frame.
+    const glm::mat3 rotation = glm::mat3_cast(t.LocalRotation());
+    const Vec3 scale = t.LocalScale();
+    const glm::mat4 local(Vec4(rotation[0] * scale.x, 0.f), Vec4(rotation[1] * scale.y, 0.f), Vec4(rotation[2] * scale.z, 0.f),
+                          Vec4(t.LocalPosition(), 1.f));
+    const glm::mat4 toWorld = parentToWorld * local;
     RectTransform::ParentFrame frame;
     if (rect) {
         const Vec2 size = rect->SizeIn(parent);
         frame = {size, rect->Pivot()};
-        Graphic* graphic = nullptr;
-        for (const auto& b : object.Behaviours()) {
-            if (auto* g = dynamic_cast<Graphic*>(b.get()); g && g->IsActiveAndEnabled()) {
-                graphic = g;
-                break;
-            }
-        }
         elements_.push_back({&object, graphic, UiGeometry{toWorld, -size * rect->Pivot(), size, pixelsPerUnit}});
     }
     for (Transform* child : t.Children()) Visit(child->Owner(), frame, toWorld, pixelsPerUnit);
