@@ -7,10 +7,9 @@
 // it has shown before adds none either. BM_UiFrameGl also submits the list
 // to the GL renderer (run under xvfb-run; GALLIUM_NOOP=1 leaves out Mesa's
 // own drawing).
-#include "engine/core/log.h"
+#include "bench_gl.h"
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"
-#include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/ui/button.h"
@@ -100,23 +99,6 @@ private:
     int clicks_ = 0;
 };
 
-struct GlSetup {
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
-    std::string failure;
-};
-
-GlSetup& Gl() {
-    static GlSetup setup = [] {
-        GlSetup s;
-        ScopedLogSink sink([&](LogLevel, std::string_view text) { s.failure += std::string(text); });
-        s.window = Window::Open(WindowOptions{.title = "kickback-bench", .width = kWidth, .height = kHeight, .resizable = false,
-                                              .vsync = false, .hidden = true, .targetFrameRate = 0});
-        if (s.window) s.renderer = GlRenderer::Create(GlRendererOptions{.width = kWidth, .height = kHeight});
-        return s;
-    }();
-    return setup;
-}
 
 // One frame: input, the scene's frame (layout at frame start, dispatch in the
 // event system's update), the draw list, and the renderer's pass over it.
@@ -152,12 +134,9 @@ void BM_UiFrame(benchmark::State& state) {
 BENCHMARK(BM_UiFrame)->ArgName("counter_changes")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_UiFrameGl(benchmark::State& state) {
-    GlSetup& gl = Gl();
-    if (!gl.renderer) {
-        state.SkipWithError(("no GL context, run under xvfb-run: " + gl.failure).c_str());
-        return;
-    }
-    RunFrames(state, *gl.renderer, false);
+    GlRenderer* renderer = BenchRendererOrSkip(state);
+    if (!renderer) return;
+    RunFrames(state, *renderer, false);
 }
 BENCHMARK(BM_UiFrameGl)->Unit(benchmark::kMicrosecond);
 
