@@ -1,15 +1,9 @@
 #include "app/game_app.h"
 
 #include "app/command_line.h"
-#include "app/game_sampler.h"
-#include "engine/content/content.h"
+#include "app/game_session.h"
 #include "engine/content/content_check.h"
 #include "engine/content/content_dir.h"
-#include "engine/core/log.h"
-#include "engine/physics/physics_system.h"
-#include "engine/platform/app.h"
-#include "engine/render/demo_scene.h"
-#include "engine/ui/ui_system.h"
 #include "flow/game_types.h"
 
 #include <cstdio>
@@ -21,19 +15,6 @@ namespace {
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "kickback: %s\n", message.c_str());
     return code;
-}
-
-/// The project's physics settings reach the run's clock and world.
-void ApplySettings(const ProjectSettings& settings, App& app) {
-    app.GetScene().GetTime().fixedDeltaTime = settings.fixedStep;
-    PhysicsSystem& physics = app.GetPhysics();
-    for (int i = 0; i < ProjectSettings::kLayerCount; ++i) {
-        if (!settings.layers[i].empty()) physics.SetLayerName(i, settings.layers[i]);
-        for (int j = i; j < ProjectSettings::kLayerCount; ++j) physics.SetLayersCollide(i, j, settings.LayersCollide(i, j));
-    }
-    physics.SetGravity(settings.gravity);
-    physics.SetSolverIterations(settings.solverIterations);
-    physics.SetQueriesHitTriggers(settings.queriesHitTriggers);
 }
 
 } // namespace
@@ -61,28 +42,10 @@ int RunKickback(int argc, char** argv) {
         if (!script) return Fail(2, error);
     }
 
-    // Declared before the run: scenes are read from it for as long as the run lasts.
-    Content content;
-    Diagnostics faults;
-    if (!content.Load(*dir, faults)) {
-        for (const Diagnostic& d : faults.All()) std::fprintf(stderr, "%s\n", d.Format().c_str());
-        return 1;
-    }
-
-    App app(cl->options);
-    if (!app.Prepare()) return 1;
-    if (script) app.SetInputScript(std::move(*script));
-    UiSystem ui(app);
-    for (const MaterialSettings& m : content.Materials()) app.Materials().Add(m);
-    content.RegisterScenes(app.Registry());
-    app.SetSampler([&app] { return SampleGame(app.GetScene()); });
-    const ProjectSettings& settings = content.Settings();
-    ApplySettings(settings, app);
-
-    // Without a start scene the run shows the renderer's test level.
-    if (settings.startScene.empty()) DemoScene::Build(app.GetScene(), app.Materials());
-    else if (!app.GetScene().LoadSceneNow(settings.startScene)) return 1;
-    return app.Run();
+    GameSession session(cl->options, *dir);
+    if (!session.Start()) return 1;
+    if (script) session.GetApp().SetInputScript(std::move(*script));
+    return session.GetApp().Run();
 }
 
 } // namespace kb

@@ -7,6 +7,7 @@
 #include "engine/physics/physics_user_data.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace kb {
 namespace {
@@ -102,7 +103,10 @@ void PhysicsSystem::SetSolverIterations(int iterations) { world_.SetSolverIterat
 void PhysicsSystem::FixedStep(Scene& scene, float dt) {
     ConnectJoints();
     PushPoses();
+    const auto begin = std::chrono::steady_clock::now();
     world_.Step(dt);
+    stepStats_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    ++stepStats_.steps;
     PullPoses();
     SendEvents(scene);
 }

@@ -94,6 +94,13 @@ public:
 
     /// Components in the world, for tests and tools.
     size_t BodyCount() const { return bodies_.size(); }
+    /// The world's own simulation steps so far and the wall time they took
+    /// (the step alone: pose syncing and events not counted), for profiling.
+    struct StepStats {
+        long long steps = 0;
+        double seconds = 0.0;
+    };
+    const StepStats& Stats() const { return stepStats_; }
     size_t ColliderCount() const { return colliders_.size(); }
     size_t JointCount() const { return joints_.size(); }
 
@@ -124,6 +131,7 @@ private:
     std::vector<DriveJoint*> joints_;    ///< entry order
     bool jointsWaiting_ = false;
     bool depthsDirty_ = false;
+    StepStats stepStats_;
     bool queriesHitTriggers_ = true;
 };
 

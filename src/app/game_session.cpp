@@ -1,0 +1,49 @@
+#include "app/game_session.h"
+
+#include "app/game_sampler.h"
+#include "engine/content/content_check.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/demo_scene.h"
+
+#include <cstdio>
+
+namespace kb {
+
+GameSession::GameSession(AppOptions options, const std::filesystem::path& contentDir) {
+    Diagnostics faults;
+    contentOk_ = content_.Load(contentDir, faults);
+    for (const Diagnostic& d : faults.All()) std::fprintf(stderr, "%s\n", d.Format().c_str());
+    app_ = std::make_unique<App>(std::move(options));
+}
+
+bool GameSession::Start(const std::string& scene) {
+    if (!contentOk_ || !app_->Prepare()) return false;
+    ui_.emplace(*app_);
+    for (const MaterialSettings& m : content_.Materials()) app_->Materials().Add(m);
+    content_.RegisterScenes(app_->Registry());
+    app_->SetSampler([app = app_.get()] { return SampleGame(app->GetScene()); });
+    ApplySettings();
+
+    const std::string& first = scene.empty() ? content_.Settings().startScene : scene;
+    if (first.empty()) {
+        DemoScene::Build(app_->GetScene(), app_->Materials());
+        return true;
+    }
+    return app_->GetScene().LoadSceneNow(first);
+}
+
+/// The project's physics settings reach the run's clock and world.
+void GameSession::ApplySettings() {
+    const ProjectSettings& settings = content_.Settings();
+    app_->GetScene().GetTime().fixedDeltaTime = settings.fixedStep;
+    PhysicsSystem& physics = app_->GetPhysics();
+    for (int i = 0; i < ProjectSettings::kLayerCount; ++i) {
+        if (!settings.layers[i].empty()) physics.SetLayerName(i, settings.layers[i]);
+        for (int j = i; j < ProjectSettings::kLayerCount; ++j) physics.SetLayersCollide(i, j, settings.LayersCollide(i, j));
+    }
+    physics.SetGravity(settings.gravity);
+    physics.SetSolverIterations(settings.solverIterations);
+    physics.SetQueriesHitTriggers(settings.queriesHitTriggers);
+}
+
+} // namespace kb
