@@ -2,74 +2,27 @@
 // the real binary and driven by an input script; the trace shows what the
 // game did (interface states, analytics, haptics, progress, levels built,
 // joystick copies).
-#include "app/run_process.h"
+#include "app/game_run.h"
 #include "engine/core/trace.h"
 #include "engine/platform/progress_store.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace kb {
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::vector<nlohmann::json> events;
-
-    /// Events of one type as compact strings of their fields other than
-    /// frame, time and type, in trace order.
-    std::vector<std::string> Of(const std::string& type) const {
-        std::vector<std::string> out;
-        for (nlohmann::json e : events) {
-            if (e["type"] != type) continue;
-            e.erase("frame");
-            e.erase("time");
-            e.erase("type");
-            out.push_back(e.dump());
-        }
-        return out;
-    }
-    /// Frames of the events of one type, in trace order.
-    std::vector<int> FramesOf(const std::string& type) const {
-        std::vector<int> out;
-        for (const auto& e : events)
-            if (e["type"] == type) out.push_back(e["frame"]);
-        return out;
-    }
-    bool Logged(const std::string& text) const {
-        for (const auto& e : events)
-            if (e["type"] == "log" && e["text"] == text) return true;
-        return false;
-    }
-};
-
-// Per test: ctest runs the tests of this file side by side.
-std::filesystem::path TempFile(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "kickback_shipped_game" /
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(dir);
-    return dir / name;
-}
+using test::GameRun;
 
 // Plays `script` for `frames` frames on the shipped content.
 GameRun Play(const std::string& script, int frames, const std::string& save = ":memory:") {
-    const std::filesystem::path scriptPath = TempFile("input.txt");
+    const std::filesystem::path scriptPath = test::TestTempFile("input.txt");
     std::ofstream(scriptPath) << script;
-    test::ProcessResult r = test::RunKickback("--headless --save " + save + " --frames " + std::to_string(frames) +
-                                              " --input " + scriptPath.string() + " --trace -");
-    GameRun run;
-    run.exitCode = r.exitCode;
-    std::istringstream lines(r.out);
-    std::string line;
-    while (std::getline(lines, line))
-        if (line.starts_with("{")) run.events.push_back(nlohmann::json::parse(line)); // the rest is the log on stderr
-    return run;
+    return test::RunGame("--headless --save " + save + " --frames " + std::to_string(frames) + " --input " + scriptPath.string());
 }
 
 using Strings = std::vector<std::string>;
@@ -114,7 +67,7 @@ TEST(ShippedGameTest, LossShowsLoseAndRetryRebuildsTheSameLevel) {
 }
 
 TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
-    const std::filesystem::path save = TempFile("progress.db");
+    const std::filesystem::path save = test::TestTempFile("progress.db");
     std::filesystem::remove(save);
     {
         Trace trace;
