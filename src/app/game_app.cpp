@@ -23,7 +23,8 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
-/// The project's physics settings reach the run's clock and world.
+} // namespace
+
 void ApplySettings(const ProjectSettings& settings, App& app) {
     app.GetScene().GetTime().fixedDeltaTime = settings.fixedStep;
     PhysicsSystem& physics = app.GetPhysics();
@@ -35,8 +36,6 @@ void ApplySettings(const ProjectSettings& settings, App& app) {
     physics.SetSolverIterations(settings.solverIterations);
     physics.SetQueriesHitTriggers(settings.queriesHitTriggers);
 }
-
-} // namespace
 
 int RunKickback(int argc, char** argv) {
     std::string error;

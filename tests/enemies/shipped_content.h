@@ -2,6 +2,7 @@
 // The game's own content folder, loaded for tests that build shipped
 // templates into a headless run: the game's types registered, the content
 // read, its materials and physics settings given to the run.
+#include "app/game_app.h"
 #include "engine/content/content.h"
 #include "engine/platform/app.h"
 #include "flow/game_types.h"
@@ -17,22 +18,12 @@ public:
     explicit ShippedContent(App& app) {
         RegisterGameTypes();
         Diagnostics faults;
-        loaded_ = content_.Load(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content", faults);
+        if (!content_.Load(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content", faults)) ADD_FAILURE() << "the content has faults";
         for (const Diagnostic& d : faults.All()) ADD_FAILURE() << d.Format();
         for (const MaterialSettings& m : content_.Materials()) app.Materials().Add(m);
-        const ProjectSettings& settings = content_.Settings();
-        app.GetScene().GetTime().fixedDeltaTime = settings.fixedStep;
-        PhysicsSystem& physics = app.GetPhysics();
-        for (int i = 0; i < ProjectSettings::kLayerCount; ++i) {
-            if (!settings.layers[i].empty()) physics.SetLayerName(i, settings.layers[i]);
-            for (int j = i; j < ProjectSettings::kLayerCount; ++j) physics.SetLayersCollide(i, j, settings.LayersCollide(i, j));
-        }
-        physics.SetGravity(settings.gravity);
-        physics.SetSolverIterations(settings.solverIterations);
+        ApplySettings(content_.Settings(), app);
     }
 
-    bool Loaded() const { return loaded_; }
-    const Content& Get() const { return content_; }
     /// The named template; a test failure when it is missing.
     const Template* Find(std::string_view name) const {
         const Template* t = content_.Templates().Find(name);
@@ -42,7 +33,6 @@ public:
 
 private:
     Content content_;
-    bool loaded_ = false;
 };
 
 } // namespace kb::test
