@@ -139,22 +139,27 @@ TEST_F(EnemyTemplateTest, TurnsToFaceAYawTargetWithinASecond) {
     }
 }
 
-TEST_F(EnemyTemplateTest, RunsOnTheSpotWithoutFallingOver) {
+TEST_F(EnemyTemplateTest, RunsAndSwaysWithoutFallingOver) {
     Spawn();
     ctx.Seconds(0.5f);
     Animator& anim = *Part("Skeleton").GetBehaviour<Animator>();
     anim.SetBool("Run", true);
-    float widestStride = 0.f, lowestHips = 10.f, steepestTilt = 0.f;
+    float widestStride = 0.f, widestSway = 0.f, lowestHips = 10.f, steepestTilt = 0.f;
     for (int frame = 0; frame < 6 * 60; ++frame) {
+        // The chase swings the torso 45° either way, a swing each half second.
+        JointOf(kTorso).SetTargetRotation(Euler({0.f, (frame / 30) % 2 ? -45.f : 45.f, 0.f}));
         ctx.Frames(1);
         const Vec3 thighL = BodyOf("Hips/ThighL").Rotation() * Vec3(0, -1, 0);
         const Vec3 thighR = BodyOf("Hips/ThighR").Rotation() * Vec3(0, -1, 0);
         widestStride = std::max(widestStride, DegreesBetween(thighL, thighR));
+        widestSway = std::max(widestSway, DegreesBetween(Flat(BodyOf(kTorso).Rotation() * Vec3(0, 0, 1)),
+                                                         Flat(BodyOf(kHips).Rotation() * Vec3(0, 0, 1))));
         lowestHips = std::min(lowestHips, BodyOf(kHips).Position().y);
         steepestTilt = std::max(steepestTilt, TiltDegrees(BodyOf(kHips).Rotation()));
     }
     EXPECT_EQ(anim.CurrentStateName(), "Run");
     EXPECT_GT(widestStride, 45.f); // the legs really swing with the bones
+    EXPECT_GT(widestSway, 35.f);
     EXPECT_GT(lowestHips, 0.6f);
     EXPECT_LT(steepestTilt, 20.f);
     EXPECT_GT(BodyOf(kHead).Position().y, 1.3f);
