@@ -22,7 +22,7 @@ bool GameSession::Start(const std::string& scene) {
     for (const MaterialSettings& m : content_.Materials()) app_->Materials().Add(m);
     content_.RegisterScenes(app_->Registry());
     app_->SetSampler([app = app_.get()] { return SampleGame(app->GetScene()); });
-    ApplySettings();
+    ApplyProjectSettings(content_.Settings(), *app_);
 
     const std::string& first = scene.empty() ? content_.Settings().startScene : scene;
     if (first.empty()) {
@@ -32,11 +32,9 @@ bool GameSession::Start(const std::string& scene) {
     return app_->GetScene().LoadSceneNow(first);
 }
 
-/// The project's physics settings reach the run's clock and world.
-void GameSession::ApplySettings() {
-    const ProjectSettings& settings = content_.Settings();
-    app_->GetScene().GetTime().fixedDeltaTime = settings.fixedStep;
-    PhysicsSystem& physics = app_->GetPhysics();
+void ApplyProjectSettings(const ProjectSettings& settings, App& app) {
+    app.GetScene().GetTime().fixedDeltaTime = settings.fixedStep;
+    PhysicsSystem& physics = app.GetPhysics();
     for (int i = 0; i < ProjectSettings::kLayerCount; ++i) {
         if (!settings.layers[i].empty()) physics.SetLayerName(i, settings.layers[i]);
         for (int j = i; j < ProjectSettings::kLayerCount; ++j) physics.SetLayersCollide(i, j, settings.LayersCollide(i, j));

@@ -13,6 +13,9 @@
 
 namespace kb {
 
+/// The project's physics settings reach the run's clock and world.
+void ApplyProjectSettings(const ProjectSettings& settings, App& app);
+
 class GameSession {
 public:
     /// Reads the content in `contentDir`; faults go to stderr as
@@ -28,8 +31,6 @@ public:
     const Content& GetContent() const { return content_; }
 
 private:
-    void ApplySettings();
-
     Content content_;
     bool contentOk_ = false;
     std::unique_ptr<App> app_;

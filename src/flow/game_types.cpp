@@ -13,6 +13,7 @@
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
 #include "player/characters_gravity.h"
+#include "player/copy_target_rotation.h"
 #include "player/on_collision_damage.h"
 #include "player/player_health.h"
 #include "player/player_movement.h"
@@ -30,6 +31,7 @@ void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
+                  CopyTargetRotation,
                   DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB, InputManager, InputManagerJoystick, Joystick>();
 }
 

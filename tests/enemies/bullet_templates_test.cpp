@@ -1,0 +1,137 @@
+// The shipped bullet templates and the hit effect in a headless run: what a
+// bullet is made of, its release by the fly clip's event, its pop, and the
+// timers that clear them away.
+#include "engine/anim/animator.h"
+#include "engine/core/scene.h"
+#include "engine/core/template.h"
+#include "engine/physics/body.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/particle_system.h"
+#include "game_test_context.h"
+#include "props/destroy_timer.h"
+#include "shipped_content.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kb {
+namespace {
+
+// Stands in for the bullet's own behaviour as the receiver of the fly clip's
+// event: it releases the body as that behaviour does.
+class ReleaseProbe final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "BulletTestReleaseProbe";
+    int calls = 0;
+    static void Declare(Declaration<ReleaseProbe>& d) { d.Method("EnableCollision", &ReleaseProbe::EnableCollision); }
+    void EnableCollision() {
+        ++calls;
+        GetBehaviour<Body>()->SetKinematic(false);
+    }
+};
+
+class BulletTemplatesTest : public ::testing::TestWithParam<const char*> {
+protected:
+    BulletTemplatesTest() { RegisterTypes<ReleaseProbe>(); }
+    SceneObject& Spawn(const char* name, Vec3 at = {0.f, 5.f, 0.f}) {
+        const Template* t = content.Find(name);
+        if (!t) throw std::runtime_error(std::string("no template ") + name);
+        return ctx.GetScene().Instantiate(*t, at, Identity());
+    }
+
+    test::GameTestContext ctx;
+    test::ShippedContent content{ctx.GetApp()};
+};
+
+TEST_P(BulletTemplatesTest, IsALightKinematicSphereOnTheBulletLayerWithItsPopAndTimer) {
+    SceneObject& bullet = Spawn(GetParam());
+    EXPECT_EQ(bullet.Layer(), Physics::NameToLayer("Bullet"));
+    Body* body = bullet.GetBehaviour<Body>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->Mass(), 0.1f, 0.05f);
+    EXPECT_TRUE(body->IsKinematic());
+    ASSERT_NE(bullet.GetBehaviour<SphereCollider>(), nullptr);
+    Animator* anim = bullet.GetBehaviour<Animator>();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_NE(anim->controller, nullptr);
+    EXPECT_EQ(anim->controller->name, "bullet");
+    DestroyTimer* timer = bullet.GetBehaviour<DestroyTimer>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_GE(timer->timer, 2.f);
+    EXPECT_LE(timer->timer, 6.f);
+}
+
+TEST_P(BulletTemplatesTest, TheFlyClipReleasesTheBodyOnceAtTheStart) {
+    SceneObject& bullet = Spawn(GetParam());
+    ReleaseProbe* probe = bullet.AddBehaviour<ReleaseProbe>();
+    Body* body = bullet.GetBehaviour<Body>();
+    ctx.Frames(2); // the play head passes 0 in the second animation pass
+    EXPECT_EQ(probe->calls, 1);
+    EXPECT_FALSE(body->IsKinematic());
+    ctx.Seconds(1.5f);
+    EXPECT_EQ(probe->calls, 1);
+    EXPECT_LT(body->Position().y, 3.f); // falls once it is dynamic
+}
+
+TEST_P(BulletTemplatesTest, WithoutTheReleaseItHangsStill) {
+    SceneObject& bullet = Spawn(GetParam());
+    ctx.Seconds(0.5f);
+    EXPECT_TRUE(bullet.GetBehaviour<Body>()->IsKinematic());
+    EXPECT_FLOAT_EQ(bullet.GetTransform().Position().y, 5.f);
+}
+
+TEST_P(BulletTemplatesTest, PopSwellsTheLookThenShrinksItAwayButNotTheCollider) {
+    SceneObject& bullet = Spawn(GetParam());
+    Animator* anim = bullet.GetBehaviour<Animator>();
+    const float radius = bullet.GetBehaviour<SphereCollider>()->Radius();
+    Transform* look = bullet.GetTransform().Find("Look");
+    ASSERT_NE(look, nullptr);
+    ctx.Frames(2);
+    EXPECT_EQ(anim->CurrentStateName(), "Fly");
+    EXPECT_FLOAT_EQ(look->LocalScale().x, 1.f);
+    anim->SetTrigger("T_Pop");
+    float largest = 0.f;
+    for (int frame = 0; frame < 30; ++frame) {
+        ctx.Frames(1);
+        largest = std::max(largest, look->LocalScale().x);
+    }
+    EXPECT_EQ(anim->CurrentStateName(), "Pop");
+    EXPECT_GT(largest, 1.3f);
+    EXPECT_NEAR(look->LocalScale().x, 0.f, 1e-3f);
+    EXPECT_NEAR(look->LocalScale().y, 0.f, 1e-3f);
+    EXPECT_FLOAT_EQ(bullet.GetBehaviour<SphereCollider>()->Radius(), radius);
+}
+
+TEST_P(BulletTemplatesTest, IsRemovedByItsTimer) {
+    SceneObject& bullet = Spawn(GetParam());
+    Ref<SceneObject> ref(&bullet);
+    const float timer = bullet.GetBehaviour<DestroyTimer>()->timer;
+    ctx.Seconds(timer - 0.2f);
+    EXPECT_TRUE(ref);
+    ctx.Seconds(0.4f);
+    EXPECT_FALSE(ref);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, BulletTemplatesTest, ::testing::Values("bullet_round", "bullet_duck"));
+
+TEST(HitEffectTemplateTest, BurstsOnceThenGoes) {
+    test::GameTestContext ctx;
+    test::ShippedContent content{ctx.GetApp()};
+    const Template* t = content.Find("hit_effect");
+    ASSERT_NE(t, nullptr);
+    SceneObject& effect = ctx.GetScene().Instantiate(*t, {1.f, 2.f, 0.f}, Identity());
+    Ref<SceneObject> ref(&effect);
+    ctx.Frames(2);
+    ParticleSystem* ps = effect.GetBehaviour<ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_GT(ps->Emitter().ParticleCount(), 5);
+    ctx.Seconds(0.6f);
+    EXPECT_EQ(ps->Emitter().ParticleCount(), 0); // a short burst, not a stream
+    ctx.Seconds(0.6f);
+    EXPECT_FALSE(ref);
+}
+
+} // namespace
+} // namespace kb
