@@ -331,6 +331,21 @@ TEST_F(PlayerShootingTest, AShotFlashesKicksTheCameraPulsesAndStopsTheCamera) {
     EXPECT_FLOAT_EQ(camera->followSpeed, 0.1f);
 }
 
+TEST_F(PlayerShootingTest, PastTheFinishShotsGoOnWithoutTheCameraKick) {
+    Script("130 down 400 400\n131 move 460 400\n");
+    StartLevel();
+    ctx->Frames(129); // past the level start's 2 s hold on the camera speed
+    manager->_isFinished = true;
+    camera->startOffset = Vec3(1.f, 2.f, 3.f);
+    camera->followSpeed = 0.3f;
+    ctx->Seconds(1.f);
+    EXPECT_GE(ShotFrames().size(), 2u);
+    EXPECT_EQ(ctx->EventsOf("haptic").size(), ShotFrames().size());
+    EXPECT_GE(RootCopies("Bullet").size(), 2u);
+    EXPECT_EQ(camera->startOffset, Vec3(1.f, 2.f, 3.f));
+    EXPECT_FLOAT_EQ(camera->followSpeed, 0.3f);
+}
+
 TEST_F(PlayerShootingTest, WithHapticsOffShotsDoNotPulse) {
     manager->SetHapticEnabled(false);
     Script("2 down 400 400\n3 move 460 400\n");
