@@ -12,11 +12,14 @@
 #include "input/input_manager.h"
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
+#include "player/arm_fix.h"
 #include "player/characters_gravity.h"
 #include "player/copy_target_rotation.h"
 #include "player/on_collision_damage.h"
+#include "player/player.h"
 #include "player/player_health.h"
 #include "player/player_movement.h"
+#include "player/player_shooting.h"
 #include "player/ragdoll_activator.h"
 #include "props/destroy_timer.h"
 #include "props/finish.h"
@@ -31,8 +34,8 @@ void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
-                  CopyTargetRotation,
-                  DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB, InputManager, InputManagerJoystick, Joystick>();
+                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB,
+                  InputManager, InputManagerJoystick, Joystick>();
 }
 
 } // namespace kb

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,10 +20,11 @@ namespace {
 using test::GameRun;
 
 // Plays `script` for `frames` frames on the shipped content.
-GameRun Play(const std::string& script, int frames, const std::string& save = ":memory:") {
+GameRun Play(const std::string& script, int frames, const std::string& save = ":memory:", const std::string& extra = "") {
     const std::filesystem::path scriptPath = test::TestTempFile("input.txt");
     std::ofstream(scriptPath) << script;
-    return test::RunGame("--headless --save " + save + " --frames " + std::to_string(frames) + " --input " + scriptPath.string());
+    return test::RunGame("--headless --save " + save + " --frames " + std::to_string(frames) + " --input " + scriptPath.string() +
+                         " " + extra);
 }
 
 using Strings = std::vector<std::string>;
@@ -49,8 +51,9 @@ TEST(ShippedGameTest, StartWinAndContinueBuildTheNextLevel) {
               (Strings{R"({"state":"Start"})", R"({"state":"ActionPhase"})", R"({"state":"Finish"})", R"({"state":"Start"})"}));
     EXPECT_EQ(run.Of("analytics"),
               (Strings{R"({"name":"level_1","status":"start"})", R"({"name":"level_1","status":"complete"})"}));
-    // One pulse at the start, one from the win screen's button.
-    EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})", R"({"kind":"medium"})"}));
+    // One pulse at the start, a light one for the shot the press on the win
+    // button fires in the action phase, one from the win screen's button.
+    EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})", R"({"kind":"light"})", R"({"kind":"medium"})"}));
     EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));
     EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial1"})", R"({"name":"Tutorial2"})"}));
 }
@@ -94,6 +97,28 @@ TEST(ShippedGameTest, HoldingThePointerShowsTheJoystickUntilRelease) {
     EXPECT_EQ(run.Of("joystick"), (Strings{R"({"state":"created"})", R"({"state":"destroyed"})", R"({"state":"created"})",
                                            R"({"state":"destroyed"})"}));
     EXPECT_EQ(run.FramesOf("joystick"), (std::vector<int>{120, 121, 200, 260}));
+}
+
+// Dragging down-left and holding aims the guns down-left: every shot pushes
+// the character up and to the right.
+TEST(ShippedGameTest, HoldingDownLeftFliesTheCharacterUpAndRight) {
+    GameRun run = Play("120 tap StartButton\n200 down 270 600\n202 move 230 560\n204 move 200 530\n", 380, ":memory:",
+                       "--trace-every 10");
+    ASSERT_EQ(run.exitCode, 0);
+    int jumps = 0;
+    for (const auto& e : run.events) jumps += e["type"] == "log" && e["text"] == "Jump!!!" && e["level"] == "debug";
+    EXPECT_GE(jumps, 4);
+    auto hipsAt = [&](int frame) {
+        for (const auto& e : run.events)
+            if (e["type"] == "sample" && e["frame"] == frame && e["hips"].is_array())
+                return std::array<float, 3>{e["hips"][0], e["hips"][1], e["hips"][2]};
+        ADD_FAILURE() << "no hips sample at frame " << frame;
+        return std::array<float, 3>{};
+    };
+    const auto before = hipsAt(200), after = hipsAt(370);
+    EXPECT_GT(after[0] - before[0], 1.f) << "moved right";
+    EXPECT_GT(after[1] - before[1], 1.f) << "rose";
+    EXPECT_NEAR(after[2], before[2], 0.5f) << "stays in the plane of play";
 }
 
 TEST(ShippedGameTest, ContentPassesTheCheck) {

@@ -1,0 +1,24 @@
+#include "player/player_movement.h"
+
+#include "engine/core/log.h"
+#include "engine/math/mathf.h"
+
+namespace kb {
+
+void PlayerMovement::Declare(Declaration<PlayerMovement>& d) {
+    d.Field("jumpForce", &PlayerMovement::jumpForce, "velocity change per shot for each body, m/s")
+        .Field("headForce", &PlayerMovement::headForce, "further velocity change per shot for the head, m/s")
+        .Field("rbs", &PlayerMovement::rbs, "the bodies that recoil")
+        .Field("rbHead", &PlayerMovement::rbHead, "the head body")
+        .Field("hips", &PlayerMovement::hips, "the character's root body");
+}
+
+void PlayerMovement::ForceJump(Vec3 dir) {
+    Log::Debug("Jump!!!");
+    const Vec3 n = SafeNormalize(dir);
+    for (Ref<Body>& r : rbs)
+        if (Body* b = r.Get()) b->AddForce(n * jumpForce, ForceMode::VelocityChange);
+    if (Body* head = rbHead.Get()) head->AddForce(n * headForce, ForceMode::VelocityChange);
+}
+
+} // namespace kb
