@@ -5,6 +5,7 @@
 #include "camera/camera_follow.h"
 #include "camera/camera_movement.h"
 #include "camera/camera_offset.h"
+#include "camera/follow_object.h"
 #include "flow/app_manager.h"
 #include "flow/game_manager.h"
 #include "flow/level.h"
@@ -13,6 +14,8 @@
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
 #include "player/characters_gravity.h"
+#include "player/control.h"
+#include "player/ik_handler.h"
 #include "player/on_collision_damage.h"
 #include "player/player_health.h"
 #include "player/player_movement.h"
@@ -30,7 +33,8 @@ void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
-                  DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB, InputManager, InputManagerJoystick, Joystick>();
+                  DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB, InputManager, InputManagerJoystick, Joystick,
+                  IKHandler, Control, FollowObject>();
 }
 
 } // namespace kb
