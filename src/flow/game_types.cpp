@@ -5,6 +5,7 @@
 #include "camera/camera_follow.h"
 #include "camera/camera_movement.h"
 #include "camera/camera_offset.h"
+#include "camera/follow_object.h"
 #include "flow/app_manager.h"
 #include "flow/game_manager.h"
 #include "flow/level.h"
@@ -15,6 +16,8 @@
 #include "player/arm_fix.h"
 #include "player/characters_gravity.h"
 #include "player/copy_target_rotation.h"
+#include "player/control.h"
+#include "player/ik_handler.h"
 #include "player/on_collision_damage.h"
 #include "player/player.h"
 #include "player/player_health.h"
@@ -35,7 +38,7 @@ void RegisterGameTypes() {
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
                   CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB,
-                  InputManager, InputManagerJoystick, Joystick>();
+                  InputManager, InputManagerJoystick, Joystick, IKHandler, Control, FollowObject>();
 }
 
 } // namespace kb

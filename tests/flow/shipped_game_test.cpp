@@ -39,7 +39,7 @@ TEST(ShippedGameTest, StartsOnTheLoadingScreenThenShowsTheStartScreen) {
     EXPECT_NEAR(run.FramesOf("scene")[1], 90, 2);
     EXPECT_TRUE(run.Logged("START!"));
     EXPECT_EQ(run.Of("ui_state"), (Strings{R"({"state":"Start"})"}));
-    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial1"})"}));
+    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial0"})"}));
     // Every material and mesh the content names is there.
     for (const auto& e : run.events) EXPECT_FALSE(e["type"] == "log" && e["level"] == "error") << e.dump();
 }
@@ -55,7 +55,7 @@ TEST(ShippedGameTest, StartWinAndContinueBuildTheNextLevel) {
     // button fires in the action phase, one from the win screen's button.
     EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})", R"({"kind":"light"})", R"({"kind":"medium"})"}));
     EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));
-    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial1"})", R"({"name":"Tutorial2"})"}));
+    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
 }
 
 TEST(ShippedGameTest, LossShowsLoseAndRetryRebuildsTheSameLevel) {
@@ -66,7 +66,7 @@ TEST(ShippedGameTest, LossShowsLoseAndRetryRebuildsTheSameLevel) {
     EXPECT_EQ(run.Of("analytics"), (Strings{R"({"name":"level_1","status":"start"})", R"({"name":"level_1","status":"fail"})",
                                             R"({"name":"level_1","status":"start"})"}));
     EXPECT_TRUE(run.Of("prefs").empty());
-    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial1"})", R"({"name":"Tutorial1"})"}));
+    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial0"})"}));
 }
 
 TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
@@ -77,16 +77,16 @@ TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
         ProgressStore store(trace, save.string());
         ASSERT_TRUE(store.IsPersistent());
         store.SetInt("HapticEnabled", 0);
-        store.SetInt("Level", 2);
+        store.SetInt("Level", 4);
     }
     GameRun run = Play(kWinAndContinue, 230, save.string());
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.Of("haptic").empty());
-    // Level number 2 with two tutorials and three looping levels: looping entry 2 mod 3.
-    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Level3"})", R"({"name":"Level1"})"}));
+    // Level number 4 with three tutorials and three looping levels: looping entry 4 mod 3.
+    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Level2"})", R"({"name":"Level3"})"}));
     EXPECT_EQ(run.Of("analytics"),
-              (Strings{R"({"name":"level_3","status":"start"})", R"({"name":"level_3","status":"complete"})"}));
-    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Level","value":3})", R"({"key":"Coins","value":50})"}));
+              (Strings{R"({"name":"level_5","status":"start"})", R"({"name":"level_5","status":"complete"})"}));
+    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Level","value":5})", R"({"key":"Coins","value":50})"}));
 }
 
 TEST(ShippedGameTest, HoldingThePointerShowsTheJoystickUntilRelease) {
