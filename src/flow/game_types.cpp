@@ -5,6 +5,12 @@
 #include "camera/camera_follow.h"
 #include "camera/camera_movement.h"
 #include "camera/camera_offset.h"
+#include "enemies/bullet.h"
+#include "enemies/enemy_active_ragdoll.h"
+#include "enemies/enemy_active_ragdoll_movement.h"
+#include "enemies/enemy_emoji_status.h"
+#include "enemies/enemy_health.h"
+#include "enemies/raycast_target.h"
 #include "flow/app_manager.h"
 #include "flow/game_manager.h"
 #include "flow/level.h"
@@ -30,7 +36,8 @@ void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
-                  DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB, InputManager, InputManagerJoystick, Joystick>();
+                  DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB, InputManager, InputManagerJoystick, Joystick,
+                  EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus>();
 }
 
 } // namespace kb
