@@ -1,5 +1,7 @@
 #include "app/game_sampler.h"
 
+#include "enemies/bullet.h"
+#include "enemies/enemy_health.h"
 #include "engine/core/scene.h"
 #include "player/player_movement.h"
 
@@ -12,8 +14,12 @@ nlohmann::json SampleGame(const Scene& scene) {
             Vec3 p = t->Position();
             hips = {p.x, p.y, p.z};
         }
-    // Enemies and bullets join the sample as they join the game.
-    return {{"hips", hips}, {"enemies_alive", 0}, {"bullets", 0}};
+    int enemiesAlive = 0;
+    for (const EnemyHealth* enemy : scene.FindAll<EnemyHealth>())
+        if (!enemy->IsDead()) ++enemiesAlive;
+    // A bullet counts until its behaviour removes itself after the pop.
+    const size_t bullets = scene.FindAll<Bullet>().size();
+    return {{"hips", hips}, {"enemies_alive", enemiesAlive}, {"bullets", bullets}};
 }
 
 } // namespace kb

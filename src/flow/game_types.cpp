@@ -6,6 +6,12 @@
 #include "camera/camera_movement.h"
 #include "camera/camera_offset.h"
 #include "camera/follow_object.h"
+#include "enemies/bullet.h"
+#include "enemies/enemy_active_ragdoll.h"
+#include "enemies/enemy_active_ragdoll_movement.h"
+#include "enemies/enemy_emoji_status.h"
+#include "enemies/enemy_health.h"
+#include "enemies/raycast_target.h"
 #include "flow/app_manager.h"
 #include "flow/game_manager.h"
 #include "flow/level.h"
@@ -38,7 +44,8 @@ void RegisterGameTypes() {
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
                   CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB,
-                  InputManager, InputManagerJoystick, Joystick, IKHandler, Control, FollowObject>();
+                  InputManager, InputManagerJoystick, Joystick, IKHandler, Control, FollowObject,
+                  EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus>();
 }
 
 } // namespace kb

@@ -1,0 +1,35 @@
+#include "enemies/bullet.h"
+
+#include "enemies/enemy_health.h"
+#include "engine/core/scene.h"
+#include "engine/physics/body.h"
+
+namespace kb {
+
+void Bullet::Declare(Declaration<Bullet>& d) {
+    d.Method("EnableCollision", &Bullet::EnableCollision).Method("Remove", &Bullet::Remove);
+}
+
+void Bullet::OnStart() { anim = GetBehaviour<Animator>(); }
+
+void Bullet::OnContactBegin(const Collision& collision) {
+    SceneObject* other = collision.otherObject.Get();
+    if (!other) return;
+    const bool enemy = other->CompareTag("Enemy");
+    if (!enemy && !other->CompareTag("Wall")) return;
+    if (Animator* a = anim.Get()) a->SetTrigger("T_Pop");
+    if (enemy) {
+        if (Body* body = other->GetBehaviour<Body>())
+            body->AddForce((other->GetTransform().Position() - GetTransform().Position()) * kPushFactor, ForceMode::Force);
+        if (EnemyHealth* health = other->GetBehaviourInParent<EnemyHealth>()) health->TakeDamage();
+    }
+    Invoke("Remove", kRemoveDelay);
+}
+
+void Bullet::EnableCollision() {
+    if (Body* body = GetBehaviour<Body>()) body->SetKinematic(false);
+}
+
+void Bullet::Remove() { GetScene().Destroy(this); }
+
+} // namespace kb

@@ -1,0 +1,34 @@
+#include "enemies/enemy_health.h"
+
+#include "enemies/enemy_active_ragdoll.h"
+#include "enemies/enemy_emoji_status.h"
+#include "engine/core/scene.h"
+#include "player/on_collision_damage.h"
+
+namespace kb {
+
+void EnemyHealth::Declare(Declaration<EnemyHealth>& d) {
+    d.Field("health", &EnemyHealth::health, "hit points; one per bullet")
+        .Field("characterMat", &EnemyHealth::characterMat, "the renderer of the enemy's body")
+        .Required()
+        .Field("deathMat", &EnemyHealth::deathMat, "the material the body shows once dead")
+        .Required()
+        .Field("hips", &EnemyHealth::hips, "the enemy's hips, for its arrow")
+        .Required();
+}
+
+void EnemyHealth::TakeDamage() {
+    --health;
+    if (health > 0 || isDead) return;
+    Death();
+}
+
+void EnemyHealth::Death() {
+    if (EnemyEmojiStatus* emoji = GetBehaviour<EnemyEmojiStatus>()) emoji->DeadStatus();
+    if (MeshRenderer* body = characterMat.Get()) body->material = deathMat.name;
+    isDead = true;
+    for (OnCollisionDamage* lethal : Owner().GetBehavioursInChildren<OnCollisionDamage>()) GetScene().Destroy(lethal);
+    if (EnemyActiveRagdoll* ragdoll = GetBehaviour<EnemyActiveRagdoll>()) ragdoll->DisableActiveRagdoll();
+}
+
+} // namespace kb
