@@ -3,8 +3,13 @@
 // motion left from the last level, removes short-lived leftovers and brings
 // the level's own camera; every frame it hands the camera the character's
 // hips while the camera has no target.
+//
+// Every level carries the line-of-sight caster its enemies look through
+// (they reach it by the singleton lookup); the required `raycastTarget`
+// holds level files to it, so `kickback check` reports a level without one.
 #include "engine/content/template_ref.h"
 #include "engine/core/behaviour.h"
+#include "enemies/raycast_target.h"
 
 namespace kb {
 
@@ -13,11 +18,14 @@ public:
     static constexpr const char* kTypeName = "Level";
 
     TemplateRef cameraToSpawn; ///< scene: the level's camera, with CameraFollow on it
+    Ref<RaycastTarget> raycastTarget; ///< scene: the level's line-of-sight caster
     /// The fixed step seen when the first level of this run started; 0 until then.
     static inline float fixedDeltaTime = 0.f;
 
     static void Declare(Declaration<Level>& d) {
-        d.Field("cameraToSpawn", &Level::cameraToSpawn, "camera template copied under the level");
+        d.Field("cameraToSpawn", &Level::cameraToSpawn, "camera template copied under the level")
+            .Field("raycastTarget", &Level::raycastTarget, "the level's line-of-sight caster, which its enemies look through")
+            .Required();
     }
 
     void OnStart() override;

@@ -10,7 +10,8 @@ void PlayerMovement::Declare(Declaration<PlayerMovement>& d) {
         .Field("headForce", &PlayerMovement::headForce, "further velocity change per shot for the head, m/s")
         .Field("rbs", &PlayerMovement::rbs, "the bodies that recoil")
         .Field("rbHead", &PlayerMovement::rbHead, "the head body")
-        .Field("hips", &PlayerMovement::hips, "the character's root body");
+        .Field("hips", &PlayerMovement::hips, "the character's root body")
+        .Required();
 }
 
 void PlayerMovement::ForceJump(Vec3 dir) {

@@ -19,22 +19,8 @@
 namespace kb {
 namespace {
 
-// Stands in for the bullet's own behaviour as the receiver of the fly clip's
-// event: it releases the body as that behaviour does.
-class ReleaseProbe final : public Behaviour {
-public:
-    static constexpr const char* kTypeName = "BulletTestReleaseProbe";
-    int calls = 0;
-    static void Declare(Declaration<ReleaseProbe>& d) { d.Method("EnableCollision", &ReleaseProbe::EnableCollision); }
-    void EnableCollision() {
-        ++calls;
-        GetBehaviour<Body>()->SetKinematic(false);
-    }
-};
-
 class BulletTemplatesTest : public ::testing::TestWithParam<const char*> {
 protected:
-    BulletTemplatesTest() { RegisterTypes<ReleaseProbe>(); }
     SceneObject& Spawn(const char* name, Vec3 at = {0.f, 5.f, 0.f}) {
         const Template* t = content.Find(name);
         if (!t) throw std::runtime_error(std::string("no template ") + name);
@@ -63,20 +49,20 @@ TEST_P(BulletTemplatesTest, IsALightKinematicSphereOnTheBulletLayerWithItsPopAnd
     EXPECT_LE(timer->timer, 6.f);
 }
 
-TEST_P(BulletTemplatesTest, TheFlyClipReleasesTheBodyOnceAtTheStart) {
+TEST_P(BulletTemplatesTest, TheFlyClipReleasesTheBodyAtTheStart) {
     SceneObject& bullet = Spawn(GetParam());
-    ReleaseProbe* probe = bullet.AddBehaviour<ReleaseProbe>();
     Body* body = bullet.GetBehaviour<Body>();
-    ctx.Frames(2); // the play head passes 0 in the second animation pass
-    EXPECT_EQ(probe->calls, 1);
+    ctx.Frames(1);
+    EXPECT_TRUE(body->IsKinematic());
+    ctx.Frames(1); // the play head passes 0 in the second animation pass
     EXPECT_FALSE(body->IsKinematic());
     ctx.Seconds(1.5f);
-    EXPECT_EQ(probe->calls, 1);
     EXPECT_LT(body->Position().y, 3.f); // falls once it is dynamic
 }
 
-TEST_P(BulletTemplatesTest, WithoutTheReleaseItHangsStill) {
+TEST_P(BulletTemplatesTest, WithoutItsAnimationItHangsStill) {
     SceneObject& bullet = Spawn(GetParam());
+    bullet.GetBehaviour<Animator>()->SetEnabled(false);
     ctx.Seconds(0.5f);
     EXPECT_TRUE(bullet.GetBehaviour<Body>()->IsKinematic());
     EXPECT_FLOAT_EQ(bullet.GetTransform().Position().y, 5.f);

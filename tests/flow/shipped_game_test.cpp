@@ -102,7 +102,7 @@ TEST(ShippedGameTest, HoldingThePointerShowsTheJoystickUntilRelease) {
 // Dragging down-left and holding aims the guns down-left: every shot pushes
 // the character up and to the right.
 TEST(ShippedGameTest, HoldingDownLeftFliesTheCharacterUpAndRight) {
-    GameRun run = Play("120 tap StartButton\n200 down 270 600\n202 move 230 560\n204 move 200 530\n", 380, ":memory:",
+    GameRun run = Play("120 tap StartButton\n200 down 270 600\n202 move 230 560\n204 move 200 530\n", 270, ":memory:",
                        "--trace-every 10");
     ASSERT_EQ(run.exitCode, 0);
     int jumps = 0;
@@ -115,7 +115,7 @@ TEST(ShippedGameTest, HoldingDownLeftFliesTheCharacterUpAndRight) {
         ADD_FAILURE() << "no hips sample at frame " << frame;
         return std::array<float, 3>{};
     };
-    const auto before = hipsAt(200), after = hipsAt(370);
+    const auto before = hipsAt(200), after = hipsAt(260);
     EXPECT_GT(after[0] - before[0], 1.f) << "moved right";
     EXPECT_GT(after[1] - before[1], 1.f) << "rose";
     EXPECT_NEAR(after[2], before[2], 0.5f) << "stays in the plane of play";

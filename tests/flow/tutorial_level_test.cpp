@@ -1,5 +1,6 @@
 // The first tutorial level as shipped: the real content's template, copied
 // into a headless game with real physics.
+#include "enemies/enemy_health.h"
 #include "engine/content/content.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
@@ -78,9 +79,10 @@ TEST_F(TutorialLevelTest, EveryMeshIsAWallPieceOfSolidLevelGeometry) {
         EXPECT_EQ(o->Layer(), levelLayer) << o->Name();
     }
     EXPECT_GE(walls, 6);
-    // Every mesh in the level outside the finish gate is such a piece.
+    // Every mesh in the level outside the finish gate and the characters is such a piece.
     for (SceneObject* o : Pieces(root)) {
-        if (o->GetBehaviour<MeshRenderer>() && !o->GetBehaviourInParent<Finish>() && !o->GetBehaviourInParent<PlayerMovement>()) {
+        if (o->GetBehaviour<MeshRenderer>() && !o->GetBehaviourInParent<Finish>() && !o->GetBehaviourInParent<PlayerMovement>() &&
+            !o->GetBehaviourInParent<EnemyHealth>()) {
             EXPECT_TRUE(o->CompareTag("Wall")) << o->Name();
         }
     }
