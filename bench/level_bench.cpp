@@ -1,7 +1,7 @@
-// The shipped game's first level, headless, with the player firing: the
-// pointer is pressed and dragged down and to the left, held for 0.8 s and
-// let go for 0.4 s, over and over, so the character flies by the recoil of
-// its shots while the enemies chase it. The frame's cost is split into the
+// The shipped game's first level, headless, played by its winning replay
+// (content/replays/win.txt): the character flies to the finish by the
+// recoil of its shots while the enemies chase it. Measured: the frames from
+// the start button's tap to the replay's last input, each split into the
 // physics world's own simulation step and everything else (pose syncing and
 // contact events, behaviours, routines, animation, particles, the view and
 // the interface built for the null renderer), both given as ratios to the
@@ -10,71 +10,65 @@
 #include "allocation_counter.h"
 
 #include "app/game_session.h"
+#include "engine/input/input_script.h"
 #include "engine/physics/physics_system.h"
 #include "flow/game_types.h"
-#include "ui/ui_manager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 
 namespace kb {
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
-constexpr int kSettleFrames = 10; // the level is built and the start screen shown
-constexpr int kPlayedFrames = 600;
-constexpr int kCycleFrames = 72; // 0.8 s held, 0.4 s released
-constexpr int kHeldFrames = 48;
-const Vec2 kPress{270.f, 600.f};
-const Vec2 kDrag{200.f, 520.f};
+const std::string kContent = KICKBACK_SOURCE_DIR "/content";
 
 AppOptions BenchOptions() {
     AppOptions o;
     o.headless = true;
     o.savePath = ":memory:";
     o.dt = kDt;
-    o.seed = 7;
+    o.seed = 1;
     return o;
-}
-
-/// The pointer events of played frame `i`, made once so that the counted
-/// allocations are the game's own.
-const std::vector<PointerEvent>& Input(int i) {
-    static const std::vector<PointerEvent> down{{PointerEvent::Kind::Down, kPress}};
-    static const std::vector<PointerEvent> drag{{PointerEvent::Kind::Move, kDrag}};
-    static const std::vector<PointerEvent> up{{PointerEvent::Kind::Up, kDrag}};
-    static const std::vector<PointerEvent> none;
-    switch (i % kCycleFrames) {
-    case 0: return down;
-    case 2: return drag;
-    case kHeldFrames: return up;
-    default: return none;
-    }
 }
 
 void BM_LevelFrame(benchmark::State& state) {
     RegisterGameTypes();
+    std::string error;
+    const std::optional<InputScript> replay = InputScript::Load(kContent + "/replays/win.txt", &error);
+    if (!replay || replay->Events().empty()) {
+        state.SkipWithError(replay ? "the replay is empty" : error.c_str());
+        return;
+    }
+    // Played: from the first tap (the start button) to the last input.
+    const auto tap = std::find_if(replay->Events().begin(), replay->Events().end(),
+                                  [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::Tap; });
+    const int64_t first = tap == replay->Events().end() ? 0 : tap->frame;
+    const int64_t last = replay->Events().back().frame;
+
     double frameSeconds = 0.0, stepSeconds = 0.0;
     long long frames = 0, steps = 0;
     size_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        GameSession session(BenchOptions(), KICKBACK_SOURCE_DIR "/content");
-        if (!session.Start("game")) {
-            state.SkipWithError("the game scene did not load");
+        GameSession session(BenchOptions(), kContent);
+        if (!session.Start()) {
+            state.SkipWithError("the game did not start");
             return;
         }
         App& app = session.GetApp();
-        for (int i = 0; i < kSettleFrames; ++i) app.Step(kDt);
-        UIManager::Instance()->OnStartGameClick();
+        app.SetInputScript(*replay);
+        for (int64_t f = 0; f < first; ++f) app.Step(kDt);
         const PhysicsSystem::StepStats before = app.GetPhysics().Stats();
         const size_t heapBefore = HeapAllocations();
         state.ResumeTiming();
 
-        for (int i = 0; i < kPlayedFrames; ++i) {
+        for (int64_t f = first; f <= last; ++f) {
             const auto begin = std::chrono::steady_clock::now();
-            app.Step(kDt, Input(i));
+            app.Step(kDt);
             frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         }
 
@@ -83,9 +77,10 @@ void BM_LevelFrame(benchmark::State& state) {
         const PhysicsSystem::StepStats& after = app.GetPhysics().Stats();
         stepSeconds += after.seconds - before.seconds;
         steps += after.steps - before.steps;
-        frames += kPlayedFrames;
+        frames += last - first + 1;
         state.ResumeTiming();
     }
+    state.counters["frames"] = double(last - first + 1);
     state.counters["frame_us"] = 1e6 * frameSeconds / double(frames);
     state.counters["sim_step_us"] = 1e6 * stepSeconds / double(frames);
     state.counters["rest_us"] = 1e6 * (frameSeconds - stepSeconds) / double(frames);
