@@ -10,7 +10,9 @@
 //
 // The finish (GameManager::IsFinished) stops the frame step after switching
 // "Run" off, and ends the jump and sway routines at their next check; a sway
-// cycle once begun always completes. Death ends all three routines; the
+// cycle once begun always completes. A win raises that flag and GameManager::
+// Init lowers it again when it builds the next level, so the enemies of a
+// level built after a win notice, run, jump and sway just as after a loss. Death ends all three routines; the
 // frame step does not look at health, so a dead enemy may latch detection
 // again.
 #include "engine/anim/animator.h"

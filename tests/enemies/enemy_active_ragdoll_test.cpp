@@ -223,42 +223,48 @@ TEST(EnemyActiveRagdoll, TheFinishMidSwayStopsRunAtOnceAndTheSwayAfterItsCycle) 
     EXPECT_LT(Angle(w.TorsoTarget(), Euler(0.f, -45.f, 0.f)), 0.01f);
 }
 
-TEST(EnemyActiveRagdoll, ALevelStartedAfterAWinChasesButNeverJumpsNorSways) {
-    EnemyWorld w(PlayerAt({10.f, kEnemyHipsHeight, 0.f}));
-    // The next level is built while the finished flag of the win is still
-    // up: its enemies start with it set.
-    w.Rebuild();
-    w.manager->_isFinished = true;
-    EXPECT_TRUE(w.JumpFrames(50).empty());
-    EXPECT_FALSE(w.movement->isPlayerDetected);
-    EXPECT_FALSE(w.Running());
-    w.manager->OnLevelStarted();
-    std::vector<int> jumps = w.JumpFrames(200);
-    EXPECT_TRUE(jumps.empty());
-    EXPECT_TRUE(w.movement->isPlayerDetected);
-    EXPECT_TRUE(w.Running());
-    EXPECT_LT(w.SteeringError(kTowardsPlayer), 2.f);
-    EXPECT_TRUE(w.movement->isGrounded); // the probe runs throughout
-    EXPECT_EQ(w.TorsoTarget(), Identity());
-}
-
-TEST(EnemyActiveRagdoll, ALevelRebuiltAfterALossJumpsAndSways) {
-    EnemyWorld w(PlayerAt({10.f, kEnemyHipsHeight, 0.f}));
-    w.manager->OnLevelFinished(false);
-    w.Rebuild();
-    w.manager->OnLevelStarted();
-    float widest = 0.f;
-    std::vector<int> jumps;
-    Vec3 before = w.hipsBody->Velocity();
-    for (int i = 0; i < 200; ++i) {
-        w.Frames(1);
-        widest = std::max(widest, Angle(w.TorsoTarget(), Identity()));
-        Vec3 dv = w.hipsBody->Velocity() - before;
-        before = w.hipsBody->Velocity();
-        if (Magnitude(Vec3(dv.x, 0.f, dv.z)) > kJumpDeltaV) jumps.push_back(i);
+TEST(EnemyActiveRagdoll, TheNextLevelAfterAWinOrALossDetectsRunsJumpsAndSways) {
+    struct Case {
+        const char* what;
+        bool won;
+        int levelNum; // the level the end screen builds
+    };
+    const Case cases[] = {
+        {"after a loss", false, 0},
+        {"after a win", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnemyWorld w(PlayerAt({10.f, kEnemyHipsHeight, 0.f}));
+        w.manager->OnLevelStarted();
+        w.Frames(20);
+        ASSERT_TRUE(w.Running());
+        const EnemyActiveRagdollMovement* old = w.movement;
+        w.manager->OnLevelFinished(c.won);
+        EXPECT_EQ(w.manager->IsFinished(), c.won);
+        w.Rebuild();
+        ASSERT_NE(w.movement, old);
+        EXPECT_EQ(w.manager->LevelNum(), c.levelNum);
+        EXPECT_FALSE(w.manager->IsFinished());
+        w.manager->OnLevelStarted();
+        float widest = 0.f;
+        std::vector<int> jumps;
+        Vec3 before = w.hipsBody->Velocity();
+        for (int i = 0; i < 200; ++i) {
+            w.Frames(1);
+            widest = std::max(widest, Angle(w.TorsoTarget(), Identity()));
+            Vec3 dv = w.hipsBody->Velocity() - before;
+            before = w.hipsBody->Velocity();
+            if (Magnitude(Vec3(dv.x, 0.f, dv.z)) > kJumpDeltaV) jumps.push_back(i);
+        }
+        EXPECT_TRUE(w.movement->isPlayerDetected);
+        EXPECT_TRUE(w.Running());
+        EXPECT_LT(w.SteeringError(kTowardsPlayer), 2.f);
+        EXPECT_TRUE(w.movement->isGrounded);
+        EXPECT_FALSE(jumps.empty());
+        EXPECT_GT(w.hipsBody->Velocity().x, 0.f); // the jumps carry it at the player
+        EXPECT_NEAR(widest, 45.f, 0.01f);
     }
-    EXPECT_FALSE(jumps.empty());
-    EXPECT_NEAR(widest, 45.f, 0.01f);
 }
 
 TEST(EnemyActiveRagdoll, BodiesGetTheSolverSettingsBeforeTheFirstFrameAndGoLimpWhenDisabled) {

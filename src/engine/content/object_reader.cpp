@@ -457,6 +457,7 @@ void ObjectReader::Resolve(const PendingRef& ref) {
                 ref.ops->setHandle(slot, b->GetHandle());
                 return;
             }
+        if (named == target) return fail(fmt::format("object \"{}\" has no {}", object->Name(), named->name));
         return fail(fmt::format("object \"{}\" has no {} that is a {}", object->Name(), named->name, target->name));
     }
     size_t wanted = text.component, found = 0;
