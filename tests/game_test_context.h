@@ -2,7 +2,10 @@
 // A headless run for game behaviour tests: an App with an in-memory store,
 // service outboxes in a temporary folder, a memory trace, and helpers to
 // run frames and read the trace back.
+#include "engine/core/template.h"
 #include "engine/platform/app.h"
+#include "flow/game_manager.h"
+#include "flow/levels_container.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,18 @@ public:
     }
 
     App& GetApp() { return app_; }
+    /// The entry scene's game object in small: an object "Game" with a
+    /// GameManager whose only level is `level`; analytics are ready, so the
+    /// progression events reach the trace.
+    GameManager& AddGame(const Template& level) {
+        SceneObject& game = GetScene().CreateObject("Game");
+        LevelsContainer* levels = game.AddBehaviour<LevelsContainer>();
+        levels->_listLevels = {&level};
+        GameManager* manager = game.AddBehaviour<GameManager>();
+        manager->_levelsContainer = levels;
+        app_.Analytics().Initialize();
+        return *manager;
+    }
     Scene& GetScene() { return app_.GetScene(); }
     void Frames(int n, float dt = 1.f / 60.f) {
         for (int i = 0; i < n; ++i) app_.Step(dt);

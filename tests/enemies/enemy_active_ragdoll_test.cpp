@@ -29,10 +29,7 @@ public:
         ctx.GetScene().GetTime().fixedDeltaTime = kDt;
         ctx.GetApp().GetPhysics().SetLayerName(test::kPlayerLayer, "Player");
         level = test::EnemyLevel(setup);
-        SceneObject& game = ctx.GetScene().CreateObject("Game");
-        game.AddBehaviour<LevelsContainer>()->_listLevels = {level.get()};
-        manager = game.AddBehaviour<GameManager>();
-        manager->_levelsContainer = game.GetBehaviour<LevelsContainer>();
+        manager = &ctx.AddGame(*level);
         Frames(1);
         FindEnemy();
     }

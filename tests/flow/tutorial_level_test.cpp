@@ -1,7 +1,6 @@
 // The first tutorial level as shipped: the real content's template, copied
 // into a headless game with real physics.
 #include "enemies/enemy_health.h"
-#include "engine/content/content.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/physics/body.h"
@@ -12,6 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "flow/game_types.h"
 #include "game_test_context.h"
+#include "shipped_content.h"
 #include "player/on_collision_damage.h"
 #include "player/player_movement.h"
 #include "props/finish.h"
@@ -27,12 +27,7 @@ namespace {
 class TutorialLevelTest : public ::testing::Test {
 protected:
     TutorialLevelTest() {
-        RegisterGameTypes();
-        Diagnostics faults;
-        EXPECT_TRUE(content.Load(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content", faults));
-        for (const MaterialSettings& m : content.Materials()) ctx.GetApp().Materials().Add(m);
-        const Template* level = content.Templates().Find("level_tutorial_0");
-        EXPECT_NE(level, nullptr);
+        const Template* level = content.Find("level_tutorial_0");
         if (level) root = &ctx.GetScene().Instantiate(*level);
         ctx.Frames(1); // wakes the copy and puts its colliders into the world
     }
@@ -59,8 +54,8 @@ protected:
         return Physics::Raycast(from, direction, reach, PhysicsLayers::kDefaultRaycastLayers, hit) ? hit.object.Get() : nullptr;
     }
 
-    Content content;
     test::GameTestContext ctx;
+    test::ShippedContent content{ctx.GetApp()};
     SceneObject* root = nullptr;
 };
 

@@ -30,10 +30,7 @@ protected:
         Scene& s = ctx.GetScene();
         s.GetTime().fixedDeltaTime = 0.02f;
         level = std::make_unique<Template>("Level");
-        SceneObject& game = s.CreateObject("Game");
-        game.AddBehaviour<LevelsContainer>()->_listLevels = {level.get()};
-        game.AddBehaviour<GameManager>()->_levelsContainer = game.GetBehaviour<LevelsContainer>();
-        ctx.GetApp().Analytics().Initialize();
+        ctx.AddGame(*level);
 
         camera = s.CreateObject("Camera").AddBehaviour<CameraFollow>();
         camera->startOffset = {0.f, 4.f, -20.f};

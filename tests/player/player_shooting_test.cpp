@@ -52,11 +52,7 @@ protected:
         Scene& s = ctx->GetScene();
 
         level = std::make_unique<Template>("Level");
-        SceneObject& game = s.CreateObject("Game");
-        game.AddBehaviour<LevelsContainer>()->_listLevels = {level.get()};
-        manager = game.AddBehaviour<GameManager>();
-        manager->_levelsContainer = game.GetBehaviour<LevelsContainer>();
-        ctx->GetApp().Analytics().Initialize();
+        manager = &ctx->AddGame(*level);
         camera = s.CreateObject("Camera").AddBehaviour<CameraFollow>();
         camera->startOffset = {0.f, 2.f, -23.f};
 

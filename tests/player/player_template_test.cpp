@@ -2,7 +2,6 @@
 // shots flash at both muzzles and the flashes go away by themselves while
 // the muzzles stay, and it goes limp at death.
 #include "camera/camera_follow.h"
-#include "engine/content/content.h"
 #include "engine/content/diagnostics.h"
 #include "engine/content/template_library.h"
 #include "engine/core/scene.h"
@@ -14,6 +13,7 @@
 #include "flow/game_types.h"
 #include "flow/levels_container.h"
 #include "game_test_context.h"
+#include "shipped_content.h"
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
 #include "player/characters_gravity.h"
@@ -33,29 +33,21 @@ namespace {
 class PlayerTemplateTest : public ::testing::Test {
 protected:
     PlayerTemplateTest() {
-        RegisterGameTypes();
-        Diagnostics faults;
-        EXPECT_TRUE(content.Load(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content", faults));
         Scene& s = ctx.GetScene();
         level = std::make_unique<Template>("Level");
-        SceneObject& game = s.CreateObject("Game");
-        game.AddBehaviour<LevelsContainer>()->_listLevels = {level.get()};
-        manager = game.AddBehaviour<GameManager>();
-        manager->_levelsContainer = game.GetBehaviour<LevelsContainer>();
-        ctx.GetApp().Analytics().Initialize();
+        manager = &ctx.AddGame(*level);
         s.CreateObject("Camera").AddBehaviour<CameraFollow>();
         SceneObject& input = s.CreateObject("Input");
         input.SetActive(false);
         auto* joysticks = input.AddBehaviour<InputManagerJoystick>();
-        joysticks->joystickPref = content.Templates().Find("joystick");
+        joysticks->joystickPref = content.Find("joystick");
         joysticks->canvas = &s.CreateObject("Canvas");
         input.SetActive(true);
         SceneObject& floor = s.CreateObject("Floor");
         floor.GetTransform().SetPosition({0.f, -0.5f, 0.f});
         floor.AddBehaviour<BoxCollider>()->SetSize({40.f, 1.f, 40.f});
 
-        const Template* player = content.Templates().Find("player");
-        EXPECT_NE(player, nullptr);
+        const Template* player = content.Find("player");
         if (player) character = &s.Instantiate(*player, Vec3(0.f, 0.05f, 0.f), Identity());
     }
     std::vector<SceneObject*> RootFlashes() {
@@ -65,8 +57,8 @@ protected:
         return out;
     }
 
-    Content content;
     test::GameTestContext ctx;
+    test::ShippedContent content{ctx.GetApp()};
     std::unique_ptr<Template> level;
     GameManager* manager = nullptr;
     SceneObject* character = nullptr;

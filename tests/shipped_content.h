@@ -24,6 +24,7 @@ public:
         ApplyProjectSettings(content_.Settings(), app);
     }
 
+    const ProjectSettings& Settings() const { return content_.Settings(); }
     /// The named template; a test failure when it is missing.
     const Template* Find(std::string_view name) const {
         const Template* t = content_.Templates().Find(name);
