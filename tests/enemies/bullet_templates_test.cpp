@@ -1,10 +1,11 @@
 // The shipped bullet templates and the hit effect in a headless run: what a
-// bullet is made of, its release by the fly clip's event, its pop, and the
-// timers that clear them away.
+// bullet is made of, its flight from the launch force of a shot, its reach,
+// its pop, and the timers that clear them away.
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/physics/body.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/particle_system.h"
@@ -31,13 +32,13 @@ protected:
     test::ShippedContent content{ctx.GetApp()};
 };
 
-TEST_P(BulletTemplatesTest, IsALightKinematicSphereOnTheBulletLayerWithItsPopAndTimer) {
+TEST_P(BulletTemplatesTest, IsALightDynamicSphereOnTheBulletLayerWithItsPopAndTimer) {
     SceneObject& bullet = Spawn(GetParam());
     EXPECT_EQ(bullet.Layer(), Physics::NameToLayer("Bullet"));
     Body* body = bullet.GetBehaviour<Body>();
     ASSERT_NE(body, nullptr);
     EXPECT_NEAR(body->Mass(), 0.1f, 0.05f);
-    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_FALSE(body->IsKinematic());
     ASSERT_NE(bullet.GetBehaviour<SphereCollider>(), nullptr);
     Animator* anim = bullet.GetBehaviour<Animator>();
     ASSERT_NE(anim, nullptr);
@@ -49,23 +50,38 @@ TEST_P(BulletTemplatesTest, IsALightKinematicSphereOnTheBulletLayerWithItsPopAnd
     EXPECT_LE(timer->timer, 6.f);
 }
 
-TEST_P(BulletTemplatesTest, TheFlyClipReleasesTheBodyAtTheStart) {
+// The shot adds its launch force in the same call that makes the copy, before
+// the copy's first frame: the bullet must take it then and fly, and its fly
+// clip must leave it flying.
+TEST_P(BulletTemplatesTest, TheLaunchForceAddedRightAfterTheCopySendsItFlying) {
     SceneObject& bullet = Spawn(GetParam());
     Body* body = bullet.GetBehaviour<Body>();
-    ctx.Frames(1);
-    EXPECT_TRUE(body->IsKinematic());
-    ctx.Frames(1); // the play head passes 0 in the second animation pass
+    body->AddForce(Vec3(34.f, 0.f, 0.f) * 5.f, ForceMode::Force); // a full stick to the right
+    ctx.Frames(3);
     EXPECT_FALSE(body->IsKinematic());
-    ctx.Seconds(1.5f);
-    EXPECT_LT(body->Position().y, 3.f); // falls once it is dynamic
+    EXPECT_GT(body->Velocity().x, 15.f);
+    ctx.Seconds(0.3f);
+    EXPECT_GT(body->Position().x, 5.f);
+    EXPECT_LT(body->Position().y, 5.f); // and it drops on the way
 }
 
-TEST_P(BulletTemplatesTest, WithoutItsAnimationItHangsStill) {
-    SceneObject& bullet = Spawn(GetParam());
-    bullet.GetBehaviour<Animator>()->SetEnabled(false);
+// The guns fire 0.2 m in front of the plane the characters stand in; a bullet
+// from there still strikes a body part a tenth of a metre thick standing in
+// that plane and pops on it.
+TEST_P(BulletTemplatesTest, ItsHitSphereReachesAThinLimbInThePlaneOfPlay) {
+    SceneObject& limb = ctx.GetScene().CreateObject("Limb");
+    limb.SetTag("Wall");
+    limb.GetTransform().SetPosition({3.f, 5.f, 0.f});
+    limb.AddBehaviour<BoxCollider>()->SetSize({0.36f, 2.f, 0.1f});
+    ctx.Frames(1);
+    SceneObject& bullet = Spawn(GetParam(), {0.f, 5.f, -0.2f});
+    Body* body = bullet.GetBehaviour<Body>();
+    body->AddForce(Vec3(17.f, 0.f, 0.f) * 5.f, ForceMode::Force); // half a stick
+
     ctx.Seconds(0.5f);
-    EXPECT_TRUE(bullet.GetBehaviour<Body>()->IsKinematic());
-    EXPECT_FLOAT_EQ(bullet.GetTransform().Position().y, 5.f);
+    // Nothing else is there to pop it on.
+    EXPECT_EQ(bullet.GetBehaviour<Animator>()->CurrentStateName(), "Pop");
+    EXPECT_LT(body->Velocity().x, 17.f) << "the glancing hit took some of its speed";
 }
 
 TEST_P(BulletTemplatesTest, PopSwellsTheLookThenShrinksItAwayButNotTheCollider) {

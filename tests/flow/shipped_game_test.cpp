@@ -100,14 +100,16 @@ TEST(ShippedGameTest, HoldingThePointerShowsTheJoystickUntilRelease) {
 }
 
 // Dragging down-left and holding aims the guns down-left: every shot pushes
-// the character up and to the right.
+// the character up and to the right. Held for two seconds from the start
+// platform, that is one long flight over the first pits and the cover wall,
+// high above the enemies' leaps.
 TEST(ShippedGameTest, HoldingDownLeftFliesTheCharacterUpAndRight) {
-    GameRun run = Play("120 tap StartButton\n200 down 270 600\n202 move 230 560\n204 move 200 530\n", 270, ":memory:",
+    GameRun run = Play("120 tap StartButton\n200 down 270 600\n202 move 230 560\n204 move 200 530\n", 330, ":memory:",
                        "--trace-every 10");
     ASSERT_EQ(run.exitCode, 0);
     int jumps = 0;
     for (const auto& e : run.events) jumps += e["type"] == "log" && e["text"] == "Jump!!!" && e["level"] == "debug";
-    EXPECT_GE(jumps, 4);
+    EXPECT_GE(jumps, 7);
     auto hipsAt = [&](int frame) {
         for (const auto& e : run.events)
             if (e["type"] == "sample" && e["frame"] == frame && e["hips"].is_array())
@@ -115,10 +117,11 @@ TEST(ShippedGameTest, HoldingDownLeftFliesTheCharacterUpAndRight) {
         ADD_FAILURE() << "no hips sample at frame " << frame;
         return std::array<float, 3>{};
     };
-    const auto before = hipsAt(200), after = hipsAt(260);
-    EXPECT_GT(after[0] - before[0], 1.f) << "moved right";
-    EXPECT_GT(after[1] - before[1], 1.f) << "rose";
+    const auto before = hipsAt(200), after = hipsAt(320);
+    EXPECT_GT(after[0] - before[0], 10.f) << "moved right, past the cover wall";
+    EXPECT_GT(after[1] - before[1], 5.f) << "rose";
     EXPECT_NEAR(after[2], before[2], 0.5f) << "stays in the plane of play";
+    EXPECT_TRUE(run.Of("time_scale").empty()) << "still alive";
 }
 
 TEST(ShippedGameTest, ContentPassesTheCheck) {

@@ -1,5 +1,6 @@
 // The first tutorial level as shipped: the real content's template, copied
 // into a headless game with real physics.
+#include "enemies/enemy_active_ragdoll_movement.h"
 #include "enemies/enemy_health.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
@@ -136,6 +137,12 @@ TEST_F(TutorialLevelTest, CharacterAndEnemySpotsStandOnGroundAndThePitsAreLethal
     // From the left, the third spot is hidden behind the cover wall.
     const Vec3 spot3 = Named("EnemySpot3")->GetTransform().Position() + Vec3(0.f, 1.f, 0.f);
     EXPECT_EQ(FirstHit(spot3 - Vec3(4.f, 0.f, 0.f), Vec3(1.f, 0.f, 0.f), 4.f), Named("CoverWall"));
+    // Its sight line, cast from a metre above its hips (a metre above the
+    // spot), meets the wall first wherever the character is left of the wall
+    // and below its top: on the ledge, over the pit before it, close to it.
+    const Vec3 hips3 = Named("EnemySpot3")->GetTransform().Position() + Vec3(0.f, 1.f, 0.f);
+    for (Vec3 at : {Vec3(5.8f, 1.9f, 0.f), Vec3(8.5f, 5.f, 0.f), Vec3(10.5f, 5.5f, 0.f)})
+        EXPECT_EQ(FirstHit(hips3 + Vec3(0.f, 1.f, 0.f), at - hips3, 20.f), Named("CoverWall")) << at.x << " " << at.y;
 
     // Between the platforms, the first thing below is the lethal floor.
     for (float x : {2.25f, 8.25f, 15.75f}) {
@@ -143,6 +150,29 @@ TEST_F(TutorialLevelTest, CharacterAndEnemySpotsStandOnGroundAndThePitsAreLethal
         ASSERT_NE(below, nullptr) << x;
         EXPECT_NE(below->GetBehaviour<OnCollisionDamage>(), nullptr) << x << " " << below->Name();
     }
+}
+
+// The route enemy does not notice the character on its start spot: time to
+// shoot first. The finish guard waits until the character comes over the
+// last pit.
+TEST_F(TutorialLevelTest, TheRouteEnemyAndTheGuardNoticeTheCharacterOnlyWhenItComesClose) {
+    ASSERT_NE(root, nullptr);
+    const PlayerMovement* player = root->GetBehaviourInChildren<PlayerMovement>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->hips);
+    const Vec3 start = player->hips->GetTransform().Position();
+    auto sight = [&](const char* spot) {
+        const EnemyActiveRagdollMovement* enemy = Named(spot)->GetBehaviourInChildren<EnemyActiveRagdollMovement>();
+        EXPECT_NE(enemy, nullptr) << spot;
+        return enemy ? enemy->detectionDist : 0.f;
+    };
+    const Vec3 spot1 = Named("EnemySpot1")->GetTransform().Position() + Vec3(0.f, 1.f, 0.f);
+    EXPECT_GT(glm::length(spot1 - start), sight("EnemySpot1") + 1.f);
+    // Over the first pit it is close enough.
+    EXPECT_LT(glm::length(spot1 - Vec3(2.25f, 2.f, 0.f)), sight("EnemySpot1"));
+    const Vec3 spot2 = Named("EnemySpot2")->GetTransform().Position() + Vec3(0.f, 1.f, 0.f);
+    EXPECT_GT(glm::length(spot2 - Vec3(12.f, 1.f, 0.f)), sight("EnemySpot2")) << "unseen from the middle of the platform before it";
+    EXPECT_LT(glm::length(spot2 - Vec3(15.75f, 2.f, 0.f)), sight("EnemySpot2")) << "seen over the last pit";
 }
 
 } // namespace
