@@ -5,8 +5,9 @@
 // physics world's own simulation step and everything else (pose syncing and
 // contact events, behaviours, routines, animation, particles, the view and
 // the interface built for the null renderer), both given as ratios to the
-// simulation step alone. Heap allocations per frame are counted over the
-// same frames: shots copy flashes and bullets, so firing frames allocate.
+// simulation step alone. Heap allocations are counted over the same
+// frames: on average, and on the median frame (shots copy flashes and
+// bullets, so firing frames allocate; the frames between should not).
 #include "allocation_counter.h"
 
 #include "app/game_session.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace kb {
 namespace {
@@ -52,6 +54,8 @@ void BM_LevelFrame(benchmark::State& state) {
     double frameSeconds = 0.0, stepSeconds = 0.0;
     long long frames = 0, steps = 0;
     size_t allocations = 0;
+    std::vector<size_t> perFrame;
+    perFrame.reserve(size_t(last - first + 1) * 8);
     for (auto _ : state) {
         state.PauseTiming();
         GameSession session(BenchOptions(), kContent);
@@ -67,9 +71,11 @@ void BM_LevelFrame(benchmark::State& state) {
         state.ResumeTiming();
 
         for (int64_t f = first; f <= last; ++f) {
+            const size_t heap = HeapAllocations();
             const auto begin = std::chrono::steady_clock::now();
             app.Step(kDt);
             frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            perFrame.push_back(HeapAllocations() - heap);
         }
 
         state.PauseTiming();
@@ -88,6 +94,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["rest_per_step"] = (frameSeconds - stepSeconds) / stepSeconds;
     state.counters["steps_per_frame"] = double(steps) / double(frames);
     state.counters["allocs_per_frame"] = double(allocations) / double(frames);
+    std::nth_element(perFrame.begin(), perFrame.begin() + perFrame.size() / 2, perFrame.end());
+    state.counters["allocs_median_frame"] = double(perFrame[perFrame.size() / 2]);
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 

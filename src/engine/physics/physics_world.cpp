@@ -163,10 +163,20 @@ public:
     }
 };
 
-// Ray hits on the layers of a mask; a compound body's children are checked one by one.
+// Ray hits on the layers of a mask; a compound body's children are checked
+// one by one. The hits go into a buffer the world keeps, so that casting
+// (enemies cast every frame) allocates nothing once the buffer has grown.
+struct CastHit {
+    ColliderRecord* collider = nullptr;
+    btScalar fraction = 1;
+    btVector3 normal{0, 0, 0};
+};
+
 class RayHits final : public btCollisionWorld::RayResultCallback {
 public:
-    RayHits(uint32_t mask, bool closestOnly) : mask_(mask), closestOnly_(closestOnly) {}
+    RayHits(uint32_t mask, bool closestOnly, std::vector<CastHit>& hits) : hits(hits), mask_(mask), closestOnly_(closestOnly) {
+        hits.clear();
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return (uint32_t(proxy->m_collisionFilterGroup) & mask_) != 0;
@@ -176,7 +186,7 @@ public:
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRecord* c = ColliderOf(r.m_collisionObject, child);
         if (!c || !(mask_ >> c->def.layer & 1u)) return m_closestHitFraction;
-        Hit h;
+        CastHit h;
         h.collider = c;
         h.fraction = r.m_hitFraction;
         h.normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -191,12 +201,7 @@ public:
         return m_closestHitFraction;
     }
 
-    struct Hit {
-        ColliderRecord* collider = nullptr;
-        btScalar fraction = 1;
-        btVector3 normal{0, 0, 0};
-    };
-    std::vector<Hit> hits;
+    std::vector<CastHit>& hits;
 
 private:
     uint32_t mask_;
@@ -739,17 +744,20 @@ public:
     }
 
     // --- casts --------------------------------------------------------------------
-    std::vector<RaycastHit> Cast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, bool closestOnly, const char* op) {
+    /// The hits nearest first, in a buffer reused by the next cast.
+    const std::vector<RaycastHit>& Cast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, bool closestOnly, const char* op) {
+        std::vector<RaycastHit>& out = castOut;
+        out.clear();
         if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
             Log::Error("physics: {}: origin, direction and distance must not be NaN", op);
-            return {};
+            return out;
         }
         const Vec3 dir = SafeNormalize(direction);
         if (SqrMagnitude(dir) == 0.f) {
             Log::Error("physics: {}: the direction is zero", op);
-            return {};
+            return out;
         }
-        if (maxDistance <= 0.f) return {};
+        if (maxDistance <= 0.f) return out;
         if (aabbsDirty) {
             world.updateAabbs();
             aabbsDirty = false;
@@ -764,7 +772,7 @@ public:
             const float o = origin[axis], dd = dir[axis];
             const float a = float(lo[axis]) - pad, b = float(hi[axis]) + pad;
             if (std::abs(dd) < 1e-12f) {
-                if (o < a || o > b) return {};
+                if (o < a || o > b) return out;
                 continue;
             }
             float t0 = (a - o) / dd, t1 = (b - o) / dd;
@@ -772,12 +780,11 @@ public:
             near = std::max(near, t0);
             far = std::min(far, t1);
         }
-        if (far <= near) return {};
+        if (far <= near) return out;
         const btVector3 from = ToBt(origin), to = ToBt(origin + dir * far);
-        RayHits hits(mask, closestOnly);
+        RayHits hits(mask, closestOnly, castHits);
         world.rayTest(from, to, hits);
-        std::vector<RaycastHit> out;
-        for (const RayHits::Hit& h : hits.hits) {
+        for (const CastHit& h : castHits) {
             RaycastHit r;
             r.distance = float(h.fraction) * far;
             r.point = origin + dir * r.distance;
@@ -790,6 +797,8 @@ public:
         return out;
     }
 
+    std::vector<CastHit> castHits;    ///< Cast's buffers, kept between casts
+    std::vector<RaycastHit> castOut;
     PhysicsWorldDef def;
     PhysicsLayers layers;
     uint64_t seenMatrixVersion = 0;
@@ -1485,7 +1494,7 @@ void PhysicsWorld::ForEachJointBreak(const std::function<void(const JointBreak&)
 // --- casts --------------------------------------------------------------------------
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask) {
-    std::vector<RaycastHit> hits = impl_->Cast(origin, direction, maxDistance, layerMask, true, "Raycast");
+    const std::vector<RaycastHit>& hits = impl_->Cast(origin, direction, maxDistance, layerMask, true, "Raycast");
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }

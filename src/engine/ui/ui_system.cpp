@@ -88,7 +88,10 @@ void UiSystem::Walk() {
     roots_.clear();
     for (const Ref<Canvas>& ref : canvases_)
         if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && c->IsRoot()) roots_.push_back(c);
-    std::stable_sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Stable by sort order, in place: std::stable_sort takes a buffer from
+    // the heap every frame, and there are only a few canvases.
+    for (size_t i = 1; i < roots_.size(); ++i)
+        for (size_t j = i; j > 0 && roots_[j]->sortOrder < roots_[j - 1]->sortOrder; --j) std::swap(roots_[j], roots_[j - 1]);
     for (Canvas* canvas : roots_) {
         canvas->Fit(screenSize_);
         const Transform* parent = canvas->GetTransform().Parent();
