@@ -84,7 +84,7 @@ TEST_P(BulletTemplatesTest, ItsHitSphereReachesAThinLimbInThePlaneOfPlay) {
     EXPECT_LT(body->Velocity().x, 17.f) << "the glancing hit took some of its speed";
 }
 
-TEST_P(BulletTemplatesTest, PopSwellsTheLookThenShrinksItAwayButNotTheCollider) {
+TEST_P(BulletTemplatesTest, PopSparksAndSwellsTheLookThenShrinksItAwayButNotTheCollider) {
     SceneObject& bullet = Spawn(GetParam());
     Animator* anim = bullet.GetBehaviour<Animator>();
     const float radius = bullet.GetBehaviour<SphereCollider>()->Radius();
@@ -93,12 +93,19 @@ TEST_P(BulletTemplatesTest, PopSwellsTheLookThenShrinksItAwayButNotTheCollider) 
     ctx.Frames(2);
     EXPECT_EQ(anim->CurrentStateName(), "Fly");
     EXPECT_FLOAT_EQ(look->LocalScale().x, 1.f);
+    Transform* spark = bullet.GetTransform().Find("Spark");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_FALSE(spark->Owner().ActiveInHierarchy()); // no spark in flight
     anim->SetTrigger("T_Pop");
     float largest = 0.f;
+    int sparks = 0;
     for (int frame = 0; frame < 30; ++frame) {
         ctx.Frames(1);
         largest = std::max(largest, look->LocalScale().x);
+        if (spark->Owner().ActiveInHierarchy())
+            sparks = std::max(sparks, spark->Owner().GetBehaviour<ParticleSystem>()->Emitter().ParticleCount());
     }
+    EXPECT_GT(sparks, 5); // the hit's spark bursts with the pop
     EXPECT_EQ(anim->CurrentStateName(), "Pop");
     EXPECT_GT(largest, 1.3f);
     EXPECT_NEAR(look->LocalScale().x, 0.f, 1e-3f);
