@@ -6,7 +6,7 @@
 #include "engine/math/mathf.h"
 #include "engine/physics/body.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/app.h"
+#include "engine/platform/random.h"
 #include "flow/game_manager.h"
 #include "player/player_movement.h"
 
@@ -18,9 +18,8 @@ bool LevelFinished() {
     return game && game->IsFinished();
 }
 
-float JumpPause() {
-    App* app = App::Current();
-    return app ? app->GetRandom().Range(EnemyActiveRagdollMovement::kJumpPauseMin, EnemyActiveRagdollMovement::kJumpPauseMax)
+float JumpPause(Random* random) {
+    return random ? random->Range(EnemyActiveRagdollMovement::kJumpPauseMin, EnemyActiveRagdollMovement::kJumpPauseMax)
                : EnemyActiveRagdollMovement::kJumpPauseMin;
 }
 
@@ -78,7 +77,7 @@ Routine EnemyActiveRagdollMovement::JumpToPlayer() {
         if (isPlayerDetected && isGrounded && self && target && self->Position().y - target->Position().y <= 0.f) {
             if (Body* body = self->Owner().GetBehaviour<Body>())
                 body->AddForce(SafeNormalize(target->Position() - self->Position()) * jumpForce, ForceMode::Force);
-            co_await Seconds{JumpPause()};
+            co_await Seconds{JumpPause(GetServices().random)};
         }
         co_await NextFrame{};
     }

@@ -1,7 +1,8 @@
 #include "enemies/enemy_emoji_status.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/platform/app.h"
+#include "engine/core/scene.h"
+#include "engine/platform/random.h"
 
 namespace kb {
 
@@ -13,8 +14,8 @@ void EnemyEmojiStatus::Declare(Declaration<EnemyEmojiStatus>& d) {
 }
 
 void EnemyEmojiStatus::OnStart() {
-    App* app = App::Current();
-    if (!app || app->GetRandom().Range(0, 4) != 3) return;
+    Random* random = GetServices().random;
+    if (!random || random->Range(0, 4) != 3) return;
     if (ParticleSystem* living = currentStatus.Get()) living->Owner().SetActive(true);
 }
 

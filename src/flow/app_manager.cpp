@@ -2,7 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/platform/app.h"
+#include "engine/platform/analytics_client.h"
+#include "engine/platform/social_platform.h"
 
 namespace kb {
 
@@ -15,17 +16,17 @@ void AppManager::OnCreate() {
 }
 
 void AppManager::OnStart() {
-    App& app = *App::Current();
-    app.Analytics().Initialize();
+    const Services& services = GetServices();
+    services.Analytics().Initialize();
     Ref<AppManager> self(this);
-    app.Social().Initialize([self] {
+    services.Social().Initialize([self] {
         if (AppManager* m = self.Get()) m->InitCallback();
     });
     StartRoutine(DealyLoadGameScene(_loadingScreenTime));
 }
 
 void AppManager::InitCallback() {
-    SocialPlatform& social = App::Current()->Social();
+    SocialPlatform& social = GetServices().Social();
     if (social.IsInitialized()) social.ActivateApp();
     else Log::Info("{}", kSocialFailureLine);
 }

@@ -6,7 +6,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/core/trace.h"
-#include "engine/platform/app.h"
+#include "engine/platform/analytics_client.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/progress_store.h"
 #include "flow/levels_container.h"
 #include "ui/ui_manager.h"
 
@@ -18,9 +20,9 @@ constexpr const char* kCoinsKey = "Coins";
 constexpr const char* kHapticKey = "HapticEnabled";
 constexpr const char* kUpgradeKey = "UpgradeElement";
 
-ProgressStore& Store() { return App::Current()->Progress(); }
-
 } // namespace
+
+ProgressStore& GameManager::Store() const { return GetServices().Progress(); }
 
 void GameManager::Declare(Declaration<GameManager>& d) {
     d.Field("_levelsContainer", &GameManager::_levelsContainer, "the level templates")
@@ -96,13 +98,13 @@ void GameManager::OnLevelFinished(bool success) {
 }
 
 void GameManager::PlayHaptic(HapticKind kind) {
-    if (HapticEnabled()) App::Current()->GetHaptics().Play(kind);
+    if (HapticEnabled()) GetServices().GetHaptics().Play(kind);
 }
 
 std::string GameManager::ProgressionName() const { return "level_" + std::to_string(LevelNum() + 1); }
 
 void GameManager::SendProgression(ProgressionStatus status) {
-    App::Current()->Analytics().ProgressionEvent(status, ProgressionName());
+    GetServices().Analytics().ProgressionEvent(status, ProgressionName());
 }
 
 } // namespace kb

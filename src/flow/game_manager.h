@@ -18,6 +18,7 @@
 namespace kb {
 
 class LevelsContainer;
+class ProgressStore;
 
 class GameManager final : public Behaviour {
 public:
@@ -60,6 +61,7 @@ public:
     void OnStart() override;
 
 private:
+    ProgressStore& Store() const;
     void SendProgression(ProgressionStatus status);
 
     static inline Ref<GameManager> instance_;

@@ -1,12 +1,13 @@
 #include "input/input_manager.h"
 
 #include "engine/math/mathf.h"
-#include "engine/platform/app.h"
+#include "engine/core/scene.h"
+#include "engine/input/pointer.h"
 
 namespace kb {
 
 void InputManager::OnFrame() {
-    const Pointer& p = App::Current()->GetPointer();
+    const Pointer& p = GetServices().GetPointer();
     const Vec3 pos(p.Position(), 0.f);
     if (p.Pressed()) startTouchPos = pos;
     if (p.Released()) ResetParams();

@@ -3,7 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/core/trace.h"
-#include "engine/platform/app.h"
+#include "engine/input/pointer.h"
 #include "input/joystick.h"
 
 namespace kb {
@@ -14,7 +14,7 @@ void InputManagerJoystick::Declare(Declaration<InputManagerJoystick>& d) {
 }
 
 void InputManagerJoystick::OnFrame() {
-    const Pointer& p = App::Current()->GetPointer();
+    const Pointer& p = GetServices().GetPointer();
     Scene& scene = GetScene();
     if (p.Pressed() && joystickPref) {
         if (SceneObject* old = lastSpawnedJoystick.Get()) scene.Destroy(old);

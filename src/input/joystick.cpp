@@ -1,14 +1,15 @@
 #include "input/joystick.h"
 
 #include "engine/core/transform.h"
-#include "engine/platform/app.h"
+#include "engine/core/scene.h"
+#include "engine/input/pointer.h"
 
 namespace kb {
 
 void Joystick::OnStart() {
     Vec3 p = GetTransform().Position();
     center_ = Vec2(p.x, p.y);
-    newRadius_ = joystickRadius * App::Current()->ScreenSize().x / kReferenceWidth;
+    newRadius_ = joystickRadius * GetServices().ScreenSize().x / kReferenceWidth;
 }
 
 Vec2 Joystick::Follow(Vec2 pointer) {
@@ -27,7 +28,7 @@ Vec2 Joystick::Follow(Vec2 pointer) {
 }
 
 void Joystick::OnFrame() {
-    Vec2 d = Follow(App::Current()->GetPointer().Position());
+    Vec2 d = Follow(GetServices().GetPointer().Position());
     dirNormalized_ = Vec3(d.x, 0.f, d.y);
     distNormalized_ = glm::length(d) / newRadius_;
 }

@@ -4,7 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/body.h"
-#include "engine/platform/app.h"
+#include "engine/platform/random.h"
 #include "engine/render/particle_system.h"
 #include "flow/game_manager.h"
 #include "input/input_manager_joystick.h"
@@ -124,7 +124,7 @@ Routine PlayerShooting::C_CamShotEffect() {
 
 void PlayerShooting::SpawnDucks() {
     if (bulletPref.empty()) return;
-    Random& random = App::Current()->GetRandom();
+    Random& random = GetServices().GetRandom();
     const TemplateRef& bullet = bulletPref[size_t(random.Range(0, int(bulletPref.size())))];
     if (!bullet) return;
     for (const Ref<ParticleSystem>* at : {&ps1, &ps2})
@@ -132,7 +132,7 @@ void PlayerShooting::SpawnDucks() {
 }
 
 void PlayerShooting::SpawnBullet(const Template& bullet, const ParticleSystem& at) {
-    Random& random = App::Current()->GetRandom();
+    Random& random = GetServices().GetRandom();
     const float a = random.Range(0.f, 360.f);
     const float b = random.Range(0.f, 360.f);
     const float c = random.Range(0.f, 360.f);

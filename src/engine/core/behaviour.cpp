@@ -9,6 +9,8 @@ Scene& Behaviour::GetScene() const { return *owner_->GetScene(); }
 
 const Time& Behaviour::GetTime() const { return GetScene().GetTime(); }
 
+const Services& Behaviour::GetServices() const { return GetScene().GetServices(); }
+
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

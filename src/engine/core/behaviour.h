@@ -18,6 +18,7 @@ namespace kb {
 
 class Scene;
 class SceneObject;
+class Services;
 class Transform;
 struct Time;
 
@@ -43,6 +44,8 @@ public:
     /// The scene the owner lives in; a template's behaviours have none.
     Scene& GetScene() const;
     const Time& GetTime() const;
+    /// The run's services (pointer, random numbers, store, ...), through the scene.
+    const Services& GetServices() const;
     const TypeInfo& Type() const { return *type_; }
 
     bool Enabled() const { return enabled_; }

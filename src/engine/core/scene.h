@@ -18,6 +18,7 @@
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/scene_system.h"
+#include "engine/core/services.h"
 #include "engine/core/time.h"
 
 #include <functional>
@@ -89,6 +90,9 @@ public:
     void RemoveSystem(SceneSystem* system);
     /// The first added system of type T, or null.
     template <class T> T* FindSystem() const;
+    /// What the run offers behaviours (see Services); not owned.
+    void SetServices(const Services* services) { services_ = services; }
+    const Services& GetServices() const { return services_ ? *services_ : kNoServices; }
     void SetTrace(Trace* trace) { trace_ = trace; }
     Trace* GetTrace() const { return trace_; }
 
@@ -126,6 +130,8 @@ private:
     DelayedCalls delayed_;
     std::vector<SceneSystem*> systems_;
     Trace* trace_ = nullptr;
+    const Services* services_ = nullptr;
+    static inline const Services kNoServices{};
     const SceneRegistry* registry_ = nullptr;
     std::string name_;
 

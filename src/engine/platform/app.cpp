@@ -14,7 +14,16 @@ App* App::current_ = nullptr;
 App::App(AppOptions options) : options_(std::move(options)), random_(options_.seed) {
     current_ = this;
     progress_ = std::make_unique<ProgressStore>(trace_, options_.savePath.empty() ? ProgressStore::DefaultPath() : options_.savePath);
+    services_.pointer = &pointer_;
+    services_.random = &random_;
+    services_.progress = progress_.get();
+    services_.haptics = &haptics_;
+    services_.analytics = &analytics_;
+    services_.social = &social_;
+    services_.attribution = &attribution_;
+    services_.screenSize = ScreenSize();
     scene_ = std::make_unique<Scene>();
+    scene_->SetServices(&services_);
     scene_->SetRegistry(&registry_);
     scene_->SetTrace(&trace_);
     // Systems run in the order added: the frame is drawn before the App's

@@ -1,7 +1,7 @@
 #pragma once
 // One run of the game: the scene and everything around it (time source,
 // input, trace, random numbers), headless or in a window. The game reaches
-// the run's services through App::Current().
+// the run's services through their scene (Services), never through the App.
 #include "engine/anim/animation_system.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -67,6 +67,8 @@ public:
     Attribution& GetAttribution() { return attribution_; }
     PhysicsSystem& GetPhysics() { return physics_; }
     Vec2 ScreenSize() const { return Vec2(float(options_.screenWidth), float(options_.screenHeight)); }
+    /// What the scene's behaviours see of this run.
+    const Services& GetServices() const { return services_; }
 
     Renderer* GetRenderer() { return renderer_.get(); }
     /// The run's shared materials (the current MaterialLibrary).
@@ -97,6 +99,7 @@ private:
     AnalyticsClient analytics_{trace_};
     SocialPlatform social_{trace_};
     Attribution attribution_{trace_};
+    Services services_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     MaterialLibrary materials_;

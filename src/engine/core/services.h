@@ -1,0 +1,52 @@
+#pragma once
+// What a behaviour may ask of the run around its scene: the pointer, random
+// numbers, the progress store, haptics, analytics, the social platform,
+// install attribution and the screen's size. The run fills it in; a scene
+// made without one (a unit test of the core) has none, and asking for a
+// missing service is a programming error caught by an assertion.
+//
+// Behaviours reach it as GetServices() (through their scene), never through
+// a global, so a test can hand a scene exactly the services it needs.
+#include "engine/math/rotation.h"
+
+#include <cassert>
+
+namespace kb {
+
+class AnalyticsClient;
+class Attribution;
+class Haptics;
+class Pointer;
+class ProgressStore;
+class Random;
+class SocialPlatform;
+
+class Services {
+public:
+    Pointer& GetPointer() const { return Need(pointer); }
+    Random& GetRandom() const { return Need(random); }
+    ProgressStore& Progress() const { return Need(progress); }
+    Haptics& GetHaptics() const { return Need(haptics); }
+    AnalyticsClient& Analytics() const { return Need(analytics); }
+    SocialPlatform& Social() const { return Need(social); }
+    Attribution& GetAttribution() const { return Need(attribution); }
+    /// The drawable size in pixels (the letterboxed view in a window).
+    Vec2 ScreenSize() const { return screenSize; }
+
+    Pointer* pointer = nullptr;
+    Random* random = nullptr;
+    ProgressStore* progress = nullptr;
+    Haptics* haptics = nullptr;
+    AnalyticsClient* analytics = nullptr;
+    SocialPlatform* social = nullptr;
+    Attribution* attribution = nullptr;
+    Vec2 screenSize{0.f, 0.f};
+
+private:
+    template <class T> static T& Need(T* service) {
+        assert(service && "this scene was given no such service");
+        return *service;
+    }
+};
+
+} // namespace kb
