@@ -2,9 +2,9 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "app/game_types.h"
 #include "engine/content/content_check.h"
 #include "engine/content/content_dir.h"
-#include "flow/game_types.h"
 
 #include <cstdio>
 #include <iostream>

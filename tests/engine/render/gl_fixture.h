@@ -2,8 +2,8 @@
 // A hidden window with a GL 3.3 context and a GlRenderer drawing into its
 // offscreen screen image. Without a display or a GL context the test is
 // skipped with the window's own reason, never passed.
+#include "engine/app/window.h"
 #include "engine/core/log.h"
-#include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/material.h"
 

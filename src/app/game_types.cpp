@@ -1,6 +1,6 @@
-#include "flow/game_types.h"
+#include "app/game_types.h"
 
-#include "engine/platform/engine_types.h"
+#include "engine/app/engine_types.h"
 
 #include "camera/camera_follow.h"
 #include "camera/camera_movement.h"
@@ -21,10 +21,9 @@
 #include "input/joystick.h"
 #include "player/arm_fix.h"
 #include "player/characters_gravity.h"
-#include "player/copy_target_rotation.h"
 #include "player/control.h"
+#include "player/copy_target_rotation.h"
 #include "player/ik_handler.h"
-#include "player/on_collision_damage.h"
 #include "player/player.h"
 #include "player/player_health.h"
 #include "player/player_movement.h"
@@ -33,6 +32,7 @@
 #include "props/destroy_timer.h"
 #include "props/finish.h"
 #include "props/move_objects_ab.h"
+#include "props/on_collision_damage.h"
 #include "props/unparent_on_awake.h"
 #include "ui/ui_element.h"
 #include "ui/ui_manager.h"
