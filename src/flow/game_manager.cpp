@@ -30,8 +30,11 @@ void GameManager::Declare(Declaration<GameManager>& d) {
         .Method("Init", &GameManager::Init);
 }
 
-int GameManager::LevelNum() const { return Store().GetInt(kLevelKey, 0); }
-void GameManager::SetLevelNum(int value) { Store().SetInt(kLevelKey, value); }
+int GameManager::LevelNum() const { return openedLevel_ >= 0 ? openedLevel_ : Store().GetInt(kLevelKey, 0); }
+void GameManager::SetLevelNum(int value) {
+    openedLevel_ = -1;
+    Store().SetInt(kLevelKey, value);
+}
 int GameManager::Coins() const { return Store().GetInt(kCoinsKey, 0); }
 void GameManager::SetCoins(int value) { Store().SetInt(kCoinsKey, value); }
 bool GameManager::HapticEnabled() const { return Store().GetInt(kHapticKey, 1) == 1; }
@@ -43,6 +46,7 @@ void GameManager::OnCreate() {
     instance_ = this;
     _isInAP = false;
     _curLevel = nullptr;
+    openedLevel_ = GetServices().OpenLevel();
 }
 
 void GameManager::OnStart() {
