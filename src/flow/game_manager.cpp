@@ -9,6 +9,7 @@
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/progress_store.h"
+#include "engine/render/render_environment.h"
 #include "flow/levels_container.h"
 #include "ui/ui_manager.h"
 
@@ -58,6 +59,9 @@ void GameManager::Init() {
     Scene& scene = GetScene();
     if (SceneObject* old = _curLevel.Get()) scene.Destroy(old);
     const Template* level = _levelsContainer ? _levelsContainer->GetLevelPrefab(LevelNum()) : nullptr;
+    // The last level's look goes with it: a level that sets none shows the
+    // scene's own environment, one that does writes over it as it is built.
+    RenderEnvironment::RestoreDefault();
     if (level) {
         const Transform& t = level->Root().GetTransform();
         _curLevel = &scene.Instantiate(*level, t.LocalPosition(), t.LocalRotation());
