@@ -66,6 +66,7 @@ private:
 
     static inline Ref<GameManager> instance_;
     bool outcomeReported_ = false;
+    std::string playedLevel_; ///< progression name of the level built last, kept over the win's advance
 };
 
 } // namespace kb
