@@ -32,9 +32,12 @@
 #include "player/player_shooting.h"
 #include "player/ragdoll_activator.h"
 #include "props/destroy_timer.h"
+#include "props/environment_setter.h"
 #include "props/fall_limit.h"
 #include "props/finish.h"
+#include "props/lighting_settings.h"
 #include "props/move_objects_ab.h"
+#include "props/sky_setter.h"
 #include "props/unparent_on_awake.h"
 #include "ui/ui_element.h"
 #include "ui/ui_manager.h"
@@ -47,7 +50,8 @@ void RegisterGameTypes() {
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
                   CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, UnparentOnAwake, Finish, MoveObjectsAB,
                   InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,
-                  EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus>();
+                  EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
+                  EnvironmentSetter, LightingSettings, SkySetter>();
 }
 
 } // namespace kb

@@ -19,7 +19,7 @@ std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* err
 TEST(CommandLineTest, ReadsEveryOption) {
     std::string error;
     auto cl = Parse({"--headless", "--content", "c", "--save", ":memory:", "--seed", "9", "--screen", "300x600", "--frames",
-                     "10", "--dt", "0.02", "--trace", "-", "--trace-every", "5", "--screenshot", "s.png", "--at-frame", "3"},
+                     "10", "--dt", "0.02", "--trace", "-", "--trace-every", "5", "--screenshot", "s.png", "--at-frame", "3", "--level", "4"},
                     &error);
     ASSERT_TRUE(cl) << error;
     const AppOptions& o = cl->options;
@@ -35,6 +35,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.traceEvery, 5);
     EXPECT_EQ(o.screenshotPath, "s.png");
     EXPECT_EQ(o.screenshotFrame, 3);
+    EXPECT_EQ(o.level, 4);
     EXPECT_EQ(cl->mode, CommandLine::Mode::Run);
 }
 
@@ -47,6 +48,7 @@ TEST(CommandLineTest, DefaultsFollowTheContract) {
     EXPECT_EQ(cl->options.screenHeight, 960);
     EXPECT_FALSE(cl->options.frames);
     EXPECT_FALSE(cl->options.dt);
+    EXPECT_FALSE(cl->options.level);
 }
 
 TEST(CommandLineTest, Subcommands) {
@@ -67,6 +69,7 @@ TEST(CommandLineTest, BadValuesAreOneLineErrors) {
         {"--bogus"},          {"--frames", "x"},   {"--frames", "-1"}, {"--dt", "0"},      {"--dt", "nan"},
         {"--dt", "5"},        {"--screen", "12"},  {"--screen", "0x9"}, {"--seed", "-4"},  {"--trace-every", "0"},
         {"--screenshot", "a"}, {"--at-frame", "2"}, {"--input", "/no/such/file"},
+        {"--level", "0"},     {"--level", "two"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -83,6 +86,16 @@ TEST(KickbackProcess, ExitCodes) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(bad.out.find("kickback: "), 0u);
     EXPECT_EQ(std::count(bad.out.begin(), bad.out.end(), '\n'), 1);
+}
+
+TEST(KickbackProcess, ALevelPastTheShippedOnesIsOneLineOfBadCommandLine) {
+    for (const char* level : {"0", "99"}) {
+        auto r = test::RunKickback(std::string("--headless --save :memory: --frames 2 --level ") + level);
+        EXPECT_EQ(r.exitCode, 2) << level;
+        EXPECT_EQ(r.out.find("kickback: --level: "), 0u) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+    EXPECT_NE(test::RunKickback("--help").out.find("--level"), std::string::npos);
 }
 
 TEST(KickbackProcess, BadInputScriptLineExitsTwoWithItsLine) {

@@ -22,6 +22,7 @@ App::App(AppOptions options) : options_(std::move(options)), random_(options_.se
     services_.social = &social_;
     services_.attribution = &attribution_;
     services_.screenSize = ScreenSize();
+    services_.openLevel = options_.level ? *options_.level - 1 : -1;
     scene_ = std::make_unique<Scene>();
     scene_->SetServices(&services_);
     scene_->SetRegistry(&registry_);
