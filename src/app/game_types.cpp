@@ -16,6 +16,7 @@
 #include "flow/game_manager.h"
 #include "flow/level.h"
 #include "flow/levels_container.h"
+#include "input/idle_hint.h"
 #include "input/input_manager.h"
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
@@ -31,6 +32,7 @@
 #include "player/ragdoll_activator.h"
 #include "props/destroy_timer.h"
 #include "props/environment_setter.h"
+#include "props/fall_limit.h"
 #include "props/finish.h"
 #include "props/lighting_settings.h"
 #include "props/move_objects_ab.h"
@@ -46,8 +48,8 @@ void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
-                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB,
-                  InputManager, InputManagerJoystick, Joystick, IKHandler, Control, FollowObject,
+                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, UnparentOnAwake, Finish, MoveObjectsAB,
+                  InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,
                   EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
                   EnvironmentSetter, LightingSettings, SkySetter>();
 }

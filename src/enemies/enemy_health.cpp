@@ -23,6 +23,10 @@ void EnemyHealth::TakeDamage() {
     Death();
 }
 
+void EnemyHealth::Kill() {
+    if (!isDead) Death();
+}
+
 void EnemyHealth::Death() {
     if (EnemyEmojiStatus* emoji = GetBehaviour<EnemyEmojiStatus>()) emoji->DeadStatus();
     if (MeshRenderer* body = characterMat.Get()) body->material = deathMat.name;
