@@ -1,7 +1,7 @@
 #include "engine/physics/world_core.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/material_rule.h"
 
