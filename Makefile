@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build play test bench test-asan fuzz clean
+.PHONY: deps build play test test-crash bench test-asan fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -16,6 +16,10 @@ play: build
 
 test: build
 	@scripts/run-tests build/release
+
+# The kill -9 suite at full length: 1,000 games killed at random moments.
+test-crash: build
+	KICKBACK_CRASH_TRIALS=$${KICKBACK_CRASH_TRIALS:-1000} ./build/release/kickback-tests --gtest_filter='ProgressStoreCrash.*'
 
 bench: build
 	./build/release/kickback-bench $(ARGS)

@@ -8,6 +8,9 @@
 // count. And Init clears the finished flag, so a level behaves the same
 // whether the one before it was won or lost.
 //
+// A win writes the level after the one built (so two games on one save
+// never skip a level) and the coins in one transaction.
+//
 // Every level built is a trace event: level {name: <the copy's name>}.
 #include "engine/core/behaviour.h"
 #include "engine/platform/analytics_client.h"
@@ -66,6 +69,7 @@ private:
 
     static inline Ref<GameManager> instance_;
     bool outcomeReported_ = false;
+    int playedLevel_ = 0; ///< the level number Init built
 };
 
 } // namespace kb
