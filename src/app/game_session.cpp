@@ -9,15 +9,16 @@
 
 namespace kb {
 
-GameSession::GameSession(AppOptions options, const std::filesystem::path& contentDir) {
+GameSession::GameSession(AppOptions options, const std::filesystem::path& contentDir) : options_(std::move(options)) {
     Diagnostics faults;
     contentOk_ = content_.Load(contentDir, faults);
     for (const Diagnostic& d : faults.All()) std::fprintf(stderr, "%s\n", d.Format().c_str());
-    app_ = std::make_unique<App>(std::move(options));
 }
 
 bool GameSession::Start(const std::string& scene) {
-    if (!contentOk_ || !app_->Prepare()) return false;
+    if (!contentOk_) return false;
+    app_ = std::make_unique<App>(options_);
+    if (!app_->Prepare()) return false;
     ui_.emplace(*app_);
     for (const MaterialSettings& m : content_.Materials()) app_->Materials().Add(m);
     content_.RegisterScenes(app_->Registry());

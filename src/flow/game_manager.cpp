@@ -9,6 +9,7 @@
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/progress_store.h"
+#include "engine/render/render_environment.h"
 #include "flow/levels_container.h"
 #include "ui/ui_manager.h"
 
@@ -36,8 +37,13 @@ void GameManager::Declare(Declaration<GameManager>& d) {
 
 // A damaged or hand-edited store may hold any 32-bit value; levels count
 // from 0 and leave room for the next one, coins are never negative.
-int GameManager::LevelNum() const { return std::clamp(Store().GetInt(kLevelKey, 0), 0, INT_MAX - 1); }
-void GameManager::SetLevelNum(int value) { Store().SetInt(kLevelKey, value); }
+int GameManager::LevelNum() const {
+    return openedLevel_ >= 0 ? openedLevel_ : std::clamp(Store().GetInt(kLevelKey, 0), 0, INT_MAX - 1);
+}
+void GameManager::SetLevelNum(int value) {
+    openedLevel_ = -1;
+    Store().SetInt(kLevelKey, value);
+}
 int GameManager::Coins() const { return std::max(Store().GetInt(kCoinsKey, 0), 0); }
 void GameManager::SetCoins(int value) { Store().SetInt(kCoinsKey, value); }
 bool GameManager::HapticEnabled() const { return Store().GetInt(kHapticKey, 1) == 1; }
@@ -49,6 +55,7 @@ void GameManager::OnCreate() {
     instance_ = this;
     _isInAP = false;
     _curLevel = nullptr;
+    openedLevel_ = GetServices().OpenLevel();
 }
 
 void GameManager::OnStart() {
@@ -61,6 +68,9 @@ void GameManager::Init() {
     if (SceneObject* old = _curLevel.Get()) scene.Destroy(old);
     playedLevel_ = LevelNum();
     const Template* level = _levelsContainer ? _levelsContainer->GetLevelPrefab(playedLevel_) : nullptr;
+    // The last level's look goes with it: a level that sets none shows the
+    // scene's own environment, one that does writes over it as it is built.
+    RenderEnvironment::RestoreDefault();
     if (level) {
         const Transform& t = level->Root().GetTransform();
         _curLevel = &scene.Instantiate(*level, t.LocalPosition(), t.LocalRotation());
@@ -100,6 +110,7 @@ void GameManager::OnLevelFinished(bool success) {
         // game on the same save may have moved it meanwhile), and the coins,
         // in one transaction so a crash never keeps one without the other.
         const int64_t coins = int64_t(Coins()) + _coinsAddByLvl;
+        openedLevel_ = -1;
         Store().SetInts({{kLevelKey, std::min(playedLevel_ + 1, INT_MAX - 1)},
                          {kCoinsKey, int(std::clamp<int64_t>(coins, 0, INT_MAX))}});
     } else {

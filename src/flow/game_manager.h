@@ -12,6 +12,10 @@
 // never skip a level) and the coins in one transaction.
 //
 // Every level built is a trace event: level {name: <the copy's name>}.
+//
+// A run asked to open a level (the run's OpenLevel) plays that one instead
+// of the stored number, and writes nothing for it: a loss retries it, and a
+// win stores the next level as any win does and plays on from the store.
 #include "engine/core/behaviour.h"
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/haptics.h"
@@ -38,7 +42,9 @@ public:
     /// The live manager (the last one created).
     static GameManager* Instance() { return instance_.Get(); }
 
+    /// The level being played, counted from 0: the opened one, else the stored one.
     int LevelNum() const;
+    /// Stores the level number; the opened level, if any, is left behind.
     void SetLevelNum(int value);
     int Coins() const;
     void SetCoins(int value);
@@ -70,6 +76,7 @@ private:
     static inline Ref<GameManager> instance_;
     bool outcomeReported_ = false;
     int playedLevel_ = 0; ///< the level number Init built
+    int openedLevel_ = -1; ///< the run's opened level until a win moves on; -1: none
 };
 
 } // namespace kb

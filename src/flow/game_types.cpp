@@ -31,8 +31,11 @@
 #include "player/player_shooting.h"
 #include "player/ragdoll_activator.h"
 #include "props/destroy_timer.h"
+#include "props/environment_setter.h"
 #include "props/finish.h"
+#include "props/lighting_settings.h"
 #include "props/move_objects_ab.h"
+#include "props/sky_setter.h"
 #include "props/unparent_on_awake.h"
 #include "ui/ui_element.h"
 #include "ui/ui_manager.h"
@@ -45,7 +48,8 @@ void RegisterGameTypes() {
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
                   CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB,
                   InputManager, InputManagerJoystick, Joystick, IKHandler, Control, FollowObject,
-                  EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus>();
+                  EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
+                  EnvironmentSetter, LightingSettings, SkySetter>();
 }
 
 } // namespace kb

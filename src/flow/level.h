@@ -2,7 +2,9 @@
 // The root of every level copy: before its first frame it ends any slow
 // motion left from the last level, removes short-lived leftovers and brings
 // the level's own camera; every frame it hands the camera the character's
-// hips while the camera has no target.
+// hips while the camera has no target. Its first frame traces the fog,
+// ambient light and sky the level's setters put in force
+// (`environment{fog,ambient,sky}`).
 //
 // Every level carries the line-of-sight caster its enemies look through
 // (they reach it by the singleton lookup); the required `raycastTarget`
@@ -30,6 +32,11 @@ public:
 
     void OnStart() override;
     void OnFrame() override;
+
+private:
+    void TraceEnvironment() const;
+
+    bool environmentTraced_ = false;
 };
 
 } // namespace kb

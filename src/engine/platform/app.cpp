@@ -1,6 +1,7 @@
 #include "engine/platform/app.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/offscreen_gl_context.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
@@ -22,6 +23,7 @@ App::App(AppOptions options) : options_(std::move(options)), random_(options_.se
     services_.social = &social_;
     services_.attribution = &attribution_;
     services_.screenSize = ScreenSize();
+    services_.openLevel = options_.level ? *options_.level - 1 : -1;
     scene_ = std::make_unique<Scene>();
     scene_->SetServices(&services_);
     scene_->SetRegistry(&registry_);
@@ -44,6 +46,7 @@ App::~App() {
     scene_.reset();
     renderer_.reset(); // before the window's GL context
     window_.reset();
+    offscreen_.reset();
     if (current_ == this) current_ = nullptr;
 }
 
@@ -55,16 +58,23 @@ bool App::Prepare() {
         });
     }
     const int w = options_.screenWidth, h = options_.screenHeight;
-    if (options_.headless) {
+    // A headless run draws only when it has a picture to save, and then
+    // through a context that needs no display.
+    if (options_.headless && options_.screenshotPath.empty()) {
         renderer_ = std::make_unique<NullRenderer>(w, h);
         rendering_.SetRenderer(renderer_.get());
         return true;
     }
-    WindowOptions wo;
-    wo.width = w;
-    wo.height = h;
-    window_ = Window::Open(wo);
-    if (!window_) return false;
+    if (options_.headless) {
+        offscreen_ = OffscreenGlContext::Create();
+        if (!offscreen_) return false;
+    } else {
+        WindowOptions wo;
+        wo.width = w;
+        wo.height = h;
+        window_ = Window::Open(wo);
+        if (!window_) return false;
+    }
     GlRendererOptions ro;
     ro.width = w;
     ro.height = h;
@@ -75,9 +85,9 @@ bool App::Prepare() {
 
 void App::RenderPass(Scene& scene) {
     if (!renderer_) return;
-    if (!options_.screenshotPath.empty() && scene.GetTime().frameCount == options_.screenshotFrame &&
-        !renderer_->SaveScreenshot(options_.screenshotPath))
-        screenshotFailed_ = true;
+    if (options_.screenshotPath.empty() || scene.GetTime().frameCount != options_.screenshotFrame) return;
+    if (!renderer_->SaveScreenshot(options_.screenshotPath)) screenshotFailed_ = true;
+    screenshotTaken_ = true;
 }
 
 void App::SetInputScript(InputScript script) {
@@ -96,11 +106,13 @@ bool App::Step(float dt, const std::vector<PointerEvent>& live) {
     return keepGoing;
 }
 
+bool App::ScreenshotEndsRun() const { return screenshotFailed_ || (screenshotTaken_ && !options_.frames); }
+
 int App::Run() {
     if (window_) return RunWindow();
     const float dt = options_.dt.value_or(1.f / 60.f);
     for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n)
-        if (!Step(dt) || screenshotFailed_) break;
+        if (!Step(dt) || ScreenshotEndsRun()) break;
     return screenshotFailed_ ? 1 : 0;
 }
 
@@ -117,7 +129,7 @@ int App::RunWindow() {
         // The game asks for its frame rate through the clock.
         if (int fps = scene_->GetTime().targetFrameRate; fps > 0 && fps != window_->TargetFrameRate())
             window_->SetTargetFrameRate(fps);
-        if (!Step(dt, events) || screenshotFailed_) break;
+        if (!Step(dt, events) || ScreenshotEndsRun()) break;
         auto vp = window_->Viewport();
         static_cast<GlRenderer&>(*renderer_).Present(window_->DrawableWidth(), window_->DrawableHeight(), vp.x, vp.y, vp.z, vp.w);
         window_->SwapBuffers();

@@ -29,6 +29,7 @@
 
 namespace kb {
 
+class OffscreenGlContext;
 class Window;
 
 class App final : private SceneSystem {
@@ -40,13 +41,15 @@ public:
 
     static App* Current() { return current_; }
 
-    /// Opens the trace, and the window and renderer unless headless (a null
-    /// renderer then answers screen queries). False, with the error logged,
-    /// when either cannot be had.
+    /// Opens the trace, and the window and renderer unless headless. A
+    /// headless run with a screenshot to take renders through an offscreen
+    /// GL context; any other has a null renderer that answers screen
+    /// queries. False, with the error logged, when any part cannot be had.
     bool Prepare();
     /// Plays this script into the pointer, from frame 0.
     void SetInputScript(InputScript script);
-    /// Runs frames until the frame limit, a quit event or the window closes.
+    /// Runs frames until the frame limit, a quit event, the window closes or,
+    /// without a frame limit, the screenshot is taken.
     /// Returns the process exit code.
     int Run();
     /// One frame: input (the script's, then `live` from the window), then the
@@ -86,6 +89,8 @@ private:
     void FrameStart(Scene&) override;
     void RenderPass(Scene&) override;
     int RunWindow();
+    /// A failed screenshot ends the run, and so does a taken one unless a frame count was given.
+    bool ScreenshotEndsRun() const;
 
     static App* current_;
 
@@ -100,11 +105,13 @@ private:
     SocialPlatform social_{trace_};
     Attribution attribution_{trace_};
     Services services_;
+    std::unique_ptr<OffscreenGlContext> offscreen_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     MaterialLibrary materials_;
     RenderSystem rendering_;
     bool screenshotFailed_ = false;
+    bool screenshotTaken_ = false;
     AnimationSystem animation_;
     PhysicsSystem physics_;  // outlives the scene, like the animation system
     std::unique_ptr<Scene> scene_;

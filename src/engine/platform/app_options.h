@@ -20,6 +20,7 @@ struct AppOptions {
     int traceEvery = 0;            ///< sample period in frames; 0: no samples
     std::string screenshotPath;
     int64_t screenshotFrame = -1;
+    std::optional<int> level;      ///< the level to open, 1 = the first; none: the stored one
 };
 
 } // namespace kb

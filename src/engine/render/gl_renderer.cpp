@@ -8,6 +8,7 @@
 #include "engine/render/png_file.h"
 
 #include <SDL.h>
+#include <epoxy/egl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -63,7 +64,8 @@ std::string Source(std::initializer_list<const char*> parts) {
 } // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options) {
-    if (!SDL_GL_GetCurrentContext()) {
+    // A window's context (SDL) or an offscreen one (EGL, no display).
+    if (!SDL_GL_GetCurrentContext() && eglGetCurrentContext() == EGL_NO_CONTEXT) {
         Log::Error("renderer: no current GL context (open a window first, or run headless)");
         return nullptr;
     }

@@ -19,10 +19,14 @@ protected:
 
     HeadlessSceneFixture() : app_(Options()) {
         EXPECT_TRUE(app_.Prepare());
+        RenderEnvironment::RestoreDefault();
         RenderEnvironment::Global() = {};
         app_.Materials().Add({.name = "red", .shader = ShaderKind::Unlit, .colors = {{"_Color", Color(1.f, 0.f, 0.f, 1.f)}}});
     }
-    ~HeadlessSceneFixture() override { RenderEnvironment::Global() = {}; }
+    ~HeadlessSceneFixture() override {
+        RenderEnvironment::RestoreDefault();
+        RenderEnvironment::Global() = {};
+    }
 
     static AppOptions Options() {
         AppOptions o;
