@@ -66,8 +66,8 @@ void GameManager::OnStart() {
 void GameManager::Init() {
     Scene& scene = GetScene();
     if (SceneObject* old = _curLevel.Get()) scene.Destroy(old);
-    playedLevel_ = LevelNum();
-    const Template* level = _levelsContainer ? _levelsContainer->GetLevelPrefab(playedLevel_) : nullptr;
+    builtLevel_ = LevelNum();
+    const Template* level = _levelsContainer ? _levelsContainer->GetLevelPrefab(builtLevel_) : nullptr;
     // The last level's look goes with it: a level that sets none shows the
     // scene's own environment, one that does writes over it as it is built.
     RenderEnvironment::RestoreDefault();
@@ -78,6 +78,7 @@ void GameManager::Init() {
     }
     _isFinished = false;
     outcomeReported_ = false;
+    playedLevel_ = ProgressionName();
     if (CameraMovement* cm = CameraMovement::Instance()) cm->Init();
     if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
 }
@@ -95,7 +96,7 @@ void GameManager::OnLevelStarted() {
 
 void GameManager::OnLevelFinished(bool success) {
     if (outcomeReported_) {
-        Log::Debug("{} already ended as {}; a later {} is ignored", ProgressionName(), _isFinished ? "won" : "lost",
+        Log::Debug("{} already ended as {}; a later {} is ignored", playedLevel_, _isFinished ? "won" : "lost",
                    success ? "win" : "loss");
         return;
     }
@@ -111,7 +112,7 @@ void GameManager::OnLevelFinished(bool success) {
         // in one transaction so a crash never keeps one without the other.
         const int64_t coins = int64_t(Coins()) + _coinsAddByLvl;
         openedLevel_ = -1;
-        Store().SetInts({{kLevelKey, std::min(playedLevel_ + 1, INT_MAX - 1)},
+        Store().SetInts({{kLevelKey, std::min(builtLevel_ + 1, INT_MAX - 1)},
                          {kCoinsKey, int(std::clamp<int64_t>(coins, 0, INT_MAX))}});
     } else {
         if (ui) ui->ChangeState(UIState::Lose);

@@ -4,7 +4,7 @@
 #include "engine/platform/store_file.h"
 #include "engine/platform/store_writer.h"
 #include "engine/platform/user_dirs.h"
-#include "engine/platform/utf8.h"
+#include "engine/util/utf8.h"
 
 namespace kb {
 
