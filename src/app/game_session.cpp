@@ -13,6 +13,9 @@ GameSession::GameSession(AppOptions options, const std::filesystem::path& conten
     Diagnostics faults;
     contentOk_ = content_.Load(contentDir, faults);
     for (const Diagnostic& d : faults.All()) std::fprintf(stderr, "%s\n", d.Format().c_str());
+    // Sprites are named relative to the folder the content came from, which
+    // the options leave empty when it was found next to the executable.
+    options.contentDir = contentDir.string();
     app_ = std::make_unique<App>(std::move(options));
 }
 
