@@ -31,8 +31,11 @@ void GameManager::Declare(Declaration<GameManager>& d) {
         .Method("Init", &GameManager::Init);
 }
 
-int GameManager::LevelNum() const { return Store().GetInt(kLevelKey, 0); }
-void GameManager::SetLevelNum(int value) { Store().SetInt(kLevelKey, value); }
+int GameManager::LevelNum() const { return openedLevel_ >= 0 ? openedLevel_ : Store().GetInt(kLevelKey, 0); }
+void GameManager::SetLevelNum(int value) {
+    openedLevel_ = -1;
+    Store().SetInt(kLevelKey, value);
+}
 int GameManager::Coins() const { return Store().GetInt(kCoinsKey, 0); }
 void GameManager::SetCoins(int value) { Store().SetInt(kCoinsKey, value); }
 bool GameManager::HapticEnabled() const { return Store().GetInt(kHapticKey, 1) == 1; }
@@ -44,6 +47,7 @@ void GameManager::OnCreate() {
     instance_ = this;
     _isInAP = false;
     _curLevel = nullptr;
+    openedLevel_ = GetServices().OpenLevel();
 }
 
 void GameManager::OnStart() {
@@ -65,6 +69,7 @@ void GameManager::Init() {
     }
     _isFinished = false;
     outcomeReported_ = false;
+    playedLevel_ = ProgressionName();
     if (CameraMovement* cm = CameraMovement::Instance()) cm->Init();
     if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
 }
@@ -82,7 +87,7 @@ void GameManager::OnLevelStarted() {
 
 void GameManager::OnLevelFinished(bool success) {
     if (outcomeReported_) {
-        Log::Debug("{} already ended as {}; a later {} is ignored", ProgressionName(), _isFinished ? "won" : "lost",
+        Log::Debug("{} already ended as {}; a later {} is ignored", playedLevel_, _isFinished ? "won" : "lost",
                    success ? "win" : "loss");
         return;
     }

@@ -9,6 +9,10 @@
 // whether the one before it was won or lost.
 //
 // Every level built is a trace event: level {name: <the copy's name>}.
+//
+// A run asked to open a level (the run's OpenLevel) plays that one instead
+// of the stored number, and writes nothing for it: a loss retries it, and a
+// win stores the next level as any win does and plays on from the store.
 #include "engine/core/behaviour.h"
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/haptics.h"
@@ -35,7 +39,9 @@ public:
     /// The live manager (the last one created).
     static GameManager* Instance() { return instance_.Get(); }
 
+    /// The level being played, counted from 0: the opened one, else the stored one.
     int LevelNum() const;
+    /// Stores the level number; the opened level, if any, is left behind.
     void SetLevelNum(int value);
     int Coins() const;
     void SetCoins(int value);
@@ -66,6 +72,8 @@ private:
 
     static inline Ref<GameManager> instance_;
     bool outcomeReported_ = false;
+    int openedLevel_ = -1; ///< the run's opened level until a win moves on; -1: none
+    std::string playedLevel_; ///< progression name of the level built last, kept over the win's advance
 };
 
 } // namespace kb

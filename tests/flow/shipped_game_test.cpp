@@ -89,6 +89,28 @@ TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
     EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Level","value":5})", R"({"key":"Coins","value":50})"}));
 }
 
+// --level opens a level without touching the store: a loss retries it, a
+// win stores the next level as any win does and goes on to it.
+TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
+    const std::string loseAndRetry = "120 tap StartButton\n160 tap TestLoseButton\n200 tap RetryButton\n";
+    GameRun lost = Play(loseAndRetry, 230, ":memory:", "--level 2");
+    ASSERT_EQ(lost.exitCode, 0);
+    EXPECT_EQ(lost.Of("level"), (Strings{R"({"name":"Tutorial1"})", R"({"name":"Tutorial1"})"}));
+    EXPECT_EQ(lost.Of("analytics"), (Strings{R"({"name":"level_2","status":"start"})", R"({"name":"level_2","status":"fail"})"}));
+    EXPECT_TRUE(lost.Of("prefs").empty());
+
+    const std::filesystem::path save = test::TestTempFile("progress.db");
+    std::filesystem::remove(save);
+    {
+        Trace trace;
+        ProgressStore(trace, save.string()).SetInt("Level", 4);
+    }
+    GameRun won = Play(kWinAndContinue, 230, save.string(), "--level 1");
+    ASSERT_EQ(won.exitCode, 0);
+    EXPECT_EQ(won.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
+    EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));
+}
+
 TEST(ShippedGameTest, HoldingThePointerShowsTheJoystickUntilRelease) {
     GameRun run = Play("120 tap StartButton\n200 down 270 240\n210 move 340 290\n260 up\n", 600);
     ASSERT_EQ(run.exitCode, 0);
