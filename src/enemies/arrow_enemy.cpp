@@ -2,7 +2,7 @@
 
 #include "enemies/enemy_health.h"
 #include "engine/core/scene.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/render/camera.h"
 #include "player/player_movement.h"
 
