@@ -40,6 +40,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     app.add_option("--input", o.inputScript, "Input script to play")->check(CLI::ExistingFile);
     app.add_option("--trace", o.tracePath, "Write the JSON-lines trace to FILE (- for stdout)");
     app.add_option("--trace-every", o.traceEvery, "Write a sample event every N frames");
+    int level = 0;
+    app.add_option("--level", level, "Open level N (1 = the first tutorial) instead of the stored one; "
+                                      "the stored progress changes only by playing");
     auto* shot = app.add_option("--screenshot", o.screenshotPath, "Write a PNG of frame --at-frame to FILE");
     auto* at = app.add_option("--at-frame", o.screenshotFrame, "Frame of the screenshot");
     shot->needs(at);
@@ -84,6 +87,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     if (app.count("--seed")) {
         auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
         if (ec != std::errc() || end != seed.data() + seed.size()) return bad("--seed: expected a whole number of 0 or more");
+    }
+    if (app.count("--level")) {
+        if (level < 1) return bad("--level: expected a level number of 1 or more");
+        o.level = level;
     }
     if (app.count("--trace-every") && o.traceEvery < 1) return bad("--trace-every: expected a period of 1 frame or more");
     if (app.count("--at-frame") && o.screenshotFrame < 0) return bad("--at-frame: expected a frame of 0 or more");

@@ -2,9 +2,10 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "app/game_types.h"
+#include "app/level_count.h"
 #include "engine/content/content_check.h"
 #include "engine/content/content_dir.h"
-#include "flow/game_types.h"
 
 #include <cstdio>
 #include <iostream>
@@ -43,6 +44,12 @@ int RunKickback(int argc, char** argv) {
     }
 
     GameSession session(cl->options, *dir);
+    if (const std::optional<int> level = cl->options.level) {
+        const std::optional<int> count = CountLevels(session.GetContent());
+        if (!count || *level > *count)
+            return Fail(2, "--level: expected a level from 1 to " + std::to_string(count.value_or(0)) + ", got " +
+                               std::to_string(*level));
+    }
     if (!session.Start()) return 1;
     if (script) session.GetApp().SetInputScript(std::move(*script));
     return session.GetApp().Run();

@@ -8,7 +8,14 @@
 // count. And Init clears the finished flag, so a level behaves the same
 // whether the one before it was won or lost.
 //
+// A win writes the level after the one built (so two games on one save
+// never skip a level) and the coins in one transaction.
+//
 // Every level built is a trace event: level {name: <the copy's name>}.
+//
+// A run asked to open a level (the run's OpenLevel) plays that one instead
+// of the stored number, and writes nothing for it: a loss retries it, and a
+// win stores the next level as any win does and plays on from the store.
 #include "engine/core/behaviour.h"
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/haptics.h"
@@ -35,7 +42,9 @@ public:
     /// The live manager (the last one created).
     static GameManager* Instance() { return instance_.Get(); }
 
+    /// The level being played, counted from 0: the opened one, else the stored one.
     int LevelNum() const;
+    /// Stores the level number; the opened level, if any, is left behind.
     void SetLevelNum(int value);
     int Coins() const;
     void SetCoins(int value);
@@ -66,6 +75,9 @@ private:
 
     static inline Ref<GameManager> instance_;
     bool outcomeReported_ = false;
+    int builtLevel_ = 0;    ///< the level number Init built
+    int openedLevel_ = -1; ///< the run's opened level until a win moves on; -1: none
+    std::string playedLevel_; ///< progression name of the level built last, kept over the win's advance
 };
 
 } // namespace kb

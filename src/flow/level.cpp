@@ -1,12 +1,27 @@
 #include "flow/level.h"
 
 #include "camera/camera_follow.h"
+#include "enemies/arrow_manager.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
+#include "engine/core/trace.h"
+#include "engine/render/material.h"
+#include "engine/render/render_environment.h"
 #include "player/player_movement.h"
 #include "props/destroy_timer.h"
 
 namespace kb {
+namespace {
+
+template <class E> std::string NameOf(E value) {
+    for (const EnumName& n : EnumNamesOf<E>())
+        if (n.value == static_cast<int>(value)) return n.name;
+    return std::to_string(static_cast<int>(value));
+}
+
+nlohmann::json ColorJson(const Color& c) { return {c.x, c.y, c.z, c.w}; }
+
+} // namespace
 
 void Level::OnStart() {
     Scene& scene = GetScene();
@@ -15,10 +30,31 @@ void Level::OnStart() {
     if (fixedDeltaTime == 0.f) fixedDeltaTime = time.fixedDeltaTime;
     time.fixedDeltaTime = fixedDeltaTime;
     for (DestroyTimer* leftover : scene.FindAll<DestroyTimer>()) scene.Destroy(&leftover->Owner());
+    // By then the level's enemies and finish are awake.
+    if (ArrowManager* arrows = ArrowManager::Instance()) arrows->Invoke("Init", kArrowsDelay);
     if (cameraToSpawn) scene.Instantiate(*cameraToSpawn, &Owner());
 }
 
+// The setters run before the first frame (the sky as the level is built,
+// fog and ambient light among the first-frame steps), so by the first frame
+// update the level's environment is complete.
+void Level::TraceEnvironment() const {
+    Trace* trace = GetScene().GetTrace();
+    if (!trace) return;
+    const EnvironmentSettings env = RenderEnvironment::InEffect(GetScene());
+    const FogSettings& fog = env.fog;
+    trace->Event("environment",
+                 {{"fog", {{"enabled", fog.enabled}, {"mode", NameOf(fog.mode)}, {"density", fog.density},
+                           {"start", fog.startDistance}, {"end", fog.endDistance}, {"color", ColorJson(fog.color)}}},
+                  {"ambient", {{"mode", NameOf(env.ambient.mode)}}},
+                  {"sky", env.sky ? nlohmann::json(env.sky->Name()) : nlohmann::json(nullptr)}});
+}
+
 void Level::OnFrame() {
+    if (!environmentTraced_) {
+        environmentTraced_ = true;
+        TraceEnvironment();
+    }
     CameraFollow* follow = CameraFollow::Instance();
     if (!follow || follow->Target()) return;
     if (PlayerMovement* player = GetScene().Find<PlayerMovement>())

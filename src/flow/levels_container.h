@@ -24,6 +24,9 @@ public:
     /// level at `lvl` mod L (the level number itself, not less the tutorials);
     /// none when there are no looping levels.
     const Template* GetLevelPrefab(int lvl) const;
+    /// How many level numbers show every level once: the tutorials, then
+    /// one round of the looping levels.
+    int Count() const { return static_cast<int>(_listTutors.size() + _listLevels.size()); }
 };
 
 } // namespace kb

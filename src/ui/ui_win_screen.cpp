@@ -5,7 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
-#include "engine/platform/random.h"
+#include "engine/util/random.h"
 #include "flow/game_manager.h"
 #include "ui/ui_coins.h"
 

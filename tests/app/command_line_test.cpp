@@ -1,10 +1,11 @@
 #include "app/command_line.h"
-#include "run_process.h"
+#include "game_run.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -19,7 +20,7 @@ std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* err
 TEST(CommandLineTest, ReadsEveryOption) {
     std::string error;
     auto cl = Parse({"--headless", "--content", "c", "--save", ":memory:", "--seed", "9", "--screen", "300x600", "--frames",
-                     "10", "--dt", "0.02", "--trace", "-", "--trace-every", "5", "--screenshot", "s.png", "--at-frame", "3"},
+                     "10", "--dt", "0.02", "--trace", "-", "--trace-every", "5", "--screenshot", "s.png", "--at-frame", "3", "--level", "4"},
                     &error);
     ASSERT_TRUE(cl) << error;
     const AppOptions& o = cl->options;
@@ -35,6 +36,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.traceEvery, 5);
     EXPECT_EQ(o.screenshotPath, "s.png");
     EXPECT_EQ(o.screenshotFrame, 3);
+    EXPECT_EQ(o.level, 4);
     EXPECT_EQ(cl->mode, CommandLine::Mode::Run);
 }
 
@@ -47,6 +49,7 @@ TEST(CommandLineTest, DefaultsFollowTheContract) {
     EXPECT_EQ(cl->options.screenHeight, 960);
     EXPECT_FALSE(cl->options.frames);
     EXPECT_FALSE(cl->options.dt);
+    EXPECT_FALSE(cl->options.level);
 }
 
 TEST(CommandLineTest, Subcommands) {
@@ -67,6 +70,7 @@ TEST(CommandLineTest, BadValuesAreOneLineErrors) {
         {"--bogus"},          {"--frames", "x"},   {"--frames", "-1"}, {"--dt", "0"},      {"--dt", "nan"},
         {"--dt", "5"},        {"--screen", "12"},  {"--screen", "0x9"}, {"--seed", "-4"},  {"--trace-every", "0"},
         {"--screenshot", "a"}, {"--at-frame", "2"}, {"--input", "/no/such/file"},
+        {"--level", "0"},     {"--level", "two"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -83,6 +87,16 @@ TEST(KickbackProcess, ExitCodes) {
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(bad.out.find("kickback: "), 0u);
     EXPECT_EQ(std::count(bad.out.begin(), bad.out.end(), '\n'), 1);
+}
+
+TEST(KickbackProcess, ALevelPastTheShippedOnesIsOneLineOfBadCommandLine) {
+    for (const char* level : {"0", "99"}) {
+        auto r = test::RunKickback(std::string("--headless --save :memory: --frames 2 --level ") + level);
+        EXPECT_EQ(r.exitCode, 2) << level;
+        EXPECT_EQ(r.out.find("kickback: --level: "), 0u) << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    }
+    EXPECT_NE(test::RunKickback("--help").out.find("--level"), std::string::npos);
 }
 
 TEST(KickbackProcess, BadInputScriptLineExitsTwoWithItsLine) {
@@ -106,7 +120,7 @@ TEST(KickbackProcess, TraceSamplesEveryNFramesAndRepeats) {
         auto j = nlohmann::json::parse(line);
         if (j["type"] == "sample") {
             sampleFrames.push_back(j["frame"]);
-            EXPECT_TRUE(j.contains("hips") && j.contains("enemies_alive") && j.contains("bullets"));
+            EXPECT_TRUE(j.contains("hips") && j.contains("enemies_alive") && j.contains("bullets") && j.contains("arrows"));
         }
     }
     EXPECT_EQ(sampleFrames, (std::vector<int>{0, 2, 4}));
@@ -124,23 +138,26 @@ TEST(KickbackProcess, UnwritableTraceFailsCleanly) {
 namespace kb {
 namespace {
 
+// Width and height from a PNG's header; none when the file is not a PNG.
+std::optional<std::pair<uint32_t, uint32_t>> PngSize(const std::string& path) {
+    std::ifstream png(path, std::ios::binary);
+    char header[24] = {};
+    png.read(header, sizeof header);
+    if (!png || std::string(header + 1, 3) != "PNG") return std::nullopt;
+    auto be32 = [&](int at) {
+        return (uint32_t(uint8_t(header[at])) << 24) | (uint32_t(uint8_t(header[at + 1])) << 16) |
+               (uint32_t(uint8_t(header[at + 2])) << 8) | uint32_t(uint8_t(header[at + 3]));
+    };
+    return std::pair(be32(16), be32(20));
+}
+
 TEST(KickbackProcess, WindowRunWritesTheScreenshot) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the window run needs one (make test runs under xvfb-run)";
     std::string path = ::testing::TempDir() + "kickback_window_shot.png";
     std::remove(path.c_str());
     auto r = test::RunKickback("--save :memory: --screen 270x480 --frames 4 --screenshot " + path + " --at-frame 2");
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    std::ifstream png(path, std::ios::binary);
-    char header[24] = {};
-    png.read(header, sizeof header);
-    ASSERT_TRUE(png) << "no PNG at " << path;
-    EXPECT_EQ(std::string(header + 1, 3), "PNG");
-    auto be32 = [&](int at) {
-        return (uint32_t(uint8_t(header[at])) << 24) | (uint32_t(uint8_t(header[at + 1])) << 16) |
-               (uint32_t(uint8_t(header[at + 2])) << 8) | uint32_t(uint8_t(header[at + 3]));
-    };
-    EXPECT_EQ(be32(16), 270u);
-    EXPECT_EQ(be32(20), 480u);
+    EXPECT_EQ(PngSize(path), std::pair(270u, 480u)) << "no PNG of the screen at " << path;
 }
 
 TEST(KickbackProcess, WindowWithoutDisplaySuggestsHeadless) {
@@ -155,9 +172,17 @@ TEST(KickbackProcess, WindowWithoutDisplaySuggestsHeadless) {
     EXPECT_NE(out.find("run with --headless"), std::string::npos) << out;
 }
 
-TEST(KickbackProcess, HeadlessScreenshotHasNoImageAndFails) {
-    auto r = test::RunKickback("--headless --save :memory: --frames 3 --screenshot /tmp/never.png --at-frame 1");
-    EXPECT_EQ(r.exitCode, 1);
+// Offscreen: no X server, no window; and without --frames the run ends with the shot.
+TEST(KickbackProcess, HeadlessScreenshotNeedsNoDisplayAndEndsTheRun) {
+    std::string path = test::TestTempFile("headless.png").string();
+    std::remove(path.c_str());
+    test::GameRun run = test::RunGame("--headless --save :memory: --screen 270x480 --trace-every 1 --screenshot " + path +
+                                          " --at-frame 30",
+                                      "env -u DISPLAY -u WAYLAND_DISPLAY");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(PngSize(path), std::pair(270u, 480u));
+    ASSERT_FALSE(run.events.empty());
+    EXPECT_EQ(run.events.back()["frame"], 30) << "the run went on after the shot";
 }
 
 } // namespace

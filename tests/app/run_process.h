@@ -12,8 +12,9 @@ struct ProcessResult {
     std::string out; ///< stdout and stderr together
 };
 
-inline ProcessResult RunKickback(const std::string& args) {
-    std::string command = std::string(KICKBACK_BINARY) + " " + args + " 2>&1";
+/// `prefix` goes before the binary, like "env -u DISPLAY".
+inline ProcessResult RunKickback(const std::string& args, const std::string& prefix = {}) {
+    std::string command = prefix + " " + std::string(KICKBACK_BINARY) + " " + args + " 2>&1";
     ProcessResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;

@@ -153,6 +153,22 @@ TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
     EXPECT_TRUE(run.Of("prefs").empty());
 }
 
+// --level opens a level without touching the store: a loss retries it, a
+// win stores the next level as any win does and goes on to it.
+TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
+    const std::filesystem::path save = StoreWith({{"Level", 4}});
+    GameRun lost = Play(Replay("death.txt") + "1130 tap RetryButton\n", 1150, save.string(), "--level 1");
+    ASSERT_EQ(lost.exitCode, 0);
+    EXPECT_EQ(lost.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial0"})"}));
+    EXPECT_EQ(lost.Of("analytics"), (Strings{R"({"name":"level_1","status":"start"})", R"({"name":"level_1","status":"fail"})"}));
+    EXPECT_TRUE(lost.Of("prefs").empty());
+
+    GameRun won = Play(Replay("win.txt") + "1500 tap ContinueButton\n", 1520, save.string(), "--level 1");
+    ASSERT_EQ(won.exitCode, 0);
+    EXPECT_EQ(won.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
+    EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));
+}
+
 TEST(ShippedGameTest, HoldingThePointerShowsTheJoystickUntilRelease) {
     GameRun run = Play("120 tap StartButton\n200 down 270 240\n210 move 340 290\n260 up\n", 600);
     ASSERT_EQ(run.exitCode, 0);

@@ -1,9 +1,10 @@
 #pragma once
 // What a behaviour may ask of the run around its scene: the pointer, random
 // numbers, the progress store, haptics, analytics, the social platform,
-// install attribution and the screen's size. The run fills it in; a scene
-// made without one (a unit test of the core) has none, and asking for a
-// missing service is a programming error caught by an assertion.
+// install attribution, the screen's size and the level the run was asked
+// to open. The run fills it in; a scene made without one (a unit test of
+// the core) has none, and asking for a missing service is a programming
+// error caught by an assertion.
 //
 // Behaviours reach it as GetServices() (through their scene), never through
 // a global, so a test can hand a scene exactly the services it needs.
@@ -32,6 +33,9 @@ public:
     Attribution& GetAttribution() const { return Need(attribution); }
     /// The drawable size in pixels (the letterboxed view in a window).
     Vec2 ScreenSize() const { return screenSize; }
+    /// The level the run opens instead of the stored one, counted from 0;
+    /// -1 when the game should play the stored one.
+    int OpenLevel() const { return openLevel; }
 
     Pointer* pointer = nullptr;
     Random* random = nullptr;
@@ -41,6 +45,7 @@ public:
     SocialPlatform* social = nullptr;
     Attribution* attribution = nullptr;
     Vec2 screenSize{0.f, 0.f};
+    int openLevel = -1;
 
 private:
     template <class T> static T& Need(T* service) {

@@ -9,6 +9,16 @@ ComponentList<RenderEnvironment>& Environments() {
     static ComponentList<RenderEnvironment> list;
     return list;
 }
+
+struct OverrideState {
+    bool active = false;
+    EnvironmentSettings globalBefore; ///< Global as it was when the override began
+};
+
+OverrideState& Overriding() {
+    static OverrideState state;
+    return state;
+}
 } // namespace
 
 void RenderEnvironment::Declare(Declaration<RenderEnvironment>& d) {
@@ -42,9 +52,30 @@ EnvironmentSettings& RenderEnvironment::Global() {
 RenderEnvironment* RenderEnvironment::Active(const Scene& scene) { return Environments().LastIn(scene); }
 
 EnvironmentSettings RenderEnvironment::InEffect(const Scene& scene) {
+    if (Overriding().active) return Global();
     RenderEnvironment* active = Active(scene);
     return active ? active->Settings() : Global();
 }
+
+EnvironmentSettings& RenderEnvironment::Override(const Scene& scene) {
+    OverrideState& state = Overriding();
+    if (!state.active) {
+        state.globalBefore = Global();
+        Global() = InEffect(scene);
+        state.active = true;
+    }
+    return Global();
+}
+
+void RenderEnvironment::RestoreDefault() {
+    OverrideState& state = Overriding();
+    if (!state.active) return;
+    Global() = std::move(state.globalBefore);
+    state.globalBefore = {};
+    state.active = false;
+}
+
+bool RenderEnvironment::Overridden() { return Overriding().active; }
 
 EnvironmentSettings RenderEnvironment::Settings() {
     EnvironmentSettings s;

@@ -1,10 +1,15 @@
 #pragma once
-// A level's fog, ambient light and sky. While a RenderEnvironment is live
+// A scene's fog, ambient light and sky. While a RenderEnvironment is live
 // its values are the frame's, and of several the one enabled last wins;
 // when none is live the frame takes the global settings (Global), which
 // the game may write at any time and which keep their values until it
-// writes them again. A level uses one or the other: a live component hides
-// the global settings without changing them.
+// writes them again. A live component hides the global settings without
+// changing them.
+//
+// A level brings its own look over that default through Override: the
+// first write takes a copy of what is in effect, the written values then
+// win over every component until RestoreDefault puts the default back (a
+// new level that sets nothing shows the scene's own environment again).
 #include "engine/core/behaviour.h"
 #include "engine/render/environment_settings.h"
 #include "engine/render/named_material.h"
@@ -56,8 +61,17 @@ public:
     static EnvironmentSettings& Global();
     /// The live RenderEnvironment of `scene` enabled last, or null.
     static RenderEnvironment* Active(const Scene& scene);
-    /// What frames of `scene` use now: Active's settings, else Global.
+    /// What frames of `scene` use now: an override, else Active's settings,
+    /// else Global.
     static EnvironmentSettings InEffect(const Scene& scene);
+    /// The global settings put in force over the scene's environment; the
+    /// first call after RestoreDefault seeds them with what `scene` shows.
+    static EnvironmentSettings& Override(const Scene& scene);
+    /// Ends an override: the global settings are as before it, and a live
+    /// component shows again.
+    static void RestoreDefault();
+    /// Whether an override is in force.
+    static bool Overridden();
 
     /// This component's values (the sky looked up by name).
     EnvironmentSettings Settings();

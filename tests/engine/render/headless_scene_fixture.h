@@ -2,7 +2,7 @@
 // A headless run (null renderer, fixed 0.02 s frames) for testing the
 // scene's render components without a GL context. The global render
 // settings start from their defaults in every test.
-#include "engine/platform/app.h"
+#include "engine/app/app.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_environment.h"
@@ -19,10 +19,14 @@ protected:
 
     HeadlessSceneFixture() : app_(Options()) {
         EXPECT_TRUE(app_.Prepare());
+        RenderEnvironment::RestoreDefault();
         RenderEnvironment::Global() = {};
         app_.Materials().Add({.name = "red", .shader = ShaderKind::Unlit, .colors = {{"_Color", Color(1.f, 0.f, 0.f, 1.f)}}});
     }
-    ~HeadlessSceneFixture() override { RenderEnvironment::Global() = {}; }
+    ~HeadlessSceneFixture() override {
+        RenderEnvironment::RestoreDefault();
+        RenderEnvironment::Global() = {};
+    }
 
     static AppOptions Options() {
         AppOptions o;

@@ -63,6 +63,26 @@ TEST_F(RenderEnvironmentTest, TheFrameTakesTheLastEnabledEnvironmentElseTheGloba
     EXPECT_EQ(RenderEnvironment::Global().fog.endDistance, 50.f);
 }
 
+TEST_F(RenderEnvironmentTest, AnOverrideStartsFromWhatIsShownAndWinsUntilTheDefaultIsRestored) {
+    RenderEnvironment::Global().fog.density = 0.3f;
+    AddEnvironment(0.1f);
+    EnvironmentSettings& level = RenderEnvironment::Override(GetScene());
+    EXPECT_TRUE(RenderEnvironment::Overridden());
+    EXPECT_EQ(level.fog.density, 0.1f) << "seeded from the live component";
+    level.sky = Materials().Find("dusk");
+    EXPECT_EQ(&RenderEnvironment::Override(GetScene()), &level) << "a second writer adds to the same override";
+    EXPECT_EQ(RenderEnvironment::Override(GetScene()).fog.density, 0.1f);
+    Frame();
+    EXPECT_EQ(View().fog.density, 0.1f);
+    EXPECT_EQ(View().sky, Materials().Find("dusk").get()) << "the override wins over the component";
+
+    RenderEnvironment::RestoreDefault();
+    EXPECT_FALSE(RenderEnvironment::Overridden());
+    Frame();
+    EXPECT_EQ(View().sky, nullptr) << "the component shows again";
+    EXPECT_EQ(RenderEnvironment::Global().fog.density, 0.3f) << "the global settings are as before the override";
+}
+
 TEST_F(RenderEnvironmentTest, FieldsBecomeTheFramesFogAmbientAndSky) {
     RenderEnvironment& env = AddEnvironment(0.05f);
     env.fogMode = FogMode::Exponential;

@@ -1,0 +1,22 @@
+#pragma once
+// A level's ambient light source (and fog flag): written over the scene's
+// own environment before the level's first frame. With `skybox` the
+// ambient follows the level's sky gradient, so a dark sky darkens the level.
+#include "engine/core/behaviour.h"
+#include "engine/render/render_environment.h"
+
+namespace kb {
+
+class LightingSettings final : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "LightingSettings";
+
+    AmbientMode ambientMode = AmbientMode::Skybox; ///< scene
+    bool isFogEnabled = false;                     ///< scene: give the same flag as the level's EnvironmentSetter
+
+    static void Declare(Declaration<LightingSettings>& d);
+
+    void OnStart() override;
+};
+
+} // namespace kb
