@@ -1,6 +1,5 @@
 #include "ui/ui_manager.h"
 
-#include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
