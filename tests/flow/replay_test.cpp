@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,6 +61,15 @@ TEST(ReplayTest, TheWinReplayReachesTheFinishOfTheFirstLevel) {
     int jumps = 0;
     for (const auto& e : run.events) jumps += e["type"] == "log" && e["text"] == "Jump!!!";
     EXPECT_GE(jumps, 10);
+    // Every shot is heard, and so are the start tap, the hits, the two kills and the win.
+    const Strings sounds = run.Of("sound");
+    auto count = [&](const char* name) { return std::count(sounds.begin(), sounds.end(), std::string(R"({"name":")") + name + "\"}"); };
+    EXPECT_EQ(count("shot"), jumps);
+    EXPECT_EQ(sounds.front(), R"({"name":"ui_press"})");
+    EXPECT_GE(count("hit"), 2);
+    EXPECT_EQ(count("enemy_death"), 2);
+    EXPECT_EQ(sounds.back(), R"({"name":"win"})");
+    EXPECT_EQ(count("player_death") + count("lose"), 0);
 }
 
 TEST(ReplayTest, TheDeathReplayDiesOnAnEnemyAndLosesASecondLater) {
@@ -76,6 +86,9 @@ TEST(ReplayTest, TheDeathReplayDiesOnAnEnemyAndLosesASecondLater) {
     // killed by it lies with its hips within a metre or so of it. This one
     // died up on a platform, where only an enemy can reach it.
     EXPECT_GT(HipsHeightAt(run, death), -2.f);
+    const Strings sounds = run.Of("sound");
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), R"({"name":"player_death"})"), 1);
+    EXPECT_EQ(sounds.back(), R"({"name":"lose"})");
 }
 
 TEST(ReplayTest, EachReplayPlaysTheSameTwice) {

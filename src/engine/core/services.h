@@ -1,6 +1,6 @@
 #pragma once
 // What a behaviour may ask of the run around its scene: the pointer, random
-// numbers, the progress store, haptics, analytics, the social platform,
+// numbers, the progress store, haptics, sound effects, analytics, the social platform,
 // install attribution, the screen's size and the level the run was asked
 // to open. The run fills it in; a scene made without one (a unit test of
 // the core) has none, and asking for a missing service is a programming
@@ -21,6 +21,7 @@ class Pointer;
 class ProgressStore;
 class Random;
 class SocialPlatform;
+class SoundPlayer;
 
 class Services {
 public:
@@ -28,6 +29,7 @@ public:
     Random& GetRandom() const { return Need(random); }
     ProgressStore& Progress() const { return Need(progress); }
     Haptics& GetHaptics() const { return Need(haptics); }
+    SoundPlayer& Sound() const { return Need(sound); }
     AnalyticsClient& Analytics() const { return Need(analytics); }
     SocialPlatform& Social() const { return Need(social); }
     Attribution& GetAttribution() const { return Need(attribution); }
@@ -41,6 +43,7 @@ public:
     Random* random = nullptr;
     ProgressStore* progress = nullptr;
     Haptics* haptics = nullptr;
+    SoundPlayer* sound = nullptr;
     AnalyticsClient* analytics = nullptr;
     SocialPlatform* social = nullptr;
     Attribution* attribution = nullptr;
