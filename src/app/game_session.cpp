@@ -1,10 +1,10 @@
 #include "app/game_session.h"
 
+#include "app/demo_scene.h"
 #include "app/game_sampler.h"
 #include "flow/game_sounds.h"
 #include "engine/content/content_check.h"
 #include "engine/physics/physics_system.h"
-#include "engine/render/demo_scene.h"
 
 #include <cstdio>
 

@@ -23,8 +23,11 @@ void Bullet::OnContactBegin(const Collision& collision) {
     if (enemy) {
         if (GameManager* game = GameManager::Instance(); game && !struckEnemy_) game->PlaySound(game_sound::kHit);
         struckEnemy_ = true;
-        if (Body* body = other->GetBehaviour<Body>())
-            body->AddForce((other->GetTransform().Position() - GetTransform().Position()) * kPushFactor, ForceMode::Force);
+        if (Body* body = other->GetBehaviour<Body>()) {
+            Vec3 offset = other->GetTransform().Position() - GetTransform().Position();
+            offset.z = 0.f;
+            body->AddForce(offset * kPushFactor, ForceMode::Force);
+        }
         if (EnemyHealth* health = other->GetBehaviourInParent<EnemyHealth>()) health->TakeDamage();
     }
     Invoke("Remove", kRemoveDelay);

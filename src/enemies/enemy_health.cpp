@@ -5,7 +5,7 @@
 #include "engine/core/scene.h"
 #include "flow/game_manager.h"
 #include "flow/game_sounds.h"
-#include "player/on_collision_damage.h"
+#include "props/on_collision_damage.h"
 
 namespace kb {
 
@@ -23,6 +23,10 @@ void EnemyHealth::TakeDamage() {
     --health;
     if (health > 0 || isDead) return;
     Death();
+}
+
+void EnemyHealth::Kill() {
+    if (!isDead) Death();
 }
 
 void EnemyHealth::Death() {

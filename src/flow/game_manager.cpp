@@ -78,6 +78,7 @@ void GameManager::Init() {
     }
     _isFinished = false;
     outcomeReported_ = false;
+    playedLevel_ = ProgressionName();
     if (CameraMovement* cm = CameraMovement::Instance()) cm->Init();
     if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
 }
@@ -95,7 +96,7 @@ void GameManager::OnLevelStarted() {
 
 void GameManager::OnLevelFinished(bool success) {
     if (outcomeReported_) {
-        Log::Debug("{} already ended as {}; a later {} is ignored", ProgressionName(), _isFinished ? "won" : "lost",
+        Log::Debug("{} already ended as {}; a later {} is ignored", playedLevel_, _isFinished ? "won" : "lost",
                    success ? "win" : "loss");
         return;
     }

@@ -81,6 +81,7 @@ private:
     static inline Ref<GameManager> instance_;
     bool outcomeReported_ = false;
     int openedLevel_ = -1; ///< the run's opened level until a win moves on; -1: none
+    std::string playedLevel_; ///< progression name of the level built last, kept over the win's advance
 };
 
 } // namespace kb

@@ -1,7 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/bullet_shape.h"
 #include "engine/physics/contact_tracker.h"

@@ -1,4 +1,4 @@
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "physics_test_util.h"
 #include "test_humanoid.h"
 

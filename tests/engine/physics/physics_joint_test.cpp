@@ -1,4 +1,4 @@
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/configurable_joint_extensions.h"
 #include "engine/physics/joint_frame.h"
 #include "physics_test_util.h"

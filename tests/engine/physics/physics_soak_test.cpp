@@ -1,5 +1,5 @@
-#include "engine/math/mathf.h"
-#include "engine/platform/random.h"
+#include "engine/math/math_util.h"
+#include "engine/util/random.h"
 #include "test_humanoid.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "engine/core/template.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "physics_scene.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/configurable_joint_extensions.h"
 #include "physics_scene.h"
 

@@ -5,7 +5,7 @@
 // joint to the world; every other part is jointed to its parent with locked
 // linear axes, angular limits and a slerp drive holding its standing pose.
 // It stands with its feet on y = 0, facing +z.
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/physics_world.h"
 
 #include <array>

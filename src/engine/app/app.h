@@ -3,6 +3,7 @@
 // input, trace, random numbers), headless or in a window. The game reaches
 // the run's services through their scene (Services), never through the App.
 #include "engine/anim/animation_system.h"
+#include "engine/app/app_options.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_registry.h"
@@ -11,16 +12,15 @@
 #include "engine/input/script_player.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/analytics_client.h"
-#include "engine/platform/app_options.h"
 #include "engine/platform/attribution.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/progress_store.h"
-#include "engine/platform/random.h"
 #include "engine/platform/social_platform.h"
 #include "engine/platform/sound_player.h"
 #include "engine/render/material_library.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/util/random.h"
 
 #include <nlohmann/json.hpp>
 

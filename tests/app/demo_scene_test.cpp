@@ -1,7 +1,7 @@
-#include "gl_fixture.h"
+#include "app/demo_scene.h"
 
 #include "engine/core/scene.h"
-#include "engine/render/demo_scene.h"
+#include "engine/render/gl_fixture.h"
 #include "engine/render/material_library.h"
 #include "engine/render/render_system.h"
 

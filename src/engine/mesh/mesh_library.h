@@ -4,8 +4,8 @@
 // "cylinder", "plane", "quad"), so content can name them and code can use
 // the constants. Meshes never change once added: a renderer uploads each id
 // once.
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_id.h"
+#include "engine/mesh/mesh.h"
+#include "engine/mesh/mesh_id.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "engine/platform/frame_pacer.h"
+#include "engine/app/frame_pacer.h"
 
 #include <gtest/gtest.h>
 

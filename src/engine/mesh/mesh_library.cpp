@@ -1,4 +1,4 @@
-#include "engine/render/mesh_library.h"
+#include "engine/mesh/mesh_library.h"
 
 #include "engine/core/log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/engine_types.h"
+#include "engine/app/engine_types.h"
 
 #include "engine/anim/animator.h"
 #include "engine/anim/clip_player.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/window.h"
+#include "engine/app/window.h"
 
 #include "engine/core/log.h"
 

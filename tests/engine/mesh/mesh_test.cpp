@@ -1,5 +1,5 @@
 #include "engine/core/log.h"
-#include "engine/render/mesh_library.h"
+#include "engine/mesh/mesh_library.h"
 
 #include <gtest/gtest.h>
 

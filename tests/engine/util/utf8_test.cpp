@@ -1,4 +1,4 @@
-#include "engine/platform/utf8.h"
+#include "engine/util/utf8.h"
 
 #include <gtest/gtest.h>
 

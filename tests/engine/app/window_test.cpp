@@ -1,5 +1,5 @@
+#include "engine/app/window.h"
 #include "engine/core/log.h"
-#include "engine/platform/window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "engine/render/demo_scene.h"
+#include "app/demo_scene.h"
 
 #include "engine/core/scene.h"
+#include "engine/mesh/mesh_library.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/material_library.h"
-#include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_environment.h"

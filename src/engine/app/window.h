@@ -7,9 +7,9 @@
 // SwapBuffers presents and then holds the loop to the target frame rate;
 // with vsync on at a rate at or below the target, the swap already waits
 // and the pacer adds nothing.
+#include "engine/app/frame_pacer.h"
+#include "engine/app/letterbox.h"
 #include "engine/input/pointer_event.h"
-#include "engine/platform/frame_pacer.h"
-#include "engine/platform/letterbox.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "engine/anim/scale_tween.h"
-#include "engine/platform/app.h"
+#include "engine/app/app.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/letterbox.h"
+#include "engine/app/letterbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "flow/game_types.h"
+#include "app/game_types.h"
 
-#include "engine/platform/engine_types.h"
+#include "engine/app/engine_types.h"
 
 #include "camera/camera_follow.h"
 #include "camera/camera_movement.h"
@@ -16,15 +16,15 @@
 #include "flow/game_manager.h"
 #include "flow/level.h"
 #include "flow/levels_container.h"
+#include "input/idle_hint.h"
 #include "input/input_manager.h"
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
 #include "player/arm_fix.h"
 #include "player/characters_gravity.h"
-#include "player/copy_target_rotation.h"
 #include "player/control.h"
+#include "player/copy_target_rotation.h"
 #include "player/ik_handler.h"
-#include "player/on_collision_damage.h"
 #include "player/player.h"
 #include "player/player_health.h"
 #include "player/player_movement.h"
@@ -32,9 +32,11 @@
 #include "player/ragdoll_activator.h"
 #include "props/destroy_timer.h"
 #include "props/environment_setter.h"
+#include "props/fall_limit.h"
 #include "props/finish.h"
 #include "props/lighting_settings.h"
 #include "props/move_objects_ab.h"
+#include "props/on_collision_damage.h"
 #include "props/sky_setter.h"
 #include "props/unparent_on_awake.h"
 #include "ui/ui_element.h"
@@ -46,8 +48,8 @@ void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
-                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, UnparentOnAwake, Finish, MoveObjectsAB,
-                  InputManager, InputManagerJoystick, Joystick, IKHandler, Control, FollowObject,
+                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, UnparentOnAwake, Finish, MoveObjectsAB,
+                  InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,
                   EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
                   EnvironmentSetter, LightingSettings, SkySetter>();
 }

@@ -1,8 +1,8 @@
-#include "engine/platform/app.h"
+#include "engine/app/app.h"
 
+#include "engine/app/window.h"
 #include "engine/core/log.h"
 #include "engine/platform/offscreen_gl_context.h"
-#include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 
