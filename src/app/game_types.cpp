@@ -6,11 +6,14 @@
 #include "camera/camera_movement.h"
 #include "camera/camera_offset.h"
 #include "camera/follow_object.h"
+#include "enemies/arrow_enemy.h"
+#include "enemies/arrow_manager.h"
 #include "enemies/bullet.h"
 #include "enemies/enemy_active_ragdoll.h"
 #include "enemies/enemy_active_ragdoll_movement.h"
 #include "enemies/enemy_emoji_status.h"
 #include "enemies/enemy_health.h"
+#include "enemies/notify_threat.h"
 #include "enemies/raycast_target.h"
 #include "flow/app_manager.h"
 #include "flow/game_manager.h"
@@ -51,7 +54,7 @@ void RegisterGameTypes() {
                   CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, UnparentOnAwake, Finish, MoveObjectsAB,
                   InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,
                   EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
-                  EnvironmentSetter, LightingSettings, SkySetter>();
+                  EnvironmentSetter, LightingSettings, SkySetter, ArrowManager, ArrowEnemy, NotifyThreat>();
 }
 
 } // namespace kb

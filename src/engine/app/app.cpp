@@ -38,7 +38,10 @@ App::App(AppOptions options) : options_(std::move(options)), random_(options_.se
 }
 
 // Service answers arrive at the start of a frame, never inside the call that asked.
-void App::FrameStart(Scene&) { social_.Update(); }
+void App::FrameStart(Scene&) {
+    social_.Update();
+    progress_->Poll();
+}
 
 App::~App() {
     scene_.reset();
