@@ -1,6 +1,5 @@
 #include "engine/ui/ui_system.h"
 
-#include "engine/app/app.h"
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"
 #include "engine/render/ui_draw_list.h"
@@ -49,17 +48,7 @@ UiSystem::UiSystem(Scene& scene, const Pointer& pointer, Vec2 screenSize, std::s
     }
 }
 
-UiSystem::UiSystem(App& app) : UiSystem(app.GetScene(), app.GetPointer(), app.ScreenSize(), app.Options().contentDir) {
-    app_ = &app;
-    app.SetTargetFinder([this](std::string_view name) { return FindElementCentre(name); });
-    app.SetUiBuilder([this](UiDrawList& list) { BuildDrawList(list); });
-}
-
 UiSystem::~UiSystem() {
-    if (app_) {
-        app_->SetTargetFinder({});
-        app_->SetUiBuilder({});
-    }
     scene_.RemoveSystem(this);
     if (current_ == this) current_ = nullptr;
 }
