@@ -53,6 +53,9 @@ public:
 
     bool IsInAP() const { return _isInAP; }
     bool IsFinished() const { return _isFinished; }
+    /// The level's reported outcome since the last Init: won, or lost.
+    bool Won() const { return outcome_ == Outcome::Won; }
+    bool Lost() const { return outcome_ == Outcome::Lost; }
     int GetCoinsAddByLvl() const { return _coinsAddByLvl; }
 
     void Init();
@@ -71,7 +74,8 @@ private:
     void SendProgression(ProgressionStatus status);
 
     static inline Ref<GameManager> instance_;
-    bool outcomeReported_ = false;
+    enum class Outcome { None, Won, Lost };
+    Outcome outcome_ = Outcome::None;
     int openedLevel_ = -1; ///< the run's opened level until a win moves on; -1: none
 };
 
