@@ -1,28 +1,55 @@
-# Thin front door over CMake presets. Every target installs what it needs first.
-JOBS ?= $(shell nproc)
+# Thin front door over CMake presets. Every target installs what it needs
+# first and builds only what it runs: `make play` compiles no test or benchmark.
+#
+# The job count fits the machine's free memory as well as its cores: a
+# compiler of this code can take about 1.5 GB, and a build that runs out of
+# memory has a compiler killed half-way.
+JOBS ?= $(shell mem=$$(awk '/^MemAvailable:/ {print int($$2 / 1500000)}' /proc/meminfo 2>/dev/null); \
+	cores=$$(nproc); [ -n "$$mem" ] || mem=$$cores; \
+	jobs=$$(( mem < cores ? mem : cores )); echo $$(( jobs < 1 ? 1 : jobs )))
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: deps build play test bench test-asan fuzz clean
+.PHONY: deps configure build play test test-crash bench test-asan fuzz install clean
 
 deps:
 	@scripts/install-deps
 
-build: deps
+configure: deps
 	@cmake --preset release >/dev/null
+
+# Everything: the game, its tests and benchmarks.
+build: configure
 	@cmake --build --preset release -j $(JOBS)
 
-play: build
+play: configure
+	@cmake --build --preset release -j $(JOBS) --target kickback
 	./build/release/kickback $(ARGS)
 
-test: build
+test: configure
+	@cmake --build --preset release -j $(JOBS) --target kickback kickback-tests
 	@scripts/run-tests build/release
 
-bench: build
-	./build/release/kickback-bench $(ARGS)
+# The kill -9 suite at full length: 1,000 games killed at random moments.
+test-crash: configure
+	@cmake --build --preset release -j $(JOBS) --target kickback-tests
+	KICKBACK_CRASH_TRIALS=$${KICKBACK_CRASH_TRIALS:-1000} ./build/release/kickback-tests --gtest_filter='ProgressStoreCrash.*'
+
+# Repeated and randomly interleaved, so pairs measured against each other
+# (our layer and raw Bullet) share the machine's moods; medians and spread shown.
+BENCH_FLAGS ?= --benchmark_enable_random_interleaving=true --benchmark_repetitions=5 --benchmark_display_aggregates_only=true
+
+bench: configure
+	@cmake --build --preset release -j $(JOBS) --target kickback-bench
+	./build/release/kickback-bench $(BENCH_FLAGS) $(ARGS)
+
+install: configure
+	@cmake --build --preset release -j $(JOBS) --target kickback
+	cmake --install build/release --prefix $(PREFIX)
 
 test-asan: deps
 	@cmake --preset asan >/dev/null
-	@cmake --build --preset asan -j $(JOBS)
+	@cmake --build --preset asan -j $(shell j=$(JOBS); echo $$(( j > 1 ? j - 1 : 1 ))) --target kickback kickback-tests
 	@scripts/run-tests build/asan
 
 fuzz: deps

@@ -19,8 +19,11 @@ void Bullet::OnContactBegin(const Collision& collision) {
     if (!enemy && !other->CompareTag("Wall")) return;
     if (Animator* a = anim.Get()) a->SetTrigger("T_Pop");
     if (enemy) {
-        if (Body* body = other->GetBehaviour<Body>())
-            body->AddForce((other->GetTransform().Position() - GetTransform().Position()) * kPushFactor, ForceMode::Force);
+        if (Body* body = other->GetBehaviour<Body>()) {
+            Vec3 offset = other->GetTransform().Position() - GetTransform().Position();
+            offset.z = 0.f;
+            body->AddForce(offset * kPushFactor, ForceMode::Force);
+        }
         if (EnemyHealth* health = other->GetBehaviourInParent<EnemyHealth>()) health->TakeDamage();
     }
     Invoke("Remove", kRemoveDelay);

@@ -1,8 +1,10 @@
 #pragma once
 // A bullet's reaction to what it touches: on a wall or an enemy it pops (the
 // animation trigger "T_Pop"); an enemy's body part is also pushed away by
-// 500 times the offset between the two origins (not normalised, so the push
-// grows with that offset) and the enemy loses a hit point. Anything else is
+// 500 times the offset between the two origins in the play plane (not
+// normalised, so the push grows with that offset; its depth is dropped: the
+// muzzles sit in front of the plane, and a push with depth threw enemies out
+// of the level) and the enemy loses a hit point. Anything else is
 // ignored and the bullet bounces on. The behaviour removes itself 0.1 s of
 // game time after a pop; contacts until then still count, each one a hit.
 // The bullet object itself stays (its removal is its template's business).

@@ -26,6 +26,9 @@ public:
     bool IsDead() const { return isDead; }
     /// Takes one hit point; dies when none are left and not dead already.
     void TakeDamage();
+    /// Dies at once, whatever hit points are left, unless dead already (a
+    /// fall out of the level).
+    void Kill();
 
 private:
     void Death();

@@ -1,7 +1,7 @@
 #include "player/player_movement.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 
 namespace kb {
 
@@ -16,7 +16,8 @@ void PlayerMovement::Declare(Declaration<PlayerMovement>& d) {
 
 void PlayerMovement::ForceJump(Vec3 dir) {
     Log::Debug("Jump!!!");
-    const Vec3 n = SafeNormalize(dir);
+    // The level is played in the x-y plane: a push with depth would carry the body out of it.
+    const Vec3 n = SafeNormalize(Vec3(dir.x, dir.y, 0.f));
     for (Ref<Body>& r : rbs)
         if (Body* b = r.Get()) b->AddForce(n * jumpForce, ForceMode::VelocityChange);
     if (Body* head = rbHead.Get()) head->AddForce(n * headForce, ForceMode::VelocityChange);

@@ -1,10 +1,11 @@
 #include "app/command_line.h"
-#include "run_process.h"
+#include "game_run.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -119,7 +120,7 @@ TEST(KickbackProcess, TraceSamplesEveryNFramesAndRepeats) {
         auto j = nlohmann::json::parse(line);
         if (j["type"] == "sample") {
             sampleFrames.push_back(j["frame"]);
-            EXPECT_TRUE(j.contains("hips") && j.contains("enemies_alive") && j.contains("bullets"));
+            EXPECT_TRUE(j.contains("hips") && j.contains("enemies_alive") && j.contains("bullets") && j.contains("arrows"));
         }
     }
     EXPECT_EQ(sampleFrames, (std::vector<int>{0, 2, 4}));
@@ -137,23 +138,26 @@ TEST(KickbackProcess, UnwritableTraceFailsCleanly) {
 namespace kb {
 namespace {
 
+// Width and height from a PNG's header; none when the file is not a PNG.
+std::optional<std::pair<uint32_t, uint32_t>> PngSize(const std::string& path) {
+    std::ifstream png(path, std::ios::binary);
+    char header[24] = {};
+    png.read(header, sizeof header);
+    if (!png || std::string(header + 1, 3) != "PNG") return std::nullopt;
+    auto be32 = [&](int at) {
+        return (uint32_t(uint8_t(header[at])) << 24) | (uint32_t(uint8_t(header[at + 1])) << 16) |
+               (uint32_t(uint8_t(header[at + 2])) << 8) | uint32_t(uint8_t(header[at + 3]));
+    };
+    return std::pair(be32(16), be32(20));
+}
+
 TEST(KickbackProcess, WindowRunWritesTheScreenshot) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the window run needs one (make test runs under xvfb-run)";
     std::string path = ::testing::TempDir() + "kickback_window_shot.png";
     std::remove(path.c_str());
     auto r = test::RunKickback("--save :memory: --screen 270x480 --frames 4 --screenshot " + path + " --at-frame 2");
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    std::ifstream png(path, std::ios::binary);
-    char header[24] = {};
-    png.read(header, sizeof header);
-    ASSERT_TRUE(png) << "no PNG at " << path;
-    EXPECT_EQ(std::string(header + 1, 3), "PNG");
-    auto be32 = [&](int at) {
-        return (uint32_t(uint8_t(header[at])) << 24) | (uint32_t(uint8_t(header[at + 1])) << 16) |
-               (uint32_t(uint8_t(header[at + 2])) << 8) | uint32_t(uint8_t(header[at + 3]));
-    };
-    EXPECT_EQ(be32(16), 270u);
-    EXPECT_EQ(be32(20), 480u);
+    EXPECT_EQ(PngSize(path), std::pair(270u, 480u)) << "no PNG of the screen at " << path;
 }
 
 TEST(KickbackProcess, WindowWithoutDisplaySuggestsHeadless) {
@@ -168,9 +172,17 @@ TEST(KickbackProcess, WindowWithoutDisplaySuggestsHeadless) {
     EXPECT_NE(out.find("run with --headless"), std::string::npos) << out;
 }
 
-TEST(KickbackProcess, HeadlessScreenshotHasNoImageAndFails) {
-    auto r = test::RunKickback("--headless --save :memory: --frames 3 --screenshot /tmp/never.png --at-frame 1");
-    EXPECT_EQ(r.exitCode, 1);
+// Offscreen: no X server, no window; and without --frames the run ends with the shot.
+TEST(KickbackProcess, HeadlessScreenshotNeedsNoDisplayAndEndsTheRun) {
+    std::string path = test::TestTempFile("headless.png").string();
+    std::remove(path.c_str());
+    test::GameRun run = test::RunGame("--headless --save :memory: --screen 270x480 --trace-every 1 --screenshot " + path +
+                                          " --at-frame 30",
+                                      "env -u DISPLAY -u WAYLAND_DISPLAY");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(PngSize(path), std::pair(270u, 480u));
+    ASSERT_FALSE(run.events.empty());
+    EXPECT_EQ(run.events.back()["frame"], 30) << "the run went on after the shot";
 }
 
 } // namespace

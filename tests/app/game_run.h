@@ -44,9 +44,9 @@ struct GameRun {
     }
 };
 
-/// Runs the binary with `args` and the trace on stdout.
-inline GameRun RunGame(const std::string& args) {
-    ProcessResult r = RunKickback(args + " --trace -");
+/// Runs the binary with `args` and the trace on stdout; `prefix` as for RunKickback.
+inline GameRun RunGame(const std::string& args, const std::string& prefix = {}) {
+    ProcessResult r = RunKickback(args + " --trace -", prefix);
     GameRun run;
     run.exitCode = r.exitCode;
     std::istringstream lines(r.out);

@@ -1,8 +1,8 @@
+#include "app/game_types.h"
 #include "camera/camera_follow.h"
 #include "camera/camera_movement.h"
 #include "engine/core/template.h"
 #include "flow/game_manager.h"
-#include "flow/game_types.h"
 #include "flow/level.h"
 #include "flow/levels_container.h"
 #include "game_test_context.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace kb {
 namespace {
@@ -136,6 +137,10 @@ TEST_F(GameFlowTest, TheFirstOutcomeOfALevelStands) {
         gm->OnLevelFinished(c.first);
         gm->OnLevelFinished(c.second);
         EXPECT_EQ(gm->LevelNum(), c.levelAfter) << c.first << c.second;
+        // The ignored outcome names the level that was played, not the one a win advanced to.
+        EXPECT_TRUE(local.Logged(std::string("level_1 already ended as ") + (c.first ? "won" : "lost") + "; a later " +
+                                 (c.second ? "win" : "loss") + " is ignored"))
+            << c.first << c.second;
         EXPECT_EQ(gm->Coins(), c.coinsAfter) << c.first << c.second;
         // After the next Init a level can end again.
         gm->Init();

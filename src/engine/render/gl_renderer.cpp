@@ -1,13 +1,14 @@
 #include "engine/render/gl_renderer.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/render/gl_shader_sources.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/png_file.h"
 
 #include <SDL.h>
+#include <epoxy/egl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -63,7 +64,8 @@ std::string Source(std::initializer_list<const char*> parts) {
 } // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options) {
-    if (!SDL_GL_GetCurrentContext()) {
+    // A window's context (SDL) or an offscreen one (EGL, no display).
+    if (!SDL_GL_GetCurrentContext() && eglGetCurrentContext() == EGL_NO_CONTEXT) {
         Log::Error("renderer: no current GL context (open a window first, or run headless)");
         return nullptr;
     }

@@ -1,9 +1,11 @@
 #pragma once
-// A hidden window with a GL 3.3 context and a GlRenderer drawing into its
-// offscreen screen image. Without a display or a GL context the test is
-// skipped with the window's own reason, never passed.
+// A GL 3.3 context and a GlRenderer drawing into its offscreen screen image.
+// The context is an offscreen one (no display needed), or else a hidden
+// window's. Without either the test is skipped with their own reasons,
+// never passed.
+#include "engine/app/window.h"
 #include "engine/core/log.h"
-#include "engine/platform/window.h"
+#include "engine/platform/offscreen_gl_context.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/material.h"
 
@@ -24,10 +26,12 @@ protected:
         std::string reason;
         {
             ScopedLogSink sink([&](LogLevel, std::string_view text) { reason += std::string(text); });
-            window_ = Window::Open(WindowOptions{.title = "kickback-test", .width = kWidth, .height = kHeight,
-                                                 .resizable = false, .vsync = false, .hidden = true, .targetFrameRate = 0});
+            offscreen_ = OffscreenGlContext::Create();
+            if (!offscreen_)
+                window_ = Window::Open(WindowOptions{.title = "kickback-test", .width = kWidth, .height = kHeight,
+                                                     .resizable = false, .vsync = false, .hidden = true, .targetFrameRate = 0});
         }
-        if (!window_) GTEST_SKIP() << "no display or GL context: " << reason;
+        if (!offscreen_ && !window_) GTEST_SKIP() << "no GL context: " << reason;
         renderer_ = GlRenderer::Create(GlRendererOptions{.width = kWidth, .height = kHeight});
         ASSERT_NE(renderer_, nullptr) << "a GL context exists but the renderer could not be made";
     }
@@ -70,6 +74,7 @@ protected:
         return view;
     }
 
+    std::unique_ptr<OffscreenGlContext> offscreen_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> renderer_;
     std::shared_ptr<Material> sky_;

@@ -1,0 +1,48 @@
+#include "input/idle_hint.h"
+
+#include "engine/core/scene.h"
+#include "engine/input/pointer.h"
+#include "flow/game_manager.h"
+#include "player/player_health.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace kb {
+
+void IdleHint::OnStart() {
+    if (SceneObject* h = hint.Get()) restScale_ = h->GetTransform().LocalScale();
+    Show(false);
+}
+
+bool IdleHint::InPlay() const {
+    const GameManager* game = GameManager::Instance();
+    if (!game || !game->IsInAP() || game->IsFinished()) return false;
+    const PlayerHealth* player = GetScene().Find<PlayerHealth>();
+    return player && !player->IsDead();
+}
+
+void IdleHint::OnFrame() {
+    if (!InPlay() || GetServices().GetPointer().Held()) {
+        idle_ = 0.f;
+        Show(false);
+        return;
+    }
+    const float dt = GetTime().unscaledDeltaTime;
+    idle_ += dt;
+    if (idle_ < idleSeconds) return;
+    Show(true);
+    pulse_ = std::fmod(pulse_ + dt / kPulsePeriod, 1.f);
+    if (SceneObject* h = hint.Get())
+        h->GetTransform().SetLocalScale(restScale_ * (1.f + kPulseAmount * std::sin(2.f * std::numbers::pi_v<float> * pulse_)));
+}
+
+void IdleHint::Show(bool on) {
+    SceneObject* h = hint.Get();
+    if (!h || h->ActiveSelf() == on) return;
+    h->SetActive(on);
+    pulse_ = 0.f;
+    h->GetTransform().SetLocalScale(restScale_);
+}
+
+} // namespace kb
