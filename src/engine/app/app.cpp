@@ -18,6 +18,7 @@ App::App(AppOptions options) : options_(std::move(options)), random_(options_.se
     services_.random = &random_;
     services_.progress = progress_.get();
     services_.haptics = &haptics_;
+    services_.sound = &sound_;
     services_.analytics = &analytics_;
     services_.social = &social_;
     services_.attribution = &attribution_;
@@ -74,6 +75,8 @@ bool App::Prepare() {
         wo.height = h;
         window_ = Window::Open(wo);
         if (!window_) return false;
+        // Only a window run is heard; headless runs trace their sounds.
+        sound_.OpenDevice();
     }
     GlRendererOptions ro;
     ro.width = w;
@@ -137,6 +140,7 @@ int App::RunWindow() {
         // The game asks for its frame rate through the clock.
         if (int fps = scene_->GetTime().targetFrameRate; fps > 0 && fps != window_->TargetFrameRate())
             window_->SetTargetFrameRate(fps);
+        window_->SetPointerLocked(pointer_.Locked());
         if (!Step(dt, events) || ScreenshotEndsRun()) break;
         auto vp = window_->Viewport();
         static_cast<GlRenderer&>(*renderer_).Present(window_->DrawableWidth(), window_->DrawableHeight(), vp.x, vp.y, vp.z, vp.w);
