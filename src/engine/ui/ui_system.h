@@ -58,6 +58,12 @@ public:
     /// The pointer is over an element that catches it; world input can
     /// ignore presses that the interface takes.
     bool IsPointerOverUi() { return PointerHit() != nullptr; }
+    /// The element under the pointer that reacts to a press (an interactable
+    /// button or slider, or another press, click or drag handler), found from
+    /// the hit up the hierarchy; null over plain pictures and texts, over a
+    /// greyed button and off the interface. World input leaves such presses
+    /// to the interface.
+    SceneObject* PointerInteractable();
     /// The screen centre of the first active element named `name` on a canvas.
     std::optional<Vec2> FindElementCentre(std::string_view name) const;
     /// The first live event system of the scene, the one that dispatches.
@@ -80,7 +86,7 @@ private:
     void FrameStart(Scene&) override;
     /// Lays out and lists the elements in drawing order.
     void Walk();
-    void Visit(SceneObject& object, const RectTransform::ParentFrame& parent, const glm::mat4& parentToWorld, float pixelsPerUnit);
+    void Visit(SceneObject& object, const RectTransform::ParentFrame& parent, const glm::mat4& parentToWorld, float pixelsPerUnit, float alpha);
 
     static UiSystem* current_;
 
