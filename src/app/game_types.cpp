@@ -65,6 +65,7 @@
 #include "ui/ui_coins.h"
 #include "ui/ui_element.h"
 #include "ui/ui_fly_text.h"
+#include "ui/ui_level_reward.h"
 #include "ui/ui_level_title.h"
 #include "ui/ui_loading_screen.h"
 #include "ui/ui_lose_screen.h"
@@ -88,7 +89,7 @@ void RegisterGameTypes() {
                   FPSCamera, FollowTargetWithRotation, LookAtCamera>();
     RegisterTypes<CustomTracking, LevelManager, UICoins, UIFlyText, UILevelTitle, UILoadingScreen, UILoseScreen, UIProgress,
                   UIButtonHaptic, UIButtonSkin, UIWinScreen, UIUpgrade, UITrophyRoad, SelectionButton, SelectionGroupScrollRect,
-                  ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera>();
+                  ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera, UILevelReward>();
 }
 
 } // namespace kb
