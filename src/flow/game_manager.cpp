@@ -12,6 +12,7 @@
 #include "engine/platform/sound_player.h"
 #include "flow/game_sounds.h"
 #include "engine/render/render_environment.h"
+#include "flow/level_phase.h"
 #include "flow/levels_container.h"
 #include "ui/ui_manager.h"
 
@@ -86,7 +87,7 @@ void GameManager::Init() {
         if (Trace* trace = scene.GetTrace()) trace->Event("level", {{"name", _curLevel->Name()}});
     }
     _isFinished = false;
-    outcomeReported_ = false;
+    outcome_ = Outcome::None;
     playedLevel_ = ProgressionName();
     if (CameraMovement* cm = CameraMovement::Instance()) cm->Init();
     if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
@@ -104,12 +105,12 @@ void GameManager::OnLevelStarted() {
 }
 
 void GameManager::OnLevelFinished(bool success) {
-    if (outcomeReported_) {
+    if (outcome_ != Outcome::None) {
         Log::Debug("{} already ended as {}; a later {} is ignored", playedLevel_, _isFinished ? "won" : "lost",
                    success ? "win" : "loss");
         return;
     }
-    outcomeReported_ = true;
+    outcome_ = success ? Outcome::Won : Outcome::Lost;
     _isInAP = false;
     UIManager* ui = UIManager::Instance();
     if (success) {
@@ -141,6 +142,16 @@ std::string GameManager::ProgressionName() const { return "level_" + std::to_str
 
 void GameManager::SendProgression(ProgressionStatus status) {
     GetServices().Analytics().ProgressionEvent(status, ProgressionName());
+}
+
+bool LevelPhase::InAction() {
+    const GameManager* game = GameManager::Instance();
+    return game && game->IsInAP();
+}
+
+bool LevelPhase::Finished() {
+    const GameManager* game = GameManager::Instance();
+    return game && game->IsFinished();
 }
 
 } // namespace kb
