@@ -10,6 +10,9 @@
 namespace kb {
 
 GameSession::GameSession(AppOptions options, const std::filesystem::path& contentDir) : options_(std::move(options)) {
+    // Sprites are named relative to the folder the content came from, which
+    // the options leave empty when it was found next to the executable.
+    options_.contentDir = contentDir.string();
     Diagnostics faults;
     contentOk_ = content_.Load(contentDir, faults);
     for (const Diagnostic& d : faults.All()) std::fprintf(stderr, "%s\n", d.Format().c_str());
@@ -19,7 +22,7 @@ bool GameSession::Start(const std::string& scene) {
     if (!contentOk_) return false;
     app_ = std::make_unique<App>(options_);
     if (!app_->Prepare()) return false;
-    ui_.emplace(*app_);
+    app_->InstallUi();
     for (const MaterialSettings& m : content_.Materials()) app_->Materials().Add(m);
     content_.RegisterScenes(app_->Registry());
     app_->SetSampler([app = app_.get()] { return SampleGame(app->GetScene()); });

@@ -95,10 +95,10 @@ inline Humanoid BuildHumanoid(PhysicsWorld& world, Vec3 feet, float spring = 300
 /// Sets spring and damper of every drive of the humanoid.
 inline void SetHumanoidDrives(PhysicsWorld& world, const Humanoid& h, float spring, float damper) {
     for (JointId j : h.joints) {
-        JointDrive d = world.GetJoint(j).slerpDrive;
+        JointDrive d = world.Joint(j)->Def().slerpDrive;
         d.positionSpring = spring;
         d.positionDamper = damper;
-        world.SetSlerpDrive(j, d);
+        world.Joint(j)->SetSlerpDrive(d);
     }
 }
 
