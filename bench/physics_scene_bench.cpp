@@ -40,8 +40,9 @@ private:
 };
 
 void PerRagdoll(benchmark::State& state) {
-    state.counters["us_per_ragdoll"] =
-        benchmark::Counter(double(state.range(0)) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Seconds per ragdoll and step (printed with its SI prefix, "36us").
+    state.counters["time_per_ragdoll"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_SceneRagdollStep(benchmark::State& state) {

@@ -9,6 +9,8 @@
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/progress_store.h"
+#include "engine/platform/sound_player.h"
+#include "flow/game_sounds.h"
 #include "engine/render/render_environment.h"
 #include "flow/levels_container.h"
 #include "ui/ui_manager.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr const char* kLevelKey = "Level";
 constexpr const char* kCoinsKey = "Coins";
 constexpr const char* kHapticKey = "HapticEnabled";
+constexpr const char* kSoundKey = "SoundEnabled";
 constexpr const char* kUpgradeKey = "UpgradeElement";
 
 } // namespace
@@ -48,12 +51,18 @@ int GameManager::Coins() const { return std::max(Store().GetInt(kCoinsKey, 0), 0
 void GameManager::SetCoins(int value) { Store().SetInt(kCoinsKey, value); }
 bool GameManager::HapticEnabled() const { return Store().GetInt(kHapticKey, 1) == 1; }
 void GameManager::SetHapticEnabled(bool on) { Store().SetInt(kHapticKey, on ? 1 : 0); }
+bool GameManager::SoundEnabled() const { return Store().GetInt(kSoundKey, 1) == 1; }
+void GameManager::SetSoundEnabled(bool on) {
+    Store().SetInt(kSoundKey, on ? 1 : 0);
+    GetServices().Sound().SetEnabled(on);
+}
 int GameManager::UpgradeElement() const { return Store().GetInt(kUpgradeKey, 0); }
 void GameManager::SetUpgradeElement(int value) { Store().SetInt(kUpgradeKey, value); }
 
 void GameManager::OnCreate() {
     instance_ = this;
     _isInAP = false;
+    GetServices().Sound().SetEnabled(SoundEnabled());
     _curLevel = nullptr;
     openedLevel_ = GetServices().OpenLevel();
 }
@@ -105,6 +114,7 @@ void GameManager::OnLevelFinished(bool success) {
     UIManager* ui = UIManager::Instance();
     if (success) {
         SendProgression(ProgressionStatus::Complete);
+        PlaySound(game_sound::kWin);
         if (ui) ui->ChangeState(UIState::Finish);
         _isFinished = true;
         // The level after the one played (not the stored one plus one: a second
@@ -115,10 +125,13 @@ void GameManager::OnLevelFinished(bool success) {
         Store().SetInts({{kLevelKey, std::min(builtLevel_ + 1, INT_MAX - 1)},
                          {kCoinsKey, int(std::clamp<int64_t>(coins, 0, INT_MAX))}});
     } else {
+        PlaySound(game_sound::kLose);
         if (ui) ui->ChangeState(UIState::Lose);
         SendProgression(ProgressionStatus::Fail);
     }
 }
+
+void GameManager::PlaySound(std::string_view name) { GetServices().Sound().Play(name); }
 
 void GameManager::PlayHaptic(HapticKind kind) {
     if (HapticEnabled()) GetServices().GetHaptics().Play(kind);

@@ -21,6 +21,7 @@
 #include "engine/platform/haptics.h"
 
 #include <string>
+#include <string_view>
 
 namespace kb {
 
@@ -51,6 +52,10 @@ public:
     /// On only when the stored value is exactly 1; on when absent.
     bool HapticEnabled() const;
     void SetHapticEnabled(bool on);
+    /// Sound effects: stored under their own key, on when absent; the
+    /// switch reaches the run's SoundPlayer at once.
+    bool SoundEnabled() const;
+    void SetSoundEnabled(bool on);
     int UpgradeElement() const;
     void SetUpgradeElement(int value);
 
@@ -62,6 +67,9 @@ public:
     void OnLevelStarted();
     void OnLevelFinished(bool success);
     void PlayHaptic(HapticKind kind);
+    /// Plays one of the game's sounds (game_sounds.h), e.g. game_sound::kCoin
+    /// as each coin reaches the counter.
+    void PlaySound(std::string_view name);
 
     /// "level_" and the 1-based number of the current level.
     std::string ProgressionName() const;

@@ -7,6 +7,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/util/random.h"
 #include "flow/game_manager.h"
+#include "flow/game_sounds.h"
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
 #include "player/arm_fix.h"
@@ -100,7 +101,10 @@ void PlayerShooting::Shooting() {
     PlayFlash(flash1);
     PlayFlash(flash2);
     StartRoutine(C_CamShotEffect());
-    if (GameManager* game = GameManager::Instance()) game->PlayHaptic(HapticKind::LightImpact);
+    if (GameManager* game = GameManager::Instance()) {
+        game->PlayHaptic(HapticKind::LightImpact);
+        game->PlaySound(game_sound::kShot);
+    }
     if (CameraFollow* camera = CameraFollow::Instance()) camera->ResumeFollow(kCameraStop);
     Invoke("SpawnDucks", kBulletDelay);
 }

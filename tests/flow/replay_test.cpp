@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,6 +61,16 @@ TEST(ReplayTest, TheWinReplayReachesTheFinishOfTheFirstLevel) {
     int jumps = 0;
     for (const auto& e : run.events) jumps += e["type"] == "log" && e["text"] == "Jump!!!";
     EXPECT_GE(jumps, 10);
+    // Every shot is heard, and so are the start tap, the hits, the kills (two
+    // shot down, more may fall into pits) and the win.
+    const Strings sounds = run.Of("sound");
+    auto count = [&](const char* name) { return std::count(sounds.begin(), sounds.end(), std::string(R"({"name":")") + name + "\"}"); };
+    EXPECT_EQ(count("shot"), jumps);
+    EXPECT_EQ(sounds.front(), R"({"name":"ui_press"})");
+    EXPECT_GE(count("hit"), 2);
+    EXPECT_GE(count("enemy_death"), 2);
+    EXPECT_EQ(count("win"), 1);
+    EXPECT_EQ(count("player_death") + count("lose"), 0);
 }
 
 // The arrows in the win replay: at frame 850 the character is high above
@@ -100,6 +111,12 @@ TEST(ReplayTest, TheDeathReplayDiesOnAnEnemyAndLosesASecondLater) {
     // killed by it lies with its hips within a metre or so of it. This one
     // died up on a platform, where only an enemy can reach it.
     EXPECT_GT(HipsHeightAt(run, death), -2.f);
+    const Strings sounds = run.Of("sound");
+    auto deathSound = std::find(sounds.begin(), sounds.end(), R"({"name":"player_death"})");
+    ASSERT_NE(deathSound, sounds.end());
+    EXPECT_EQ(std::count(deathSound + 1, sounds.end(), R"({"name":"player_death"})"), 0) << "one death";
+    EXPECT_EQ(std::count(deathSound, sounds.end(), R"({"name":"lose"})"), 1) << "the loss follows the death";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), R"({"name":"win"})"), 0);
 }
 
 TEST(ReplayTest, EachReplayPlaysTheSameTwice) {

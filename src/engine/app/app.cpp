@@ -19,6 +19,7 @@ App::App(AppOptions options) : options_(std::move(options)), random_(options_.se
     services_.random = &random_;
     services_.progress = progress_.get();
     services_.haptics = &haptics_;
+    services_.sound = &sound_;
     services_.analytics = &analytics_;
     services_.social = &social_;
     services_.attribution = &attribution_;
@@ -75,6 +76,8 @@ bool App::Prepare() {
         wo.height = h;
         window_ = Window::Open(wo);
         if (!window_) return false;
+        // Only a window run is heard; headless runs trace their sounds.
+        sound_.OpenDevice();
     }
     GlRendererOptions ro;
     ro.width = w;

@@ -157,6 +157,26 @@ TEST_F(EventSystemTest, APressAndReleaseInOneFrameClickOnce) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventSystemTest, OnlyAClickPlaysTheButtonsSound) {
+    Trace trace;
+    trace.OpenMemory();
+    SoundPlayer sound(trace);
+    Services services = scene_.GetServices();
+    services.sound = &sound;
+    scene_.SetServices(&services);
+    Button& button = ButtonAt("B", 270, 480);
+    button.clickSound = "ui_press";
+    ButtonAt("Quiet", 100, 100); // no sound of its own
+    Frame();
+    Frame({Down(270, 480)});
+    Frame({Up(10, 10)}); // released off the button: no click
+    Frame({Down(100, 100), Up(100, 100)});
+    Frame({Down(270, 480), Up(270, 480)});
+    int sounds = 0;
+    for (const auto& e : trace.Events()) sounds += e["type"] == "sound" && e["name"] == "ui_press";
+    EXPECT_EQ(sounds, 1);
+}
+
 TEST_F(EventSystemTest, TheTopmostElementTakesThePressAndRaycastTargetsCanBeSwitchedOff) {
     Button& below = ButtonAt("Below", 270, 480);
     Button& above = ButtonAt("Above", 290, 480);   // a later sibling: drawn over Below
