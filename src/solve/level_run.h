@@ -18,6 +18,7 @@ namespace kb {
 /// What the level looks like after a frame.
 struct LevelStatus {
     int64_t frame = -1;        ///< the last frame played
+    int64_t started = -1;      ///< the first frame of the level's action phase, or -1
     bool won = false;          ///< the game reported the level won
     bool dead = false;         ///< the character died (the loss follows)
     bool finishEntered = false;
@@ -31,7 +32,8 @@ struct LevelStatus {
     int enemiesDead = 0;
 
     bool Decided() const { return won || dead; }
-    /// Seconds of play since the start tap.
+    /// Seconds of play since the level's start (since the solver's start
+    /// tap when the level has not started).
     float PlaySeconds() const;
 };
 
@@ -48,7 +50,8 @@ public:
     /// Reads the content (faults on stderr); Start plays.
     LevelRun(const std::filesystem::path& contentDir, int level);
 
-    /// Starts the game and plays up to the frame after the start tap, or
+    /// Starts the game (with no thread of its own left running) and plays
+    /// up to the frame after the start tap, or
     /// with `script`, hands the whole script to the game and plays nothing
     /// yet. False when the game cannot start.
     bool Start(std::optional<InputScript> script = std::nullopt);

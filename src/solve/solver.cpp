@@ -2,6 +2,7 @@
 
 #include "solve/beam.h"
 #include "solve/isolated_run.h"
+#include "solve/scratch_state_dir.h"
 #include "solve/state_tree.h"
 
 #include <fmt/format.h>
@@ -109,26 +110,6 @@ bool ReplaysAsFound(const SolveOptions& o, const std::string& text, const Win& w
     return end && end->won && end->frame == win.frame;
 }
 
-// A private state folder for the runs' service outboxes: thousands of
-// played candidates would otherwise fill the player's analytics file.
-class ScratchStateDir {
-public:
-    ScratchStateDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kickback-solve-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            dir_ = pattern;
-            setenv("XDG_STATE_HOME", dir_.c_str(), 1);
-        }
-    }
-    ~ScratchStateDir() {
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-    }
-
-private:
-    std::filesystem::path dir_;
-};
-
 bool Playable(const LevelStatus& s) {
     return s.hasHips && std::isfinite(s.hips.x) && std::isfinite(s.hips.y) && std::isfinite(s.hips.z);
 }
@@ -175,7 +156,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
     std::vector<int> stale; // states that played differently the second time: released with the next beam
     const int width = std::min(o.beamWidth, (StateTree::kMaxNodes - 1) / 2);
 
-    while (elapsed() < o.seconds) {
+    while (elapsed() < o.seconds && (o.maxGenerations <= 0 || generation < o.maxGenerations || restart > 0)) {
         if (states.empty()) {
             if (!wins.empty()) {
                 exhausted = true;

@@ -30,6 +30,7 @@ struct SolveOptions {
     int branching = 16;
     float maxPlaySeconds = 90.f; ///< states later than this after the start tap are dropped
     bool quiet = false;    ///< only the summary (benchmarks)
+    int maxGenerations = 0; ///< stop after this many generations (benchmarks); 0: no limit
 };
 
 /// What a solve did, for its summary and the benchmark.
