@@ -54,6 +54,7 @@
 #include "props/on_collision_damage.h"
 #include "props/sky_setter.h"
 #include "props/unparent_on_awake.h"
+#include "ui/button_press_pulse.h"
 #include "ui/color_scheme_button.h"
 #include "ui/color_scheme_row.h"
 #include "ui/enemy_kill_fly_text.h"
@@ -65,6 +66,7 @@
 #include "ui/ui_coins.h"
 #include "ui/ui_element.h"
 #include "ui/ui_fly_text.h"
+#include "ui/ui_level_reward.h"
 #include "ui/ui_level_title.h"
 #include "ui/ui_loading_screen.h"
 #include "ui/ui_lose_screen.h"
@@ -88,7 +90,7 @@ void RegisterGameTypes() {
                   FPSCamera, FollowTargetWithRotation, LookAtCamera>();
     RegisterTypes<CustomTracking, LevelManager, UICoins, UIFlyText, UILevelTitle, UILoadingScreen, UILoseScreen, UIProgress,
                   UIButtonHaptic, UIButtonSkin, UIWinScreen, UIUpgrade, UITrophyRoad, SelectionButton, SelectionGroupScrollRect,
-                  ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera>();
+                  ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera, UILevelReward, ButtonPressPulse>();
 }
 
 } // namespace kb
