@@ -27,6 +27,7 @@ struct LevelStatus {
     Vec3 velocity{0.f};        ///< of the hips
     bool hasFinish = false;
     Vec3 finish{0.f};          ///< the finish's position
+    float route = 0.f;         ///< metres from the hips to the goal around the walls (the solver's)
     int shots = 0;
     int enemies = 0;
     int enemiesDead = 0;
@@ -43,6 +44,9 @@ public:
     static constexpr float kFrameSeconds = 0.0166667f;
     /// Frames the game takes from the finish entry to the reported win, and a margin.
     static constexpr int64_t kEntryToWinFrames = 90;
+    /// Where the character's hips aim for: a metre above the finish's base,
+    /// inside its trigger.
+    static Vec3 Goal(const LevelStatus& s) { return s.finish + Vec3(0.f, 1.f, 0.f); }
 
     /// The run's settings: those of the shipped replays, opening `level` (1 = the first).
     static AppOptions Options(int level);

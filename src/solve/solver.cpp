@@ -2,6 +2,7 @@
 
 #include "solve/beam.h"
 #include "solve/isolated_run.h"
+#include "solve/route_map.h"
 #include "solve/scratch_state_dir.h"
 #include "solve/state_tree.h"
 
@@ -52,10 +53,20 @@ Segment DrawSegment(std::mt19937& rng) {
 int64_t LastFrame(const Segment& s, int64_t frame) { return s.hold > 0 ? frame + 1 + s.hold + s.after : frame + s.after; }
 
 // In a node's child: plays the task's segment from the node's game.
-void PlaySegment(LevelRun& run, StateTree::Task& task) {
+void PlaySegment(LevelRun& run, const RouteMap& routes, StateTree::Task& task) {
     const int64_t first = run.Status().frame + 1;
     task.entry = run.Play(SegmentEvents(task.segment, first), task.lastFrame);
     task.status = run.Status();
+    task.status.route = routes.DistanceFrom(task.status.hips);
+}
+
+// The root's game: the level started and its routes mapped, so every state
+// forked from it knows them.
+bool StartRoot(LevelRun& run, RouteMap& routes) {
+    if (!run.Start()) return false;
+    const LevelStatus& s = run.Status();
+    if (s.hasHips && s.hasFinish) routes.Build(run.GetApp().GetPhysics(), s.hips, LevelRun::Goal(s), Vec2(30.f, 30.f));
+    return true;
 }
 
 struct State {
@@ -66,6 +77,7 @@ struct State {
 
 struct Win {
     int64_t frame = 0;
+    float playSeconds = 0.f; ///< from the level's start to the win
     int shots = 0;
     std::vector<TimedPointerEvent> events;
     int generation = 0, restart = 0;
@@ -83,13 +95,13 @@ std::string ScriptText(const SolveOptions& o, const Win& win, const SolveResult&
     const int64_t play = win.frame - LevelRun::kStartFrame;
     std::string text = fmt::format(
         "# Wins level {} from a fresh start: the win is reported on frame {}, {} frames\n"
-        "# ({:.1f} s) after the start tap on frame {}, with {} shots.\n"
+        "# after the start tap on frame {} ({:.1f} s of play), with {} shots.\n"
         "# Found by kickback solve: a beam search over press, drag and release\n"
         "# segments (beam {}, {} tries a state), generation {} after {} restarts;\n"
         "# {} candidates in {:.1f} s on {} jobs.\n"
         "# Replay: kickback --headless --save :memory: --seed 1 --dt 0.0166667 --level {} --input FILE\n"
         "{} tap StartButton\n",
-        o.level, win.frame, play, double(play) * LevelRun::kFrameSeconds, LevelRun::kStartFrame, win.shots, o.beamWidth,
+        o.level, win.frame, play, LevelRun::kStartFrame, win.playSeconds, win.shots, o.beamWidth,
         o.branching, win.generation, win.restart, r.candidates, r.seconds, r.jobs, o.level, LevelRun::kStartFrame);
     text += ScriptLines(win.events);
     text += fmt::format("{} quit\n", win.frame + 1);
@@ -114,9 +126,13 @@ bool Playable(const LevelStatus& s) {
     return s.hasHips && std::isfinite(s.hips.x) && std::isfinite(s.hips.y) && std::isfinite(s.hips.z);
 }
 
-float PlaneDistance(const LevelStatus& s) {
+// Metres to go: around the walls, or straight and far behind every
+// reachable place when the walls cut the character off.
+float Remaining(const LevelStatus& s) {
     if (!s.hasFinish) return 0.f;
-    return std::hypot(s.finish.x - s.hips.x, s.finish.y - s.hips.y);
+    if (std::isfinite(s.route)) return s.route;
+    const Vec3 goal = LevelRun::Goal(s);
+    return 1000.f + std::hypot(goal.x - s.hips.x, goal.y - s.hips.y);
 }
 
 } // namespace
@@ -138,7 +154,8 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
     ScratchStateDir scratch;
     LevelRun run(o.contentDir, o.level);
     StateTree tree(r.jobs);
-    if (!tree.StartRoot([&run] { return run.Start(); }, [&run](StateTree::Task& task) { PlaySegment(run, task); })) {
+    RouteMap routes;
+    if (!tree.StartRoot([&] { return StartRoot(run, routes); }, [&](StateTree::Task& task) { PlaySegment(run, routes, task); })) {
         say(fmt::format("solve: level {}: the game did not start\n", o.level));
         return r;
     }
@@ -200,7 +217,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
                 ++r.wins;
                 if (s.frame < bound && (wins.empty() || s.frame < wins.front().frame)) {
                     if (wins.empty()) r.firstWinSeconds = elapsed();
-                    wins.insert(wins.begin(), Win{s.frame, s.shots, Extend(from, t), generation, restart});
+                    wins.insert(wins.begin(), Win{s.frame, s.PlaySeconds(), s.shots, Extend(from, t), generation, restart});
                     say(fmt::format("win: frame {} ({:.1f} s of play, {} shots) at {:.1f} s, generation {}\n", s.frame,
                                     s.PlaySeconds(), s.shots, elapsed(), generation));
                 }
@@ -208,7 +225,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
             }
             if (!alive || t.entry >= 0 || s.frame >= bound || s.PlaySeconds() > o.maxPlaySeconds) continue;
             if (s.hasFinish && s.hips.y < s.finish.y - 25.f) continue; // fallen out of the level
-            open.push_back({s.frame, s.hips.x, s.hips.y, PlaneDistance(s)});
+            open.push_back({s.frame, s.hips.x, s.hips.y, Remaining(s)});
             openTask.push_back(i);
         }
         for (const BeamCandidate& c : open)
@@ -269,13 +286,14 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
         r.won = true;
         r.winFrame = win.frame;
         r.shots = win.shots;
+        r.playSeconds = win.playSeconds;
         break;
     }
     const double rate = r.seconds > 0 ? double(r.candidates) / r.seconds : 0.0;
     if (r.won)
         say(fmt::format("solve: level {}: won on frame {} ({:.1f} s of play, {} shots), first win after {:.1f} s; {} "
                         "candidates in {:.1f} s on {} jobs ({:.0f}/s){}; written to {}\n",
-                        o.level, r.winFrame, double(r.winFrame - LevelRun::kStartFrame) * LevelRun::kFrameSeconds, r.shots,
+                        o.level, r.winFrame, r.playSeconds, r.shots,
                         r.firstWinSeconds, r.candidates, r.seconds, r.jobs, rate,
                         exhausted ? ", nothing faster left to try" : "", path));
     else

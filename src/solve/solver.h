@@ -38,6 +38,7 @@ struct SolveResult {
     bool won = false;
     int64_t winFrame = -1;      ///< the frame the best win was reported on
     int shots = 0;
+    float playSeconds = 0.f;    ///< of the best win, from the level's start
     double firstWinSeconds = -1.0; ///< wall time to the first win
     double seconds = 0.0;       ///< wall time of the search
     long long candidates = 0;
