@@ -1,5 +1,6 @@
 #include "solve/solver.h"
 
+#include "engine/app/stop_signal.h"
 #include "solve/beam.h"
 #include "solve/isolated_run.h"
 #include "solve/route_map.h"
@@ -21,6 +22,10 @@ namespace kb {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Fresh searches after the first one that ran out of states faster than
+// its best win: each may find a faster way.
+constexpr int kRestartsAfterWin = 2;
 
 // The moves a state tries, drawn evenly from small tables: short and long
 // holds (a shot every 18 frames), pauses to fall or drift, a drag that
@@ -80,7 +85,7 @@ struct Win {
     float playSeconds = 0.f; ///< from the level's start to the win
     int shots = 0;
     std::vector<TimedPointerEvent> events;
-    int generation = 0, restart = 0;
+    int generation = 0, restart = 0, width = 0;
 };
 
 std::vector<TimedPointerEvent> Extend(const State& from, const StateTree::Task& task) {
@@ -101,7 +106,7 @@ std::string ScriptText(const SolveOptions& o, const Win& win, const SolveResult&
         "# {} candidates in {:.1f} s on {} jobs.\n"
         "# Replay: kickback --headless --save :memory: --seed 1 --dt 0.0166667 --level {} --input FILE\n"
         "{} tap StartButton\n",
-        o.level, win.frame, play, LevelRun::kStartFrame, win.playSeconds, win.shots, o.beamWidth,
+        o.level, win.frame, play, LevelRun::kStartFrame, win.playSeconds, win.shots, win.width,
         o.branching, win.generation, win.restart, r.candidates, r.seconds, r.jobs, o.level, LevelRun::kStartFrame);
     text += ScriptLines(win.events);
     text += fmt::format("{} quit\n", win.frame + 1);
@@ -171,19 +176,27 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
     float closest = INFINITY;
     bool exhausted = false;
     std::vector<int> stale; // states that played differently the second time: released with the next beam
-    const int width = std::min(o.beamWidth, (StateTree::kMaxNodes - 1) / 2);
+    const int widest = (StateTree::kMaxNodes - 1) / 2;
+    int width = std::min(o.beamWidth, widest);
+    int restartsSinceWin = 0;
 
-    while (elapsed() < o.seconds && (o.maxGenerations <= 0 || generation < o.maxGenerations || restart > 0)) {
+    // A stop signal (Ctrl-C, SIGTERM) ends the search like the time limit.
+    const auto timeLeft = [&] { return elapsed() < o.seconds && StopSignal::Caught() == 0; };
+    while (timeLeft() && (o.maxGenerations <= 0 || generation < o.maxGenerations || restart > 0)) {
         if (states.empty()) {
-            if (!wins.empty()) {
+            // Fresh draws from the start: wider after a search that found no
+            // win, the same width to look for a faster one after a win.
+            if (!wins.empty() && ++restartsSinceWin > kRestartsAfterWin) {
                 exhausted = true;
                 break;
             }
+            if (wins.empty()) width = std::min(widest, width * 3 / 2);
             states = {root};
             beam.Clear();
             ++restart;
             generation = 0;
-            say(fmt::format("restart {}: every state died or ran out of time\n", restart));
+            say(wins.empty() ? fmt::format("restart {}: every state died or ran out of time; beam {}\n", restart, width)
+                             : fmt::format("restart {}: nothing faster left on this search; a fresh one\n", restart));
         }
         ++generation;
         std::vector<StateTree::Task> tasks;
@@ -217,7 +230,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
                 ++r.wins;
                 if (s.frame < bound && (wins.empty() || s.frame < wins.front().frame)) {
                     if (wins.empty()) r.firstWinSeconds = elapsed();
-                    wins.insert(wins.begin(), Win{s.frame, s.PlaySeconds(), s.shots, Extend(from, t), generation, restart});
+                    wins.insert(wins.begin(), Win{s.frame, s.PlaySeconds(), s.shots, Extend(from, t), generation, restart, width});
                     say(fmt::format("win: frame {} ({:.1f} s of play, {} shots) at {:.1f} s, generation {}\n", s.frame,
                                     s.PlaySeconds(), s.shots, elapsed(), generation));
                 }
@@ -240,7 +253,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
         stale.clear();
         for (const State& s : states)
             if (s.slot != 0) release.push_back(s.slot);
-        if (elapsed() >= o.seconds) break;
+        if (!timeLeft()) break;
         std::vector<StateTree::Task> spawn;
         for (int p : picked) {
             StateTree::Task t = tasks[openTask[size_t(p)]];

@@ -9,8 +9,10 @@
 // whether it died, entered the finish or won. The beam then moves on to
 // the candidates Beam picks, which are made states by playing their
 // segment once more from the same state (exactly the same game). A win
-// bounds the search: states as late as the best win are dropped, so the
-// search ends once nothing faster can come of it, or when time runs out.
+// bounds the search: states as late as the best win are dropped, and once
+// none is left the search starts again with fresh draws, a few times,
+// before it ends; it also ends when time runs out (or at a stop signal). A
+// search that dies out without a win starts again with a wider beam.
 // The draws depend only on the generation and the state, never on timing
 // or the number of jobs, so the same level and content find the same wins.
 #include <cstdio>
