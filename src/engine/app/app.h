@@ -95,7 +95,11 @@ private:
     void RenderPass(Scene&) override;
     int RunWindow();
     /// A failed screenshot ends the run, and so does a taken one unless a frame count was given.
-    bool ScreenshotEndsRun() const;
+    /// After a frame: the run is over (a screenshot taken or failed, a trace
+    /// or input script that failed, a stop signal).
+    bool RunEnds() const;
+    /// 1 when the run ended by an error, else 0.
+    int ExitCode() const;
 
     AppOptions options_;
     SceneRegistry registry_;
