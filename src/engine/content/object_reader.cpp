@@ -322,7 +322,7 @@ void ObjectReader::ReadFields(Behaviour& behaviour, const YamlNode& fields) {
         state.pending.clear();
         state.node = &value;
         const int before = faults_;
-        values_.Read(field->Ops(), field->Address(behaviour), value);
+        values_.Read(field->Ops(), field->Address(behaviour), value, field->Range());
         state.faulted = faults_ != before;
     }
 }
