@@ -99,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
               "scenes/game.yaml: the scene file is empty"},
         Spoil{"EmptyClip", [](const fs::path& d) { WriteAll(d / "clips/bullet_fly.yaml", ""); },
               "clips/bullet_fly.yaml: the file is empty"},
+        Spoil{"UnknownMaterial",
+              [](const fs::path& d) {
+                  Replace(d / "templates/enemy.yaml", "- EnemyHealth: { health: 3, characterMat: \"#body\", deathMat: enemy_dead",
+                          "- EnemyHealth: { health: 3, characterMat: \"#body\", deathMat: enemy_ded");
+              },
+              "templates/enemy.yaml:34:64: unknown material \"enemy_ded\""},
         // Values that once passed and then hung or aborted the game.
         Spoil{"TinyFixedStep", [](const fs::path& d) { Replace(d / "settings.yaml", "fixedStep: 0.02", "fixedStep: 0.000000001"); },
               "settings.yaml:21:12: the fixed step must be"},

@@ -26,6 +26,9 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
     }
     settings_ = ProjectSettings::Load(dir / "settings.yaml", out);
     materials_ = MaterialFile::Load(dir / "materials.yaml", out);
+    materialNames_.clear();
+    for (const MaterialSettings& m : materials_) materialNames_.push_back(m.name);
+    std::sort(materialNames_.begin(), materialNames_.end());
     scenes_.clear();
     for (const auto& path : YamlFilesIn(dir / "scenes", FolderPresence::Required, out))
         scenes_.push_back(path.stem().string());
@@ -35,6 +38,7 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
     animations_->AddDirectory(dir);
     out.Append(animations_->Faults());
     templates_ = std::make_unique<TemplateLibrary>(settings_, codecs_, &scenes_, animations_.get());
+    templates_->CheckMaterialsAgainst(&materialNames_);
     templates_->AddDirectory(dir / "templates");
     templates_->BuildAll();
     out.Append(templates_->Faults());
@@ -66,6 +70,7 @@ std::unique_ptr<StoredScene> Content::LoadScene(std::string_view name, Diagnosti
     env.templates = templates_.get();
     env.scenes = names == NameCheck::Check ? &scenes_ : nullptr;
     env.animations = animations_.get();
+    env.materials = &materialNames_;
     return StoredScene::Read(*text, std::string(name), path.string(), env, out);
 }
 

@@ -72,6 +72,7 @@ private:
     std::filesystem::path dir_;
     ProjectSettings settings_;
     std::vector<MaterialSettings> materials_;
+    std::vector<std::string> materialNames_; ///< sorted, for the loader's check
     std::vector<std::string> scenes_;
     std::unique_ptr<AnimationAssets> animations_; ///< before the templates, which point at it
     std::unique_ptr<TemplateLibrary> templates_;

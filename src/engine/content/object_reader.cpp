@@ -94,6 +94,12 @@ const Template* ObjectReader::FindTemplate(const YamlNode& at, std::string_view 
     return env_.templates->Reference(at, name, *this);
 }
 
+bool ObjectReader::CheckMaterial(const YamlNode& at, std::string_view name) {
+    if (!env_.materials || std::binary_search(env_.materials->begin(), env_.materials->end(), name)) return true;
+    Error(at, fmt::format("unknown material \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.materials)));
+    return false;
+}
+
 bool ObjectReader::CheckScene(const YamlNode& at, std::string_view name) {
     if (!env_.scenes || std::binary_search(env_.scenes->begin(), env_.scenes->end(), name)) return true;
     Error(at, fmt::format("unknown scene \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.scenes)));
