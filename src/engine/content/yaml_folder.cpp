@@ -27,7 +27,8 @@ std::vector<fs::path> YamlFilesIn(const fs::path& dir, FolderPresence presence, 
         faults.Error(dir.string(), "cannot read the folder: " + ec.message());
         return files;
     }
-    while (it != fs::directory_iterator()) {
+    // A failed step leaves the iterator at its end, with ec saying why.
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
         const fs::path path = it->path();
         const std::string name = path.filename().string();
         if (name.starts_with(".")) continue; // hidden files (an editor's, a VCS's) are no content
@@ -48,7 +49,6 @@ std::vector<fs::path> YamlFilesIn(const fs::path& dir, FolderPresence presence, 
         } else {
             files.push_back(path);
         }
-        if (it.increment(ec); ec) break;
     }
     if (ec) faults.Error(dir.string(), "cannot read the folder: " + ec.message());
     std::sort(files.begin(), files.end());
