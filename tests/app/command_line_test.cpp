@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "game_run.h"
+#include "gl_required.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +198,7 @@ std::optional<std::pair<uint32_t, uint32_t>> PngSize(const std::string& path) {
 }
 
 TEST(KickbackProcess, WindowRunWritesTheScreenshot) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the window run needs one (make test runs under xvfb-run)";
+    if (!std::getenv("DISPLAY")) KB_NO_GL("no display: the window run needs one (make test runs under xvfb-run)");
     std::string path = ::testing::TempDir() + "kickback_window_shot.png";
     std::remove(path.c_str());
     auto r = test::RunKickback("--save :memory: --screen 270x480 --frames 4 --screenshot " + path + " --at-frame 2");

@@ -59,6 +59,7 @@ bool App::Prepare() {
             trace_.Event("log", {{"level", LogLevelName(level)}, {"text", text}});
         });
     }
+    haptics_.Start(options_.headless);
     const int w = options_.screenWidth, h = options_.screenHeight;
     // A headless run draws only when it has a picture to save, and then
     // through a context that needs no display.
