@@ -58,7 +58,9 @@ void RouteMap::Build(PhysicsSystem& physics, Vec3 from, Vec3 finish, Vec2 margin
     distance_[size_t(goal)] = 0.f;
     queue.push({0.f, goal});
     while (!queue.empty()) {
-        const auto [d, cell] = queue.top();
+        // Named copies, not a structured binding: the lambda below captures them.
+        const float d = queue.top().first;
+        const int cell = queue.top().second;
         queue.pop();
         if (d > distance_[size_t(cell)]) continue;
         const int x = cell % width_, y = cell / width_;

@@ -1,0 +1,127 @@
+// Arbitrary bytes as a scene file and as a template file of the shipped
+// content, with every behaviour and codec of the game registered: reading
+// must never crash or hang, and what reads without a fault must save to a
+// file that reads again without one, to the same number of objects.
+#include "app/game_types.h"
+#include "engine/content/animation_assets.h"
+#include "engine/content/content_writer.h"
+#include "engine/content/material_file.h"
+#include "engine/content/project_settings.h"
+#include "engine/content/stored_scene.h"
+#include "engine/content/template_library.h"
+#include "engine/content/text_file.h"
+#include "engine/content/yaml_folder.h"
+#include "engine/core/log.h"
+#include "engine/core/template.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kb {
+namespace {
+
+size_t CountObjects(const SceneObject& o) {
+    size_t n = 1;
+    for (const Transform* c : o.GetTransform().Children()) n += CountObjects(c->Owner());
+    return n;
+}
+
+[[noreturn]] void Fail(const char* what, const std::string& saved, const Diagnostics& faults) {
+    std::fprintf(stderr, "%s\n--- saved text ---\n%s\n--- faults ---\n", what, saved.c_str());
+    for (const Diagnostic& d : faults.All()) std::fprintf(stderr, "%s\n", d.Format().c_str());
+    std::abort();
+}
+
+// The shipped content, read once as `kickback check` reads it.
+struct Shipped {
+    ProjectSettings settings;
+    std::vector<std::string> scenes;
+    std::vector<std::string> materials;
+    AnimationAssets animations;
+    std::vector<std::pair<std::string, std::string>> templateTexts; ///< name, text
+
+    Shipped() {
+        const std::filesystem::path dir = std::filesystem::path(KICKBACK_SOURCE_DIR) / "content";
+        Diagnostics faults;
+        settings = ProjectSettings::Load(dir / "settings.yaml", faults);
+        for (const MaterialSettings& m : MaterialFile::Load(dir / "materials.yaml", faults)) materials.push_back(m.name);
+        std::sort(materials.begin(), materials.end());
+        for (const auto& path : YamlFilesIn(dir / "scenes", FolderPresence::Required, faults))
+            scenes.push_back(path.stem().string());
+        std::sort(scenes.begin(), scenes.end());
+        animations.AddDirectory(dir);
+        for (const auto& path : YamlFilesIn(dir / "templates", FolderPresence::Required, faults))
+            if (std::optional<std::string> text = ReadTextFile(path)) templateTexts.emplace_back(path.stem().string(), *text);
+        faults.Append(animations.Faults());
+        if (!faults.Empty()) Fail("the shipped content has faults", "", faults);
+    }
+
+    /// A library of the shipped templates, afresh for each input so that no
+    /// input's template or faults outlive it.
+    std::unique_ptr<TemplateLibrary> Templates() {
+        auto lib = std::make_unique<TemplateLibrary>(settings, CodecRegistry::Get(), &scenes, &animations);
+        lib->CheckMaterialsAgainst(&materials);
+        for (const auto& [name, text] : templateTexts) lib->Add(name, name + ".yaml", text);
+        return lib;
+    }
+
+    ReadEnvironment Environment(TemplateLibrary& templates) {
+        ReadEnvironment env;
+        env.settings = &settings;
+        env.templates = &templates;
+        env.scenes = &scenes;
+        env.animations = &animations;
+        env.materials = &materials;
+        return env;
+    }
+};
+
+void Check(std::string_view text) {
+    static Shipped* shipped = [] {
+        Log::SetConsoleLevel(LogLevel::Error);
+        RegisterGameTypes();
+        return new Shipped();
+    }();
+    std::unique_ptr<TemplateLibrary> library = shipped->Templates();
+    TemplateLibrary& templates = *library;
+    templates.Add("fuzz", "fuzz.yaml", std::string(text));
+    templates.BuildAll();
+    const ReadEnvironment env = shipped->Environment(templates);
+    ContentWriter writer(&shipped->settings);
+
+    Diagnostics faults;
+    std::unique_ptr<StoredScene> stored = StoredScene::Read(text, "fuzz", "fuzz.yaml", env, faults);
+    if (stored) {
+        const std::string saved = writer.SceneText(stored->Roots());
+        Diagnostics again;
+        std::unique_ptr<StoredScene> reloaded = StoredScene::Read(saved, "again", "again.yaml", env, again);
+        if (!reloaded) Fail("a saved scene does not read again", saved, again);
+        size_t before = 0, after = 0;
+        for (const SceneObject* r : stored->Roots()) before += CountObjects(*r);
+        for (const SceneObject* r : reloaded->Roots()) after += CountObjects(*r);
+        if (before != after) Fail("a saved scene reads to a different number of objects", saved, again);
+    }
+
+    if (const Template* t = templates.Find("fuzz")) {
+        const std::string saved = writer.TemplateText(t->Root());
+        templates.Add("fuzz_saved", "fuzz_saved.yaml", saved);
+        templates.BuildAll();
+        const Template* again = templates.Find("fuzz_saved");
+        if (!again) Fail("a saved template does not read again", saved, templates.Faults());
+        if (CountObjects(again->Root()) != CountObjects(t->Root()))
+            Fail("a saved template reads to a different number of objects", saved, templates.Faults());
+    }
+}
+
+} // namespace
+} // namespace kb
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    kb::Check(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
