@@ -53,6 +53,29 @@ TEST(CommandLineTest, DefaultsFollowTheContract) {
     EXPECT_FALSE(cl->options.level);
 }
 
+TEST(CommandLineTest, ALandscapeScreenOpensAsAWindowAroundThePortraitGameScreen) {
+    struct Case {
+        const char* screen;
+        int width, height, windowWidth, windowHeight;
+    };
+    const Case cases[] = {
+        {"1280x720", 405, 720, 1280, 720},   // letterboxed: the interface keeps its portrait layout
+        {"1920x1080", 608, 1080, 1920, 1080},
+        {"720x720", 720, 720, 0, 0},         // not landscape: the screen is the window
+        {"1080x1920", 1080, 1920, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        std::string error;
+        auto cl = Parse({"--screen", c.screen}, &error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_EQ(cl->options.screenWidth, c.width);
+        EXPECT_EQ(cl->options.screenHeight, c.height);
+        EXPECT_EQ(cl->options.windowWidth, c.windowWidth);
+        EXPECT_EQ(cl->options.windowHeight, c.windowHeight);
+    }
+}
+
 TEST(CommandLineTest, Subcommands) {
     std::string error;
     auto check = Parse({"check", "some/dir"}, &error);
@@ -288,25 +311,12 @@ TEST(KickbackProcess, AMissingStartSceneOrBrokenContentExitsOne) {
 namespace kb {
 namespace {
 
-TEST(KickbackProcess, AMissingEntrySceneKeepsTheLoadingScreenWithOneError) {
+TEST(KickbackProcess, AnEntrySceneThatIsNotThereStopsTheStartWithItsLine) {
     std::string dir = ContentDir("noentry", "startScene: boot\n",
                                  {{"scenes/boot.yaml", "objects:\n  - name: Loading\n    components:\n      - AppManager: {_gameEntrySceneName: nowhere, _loadingScreenTime: 0.1}\n"}});
-    auto r = test::RunKickback("--headless --save :memory: --frames 30 --trace - --content " + dir);
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    std::istringstream lines(r.out);
-    std::string line;
-    int errors = 0, scenes = 0;
-    while (std::getline(lines, line)) {
-        if (!line.starts_with("{")) continue;
-        auto j = nlohmann::json::parse(line);
-        if (j["type"] == "log" && j["level"] == "error") {
-            ++errors;
-            EXPECT_EQ(j["text"], "no scene named \"nowhere\"");
-        }
-        scenes += j["type"] == "scene";
-    }
-    EXPECT_EQ(errors, 1);
-    EXPECT_EQ(scenes, 1); // still the start-up scene
+    auto r = test::RunKickback("--headless --save :memory: --frames 30 --content " + dir);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("scenes/boot.yaml:4:43: unknown scene \"nowhere\""), std::string::npos) << r.out;
 }
 
 } // namespace
