@@ -16,6 +16,11 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "kickback-tests-XXXXXX").string();
         if (!mkdtemp(pattern.data())) return; // TempDir() falls back to /tmp
         path_ = pattern;
+        // Others may pass through (not list): tests that drop to another
+        // user to check permissions reach their own folders inside.
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                std::filesystem::perms::others_exec, ignored);
         setenv("TEST_TMPDIR", (path_ + "/").c_str(), 1);
     }
     ~PrivateTempDir() {
