@@ -31,6 +31,7 @@
 #include "player/player_movement.h"
 #include "player/player_shooting.h"
 #include "player/ragdoll_activator.h"
+#include "props/activate_on_enter.h"
 #include "props/destroy_timer.h"
 #include "props/environment_setter.h"
 #include "props/fall_limit.h"
@@ -48,7 +49,7 @@ void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
-                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, UnparentOnAwake, Finish, MoveObjectsAB,
+                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, ActivateOnEnter, UnparentOnAwake, Finish, MoveObjectsAB,
                   InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,
                   EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
                   EnvironmentSetter, LightingSettings, SkySetter>();

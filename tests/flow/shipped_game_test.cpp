@@ -82,8 +82,8 @@ TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
     GameRun run = Play(kWinAndContinue, 230, save.string());
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.Of("haptic").empty());
-    // Level number 4 with three tutorials and three looping levels: looping entry 4 mod 3.
-    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Level2"})", R"({"name":"Level3"})"}));
+    // Level number 4 with two tutorials and eight looping levels: looping entry 4, the fifth level.
+    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Level5"})", R"({"name":"Level6"})"}));
     EXPECT_EQ(run.Of("analytics"),
               (Strings{R"({"name":"level_5","status":"start"})", R"({"name":"level_5","status":"complete"})"}));
     EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Level","value":5})", R"({"key":"Coins","value":50})"}));
