@@ -10,7 +10,7 @@ JOBS ?= $(shell mem=$$(awk '/^MemAvailable:/ {print int($$2 / 1500000)}' /proc/m
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build play test bench test-asan fuzz install clean
+.PHONY: deps configure build play test test-crash bench test-asan fuzz install clean
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,11 @@ play: configure
 test: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback kickback-tests
 	@scripts/run-tests build/release
+
+# The kill -9 suite at full length: 1,000 games killed at random moments.
+test-crash: configure
+	@cmake --build --preset release -j $(JOBS) --target kickback-tests
+	KICKBACK_CRASH_TRIALS=$${KICKBACK_CRASH_TRIALS:-1000} ./build/release/kickback-tests --gtest_filter='ProgressStoreCrash.*'
 
 bench: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback-bench

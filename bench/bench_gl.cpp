@@ -1,7 +1,7 @@
 #include "bench_gl.h"
 
+#include "engine/app/window.h"
 #include "engine/core/log.h"
-#include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 
 #include <ctime>

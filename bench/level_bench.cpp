@@ -11,9 +11,9 @@
 #include "allocation_counter.h"
 
 #include "app/game_session.h"
+#include "app/game_types.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/physics_system.h"
-#include "flow/game_types.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 //   GALLIUM_NOOP=1 xvfb-run -a ./build/release/kickback-bench --benchmark_filter=Render
 #include "bench_gl.h"
 
-#include "engine/render/demo_scene.h"
+#include "app/demo_scene.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_emitter.h"

@@ -10,9 +10,9 @@
 #include "allocation_counter.h"
 #include "bench_gl.h"
 
+#include "app/demo_scene.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
-#include "engine/render/demo_scene.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/material_library.h"

@@ -1,4 +1,5 @@
-// Progress-store writes: throughput and 99th-percentile latency of SetInt
+// Progress-store commits: throughput and 99th-percentile latency of SetInt
+// followed by Flush (the writer thread's commit; the game thread only queues)
 // with the store's durability settings (WAL, synchronous=FULL), with WAL and
 // synchronous=NORMAL, and with SQLite's defaults (rollback journal,
 // synchronous=FULL). StoreDurabilityRatio interleaves the settings write by
@@ -71,10 +72,11 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[index];
 }
 
-// One timed SetInt in microseconds.
+// One timed commit in microseconds.
 double TimedWrite(ProgressStore& store, int value) {
     auto start = std::chrono::steady_clock::now();
     store.SetInt("Coins", value);
+    store.Flush(std::chrono::seconds(10));
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -2,8 +2,8 @@
 // A headless run for game behaviour tests: an App with an in-memory store,
 // service outboxes in a temporary folder, a memory trace, and helpers to
 // run frames and read the trace back.
+#include "engine/app/app.h"
 #include "engine/core/template.h"
-#include "engine/platform/app.h"
 #include "flow/game_manager.h"
 #include "flow/levels_container.h"
 

@@ -3,9 +3,9 @@
 // templates into a headless run: the game's types registered, the content
 // read, its materials and physics settings given to the run.
 #include "app/game_session.h"
+#include "app/game_types.h"
+#include "engine/app/app.h"
 #include "engine/content/content.h"
-#include "engine/platform/app.h"
-#include "flow/game_types.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The kickback command line: options into AppOptions, one-line errors.
-#include "engine/platform/app_options.h"
+#include "engine/app/app_options.h"
 
 #include <optional>
 #include <string>

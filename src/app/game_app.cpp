@@ -2,10 +2,10 @@
 
 #include "app/command_line.h"
 #include "app/game_session.h"
+#include "app/game_types.h"
 #include "app/level_count.h"
 #include "engine/content/content_check.h"
 #include "engine/content/content_dir.h"
-#include "flow/game_types.h"
 
 #include <cstdio>
 #include <iostream>

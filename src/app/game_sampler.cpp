@@ -1,5 +1,6 @@
 #include "app/game_sampler.h"
 
+#include "enemies/arrow_enemy.h"
 #include "enemies/bullet.h"
 #include "enemies/enemy_health.h"
 #include "engine/core/scene.h"
@@ -19,7 +20,9 @@ nlohmann::json SampleGame(const Scene& scene) {
         if (!enemy->IsDead()) ++enemiesAlive;
     // A bullet counts until its behaviour removes itself after the pop.
     const size_t bullets = scene.FindAll<Bullet>().size();
-    return {{"hips", hips}, {"enemies_alive", enemiesAlive}, {"bullets", bullets}};
+    int arrows = 0;
+    for (const ArrowEnemy* arrow : scene.FindAll<ArrowEnemy>()) arrows += arrow->Shown();
+    return {{"hips", hips}, {"enemies_alive", enemiesAlive}, {"bullets", bullets}, {"arrows", arrows}};
 }
 
 } // namespace kb

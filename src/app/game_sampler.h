@@ -6,7 +6,8 @@ namespace kb {
 
 class Scene;
 
-/// hips: the character's hips position or null; enemies_alive; bullets.
+/// hips: the character's hips position or null; enemies_alive; bullets;
+/// arrows: how many threat arrows show.
 nlohmann::json SampleGame(const Scene& scene);
 
 } // namespace kb

@@ -1,15 +1,18 @@
 #include "app/game_session.h"
 
+#include "app/demo_scene.h"
 #include "app/game_sampler.h"
 #include "engine/content/content_check.h"
 #include "engine/physics/physics_system.h"
-#include "engine/render/demo_scene.h"
 
 #include <cstdio>
 
 namespace kb {
 
 GameSession::GameSession(AppOptions options, const std::filesystem::path& contentDir) : options_(std::move(options)) {
+    // Sprites are named relative to the folder the content came from, which
+    // the options leave empty when it was found next to the executable.
+    options_.contentDir = contentDir.string();
     Diagnostics faults;
     contentOk_ = content_.Load(contentDir, faults);
     for (const Diagnostic& d : faults.All()) std::fprintf(stderr, "%s\n", d.Format().c_str());

@@ -3,8 +3,8 @@
 // with the project's settings, materials, scenes, interface and trace
 // sampler in place, and the start scene loaded. The kickback program runs
 // one; benchmarks and in-process tests drive one frame by frame.
+#include "engine/app/app.h"
 #include "engine/content/content.h"
-#include "engine/platform/app.h"
 #include "engine/ui/ui_system.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "camera/camera_offset.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 
 namespace kb {
 

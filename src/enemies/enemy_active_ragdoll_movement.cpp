@@ -3,10 +3,10 @@
 #include "enemies/enemy_health.h"
 #include "enemies/raycast_target.h"
 #include "engine/core/scene.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/body.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/random.h"
+#include "engine/util/random.h"
 #include "flow/game_manager.h"
 #include "player/player_movement.h"
 

@@ -1,8 +1,8 @@
 #include "enemies/enemy_emoji_status.h"
 
-#include "engine/core/scene_object.h"
 #include "engine/core/scene.h"
-#include "engine/platform/random.h"
+#include "engine/core/scene_object.h"
+#include "engine/util/random.h"
 
 namespace kb {
 

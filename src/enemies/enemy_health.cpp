@@ -3,7 +3,7 @@
 #include "enemies/enemy_active_ragdoll.h"
 #include "enemies/enemy_emoji_status.h"
 #include "engine/core/scene.h"
-#include "player/on_collision_damage.h"
+#include "props/on_collision_damage.h"
 
 namespace kb {
 

@@ -13,6 +13,10 @@
 #include "flow/levels_container.h"
 #include "ui/ui_manager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace kb {
 namespace {
 
@@ -31,12 +35,16 @@ void GameManager::Declare(Declaration<GameManager>& d) {
         .Method("Init", &GameManager::Init);
 }
 
-int GameManager::LevelNum() const { return openedLevel_ >= 0 ? openedLevel_ : Store().GetInt(kLevelKey, 0); }
+// A damaged or hand-edited store may hold any 32-bit value; levels count
+// from 0 and leave room for the next one, coins are never negative.
+int GameManager::LevelNum() const {
+    return openedLevel_ >= 0 ? openedLevel_ : std::clamp(Store().GetInt(kLevelKey, 0), 0, INT_MAX - 1);
+}
 void GameManager::SetLevelNum(int value) {
     openedLevel_ = -1;
     Store().SetInt(kLevelKey, value);
 }
-int GameManager::Coins() const { return Store().GetInt(kCoinsKey, 0); }
+int GameManager::Coins() const { return std::max(Store().GetInt(kCoinsKey, 0), 0); }
 void GameManager::SetCoins(int value) { Store().SetInt(kCoinsKey, value); }
 bool GameManager::HapticEnabled() const { return Store().GetInt(kHapticKey, 1) == 1; }
 void GameManager::SetHapticEnabled(bool on) { Store().SetInt(kHapticKey, on ? 1 : 0); }
@@ -58,7 +66,8 @@ void GameManager::OnStart() {
 void GameManager::Init() {
     Scene& scene = GetScene();
     if (SceneObject* old = _curLevel.Get()) scene.Destroy(old);
-    const Template* level = _levelsContainer ? _levelsContainer->GetLevelPrefab(LevelNum()) : nullptr;
+    builtLevel_ = LevelNum();
+    const Template* level = _levelsContainer ? _levelsContainer->GetLevelPrefab(builtLevel_) : nullptr;
     // The last level's look goes with it: a level that sets none shows the
     // scene's own environment, one that does writes over it as it is built.
     RenderEnvironment::RestoreDefault();
@@ -98,8 +107,13 @@ void GameManager::OnLevelFinished(bool success) {
         SendProgression(ProgressionStatus::Complete);
         if (ui) ui->ChangeState(UIState::Finish);
         _isFinished = true;
-        SetLevelNum(LevelNum() + 1);
-        SetCoins(Coins() + _coinsAddByLvl);
+        // The level after the one played (not the stored one plus one: a second
+        // game on the same save may have moved it meanwhile), and the coins,
+        // in one transaction so a crash never keeps one without the other.
+        const int64_t coins = int64_t(Coins()) + _coinsAddByLvl;
+        openedLevel_ = -1;
+        Store().SetInts({{kLevelKey, std::min(builtLevel_ + 1, INT_MAX - 1)},
+                         {kCoinsKey, int(std::clamp<int64_t>(coins, 0, INT_MAX))}});
     } else {
         if (ui) ui->ChangeState(UIState::Lose);
         SendProgression(ProgressionStatus::Fail);

@@ -8,6 +8,9 @@
 // count. And Init clears the finished flag, so a level behaves the same
 // whether the one before it was won or lost.
 //
+// A win writes the level after the one built (so two games on one save
+// never skip a level) and the coins in one transaction.
+//
 // Every level built is a trace event: level {name: <the copy's name>}.
 //
 // A run asked to open a level (the run's OpenLevel) plays that one instead
@@ -72,6 +75,7 @@ private:
 
     static inline Ref<GameManager> instance_;
     bool outcomeReported_ = false;
+    int builtLevel_ = 0;    ///< the level number Init built
     int openedLevel_ = -1; ///< the run's opened level until a win moves on; -1: none
     std::string playedLevel_; ///< progression name of the level built last, kept over the win's advance
 };

@@ -1,6 +1,7 @@
 #include "flow/level.h"
 
 #include "camera/camera_follow.h"
+#include "enemies/arrow_manager.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/core/trace.h"
@@ -29,6 +30,8 @@ void Level::OnStart() {
     if (fixedDeltaTime == 0.f) fixedDeltaTime = time.fixedDeltaTime;
     time.fixedDeltaTime = fixedDeltaTime;
     for (DestroyTimer* leftover : scene.FindAll<DestroyTimer>()) scene.Destroy(&leftover->Owner());
+    // By then the level's enemies and finish are awake.
+    if (ArrowManager* arrows = ArrowManager::Instance()) arrows->Invoke("Init", kArrowsDelay);
     if (cameraToSpawn) scene.Instantiate(*cameraToSpawn, &Owner());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The root of every level copy: before its first frame it ends any slow
-// motion left from the last level, removes short-lived leftovers and brings
-// the level's own camera; every frame it hands the camera the character's
+// motion left from the last level, removes short-lived leftovers, arms the
+// threat arrows and brings the level's own camera; every frame it hands the camera the character's
 // hips while the camera has no target. Its first frame traces the fog,
 // ambient light and sky the level's setters put in force
 // (`environment{fog,ambient,sky}`).
@@ -23,6 +23,8 @@ public:
     Ref<RaycastTarget> raycastTarget; ///< scene: the level's line-of-sight caster
     /// The fixed step seen when the first level of this run started; 0 until then.
     static inline float fixedDeltaTime = 0.f;
+    /// Seconds of game time from the level's first-frame step to its arrows.
+    static constexpr float kArrowsDelay = 0.1f;
 
     static void Declare(Declaration<Level>& d) {
         d.Field("cameraToSpawn", &Level::cameraToSpawn, "camera template copied under the level")

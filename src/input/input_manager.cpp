@@ -1,8 +1,8 @@
 #include "input/input_manager.h"
 
-#include "engine/math/mathf.h"
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"
+#include "engine/math/math_util.h"
 
 namespace kb {
 

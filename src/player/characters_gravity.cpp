@@ -1,7 +1,7 @@
 #include "player/characters_gravity.h"
 
 #include "engine/core/time.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/physics.h"
 #include "player/character_bodies.h"
 

@@ -1,7 +1,7 @@
 #include "player/player_movement.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 
 namespace kb {
 

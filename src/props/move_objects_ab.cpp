@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "props/i_effect.h"
 
 #include <algorithm>

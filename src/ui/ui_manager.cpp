@@ -1,8 +1,8 @@
 #include "ui/ui_manager.h"
 
+#include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
-#include "engine/platform/app.h"
 #include "flow/game_manager.h"
 #include "ui/ui_element.h"
 

@@ -120,7 +120,7 @@ TEST(KickbackProcess, TraceSamplesEveryNFramesAndRepeats) {
         auto j = nlohmann::json::parse(line);
         if (j["type"] == "sample") {
             sampleFrames.push_back(j["frame"]);
-            EXPECT_TRUE(j.contains("hips") && j.contains("enemies_alive") && j.contains("bullets"));
+            EXPECT_TRUE(j.contains("hips") && j.contains("enemies_alive") && j.contains("bullets") && j.contains("arrows"));
         }
     }
     EXPECT_EQ(sampleFrames, (std::vector<int>{0, 2, 4}));

@@ -1,8 +1,8 @@
 #include "camera/follow_object.h"
 
+#include "app/game_types.h"
 #include "engine/core/scene.h"
-#include "engine/math/mathf.h"
-#include "flow/game_types.h"
+#include "engine/math/math_util.h"
 #include "game_test_context.h"
 
 #include <gtest/gtest.h>

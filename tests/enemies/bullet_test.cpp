@@ -1,10 +1,10 @@
+#include "app/game_types.h"
 #include "enemies/bullet.h"
 #include "enemies/enemy_health.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/body.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/sphere_collider.h"
-#include "flow/game_types.h"
 #include "game_test_context.h"
 
 #include <gtest/gtest.h>

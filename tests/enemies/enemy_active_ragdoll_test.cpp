@@ -1,7 +1,7 @@
+#include "app/game_types.h"
 #include "enemy_rig.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "flow/game_manager.h"
-#include "flow/game_types.h"
 #include "flow/levels_container.h"
 #include "game_test_context.h"
 

@@ -1,5 +1,5 @@
+#include "app/game_types.h"
 #include "engine/content/content_test_env.h"
-#include "flow/game_types.h"
 
 #include <gtest/gtest.h>
 

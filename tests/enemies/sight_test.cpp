@@ -9,7 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/body.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"

@@ -62,6 +62,30 @@ TEST(ReplayTest, TheWinReplayReachesTheFinishOfTheFirstLevel) {
     EXPECT_GE(jumps, 10);
 }
 
+// The arrows in the win replay: at frame 850 the character is high above
+// the landing, the finish about 20 m away and off the screen, so its arrow
+// shows; from frame 1020 the character is down by the finish, which is on
+// the screen, and no arrow shows. A dead enemy's arrow never shows: at
+// most one arrow per live enemy and one for the finish.
+TEST(ReplayTest, TheWinReplaysArrowsPointAtTheFinishWhileItIsOffScreenAndNeverAtTheDead) {
+    const GameRun run = PlayReplay("win.txt", kWinFrames);
+    ASSERT_EQ(run.exitCode, 0);
+    int samples = 0;
+    for (const auto& e : run.events) {
+        if (e["type"] != "sample") continue;
+        ++samples;
+        const int frame = e["frame"], arrows = e["arrows"], alive = e["enemies_alive"];
+        EXPECT_LE(arrows, alive + 1) << "frame " << frame;
+        if (frame == 850) {
+            EXPECT_GE(arrows, 1);
+        }
+        if (frame >= 1020 && frame <= 1100) {
+            EXPECT_EQ(arrows, 0) << "frame " << frame;
+        }
+    }
+    EXPECT_GT(samples, kWinFrames / 2);
+}
+
 TEST(ReplayTest, TheDeathReplayDiesOnAnEnemyAndLosesASecondLater) {
     const GameRun run = PlayReplay("death.txt", kDeathFrames);
     ASSERT_EQ(run.exitCode, 0);

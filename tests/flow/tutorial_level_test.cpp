@@ -1,5 +1,6 @@
 // The first tutorial level as shipped: the real content's template, copied
 // into a headless game with real physics.
+#include "app/game_types.h"
 #include "enemies/enemy_active_ragdoll_movement.h"
 #include "enemies/enemy_health.h"
 #include "engine/core/scene.h"
@@ -10,12 +11,11 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
-#include "flow/game_types.h"
 #include "game_test_context.h"
-#include "shipped_content.h"
-#include "player/on_collision_damage.h"
 #include "player/player_movement.h"
 #include "props/finish.h"
+#include "props/on_collision_damage.h"
+#include "shipped_content.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "app/game_types.h"
 #include "engine/core/template.h"
-#include "flow/game_types.h"
 #include "game_test_context.h"
 #include "input/input_manager.h"
 #include "input/input_manager_joystick.h"

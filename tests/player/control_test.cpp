@@ -1,8 +1,8 @@
 #include "player/control.h"
 
+#include "app/game_types.h"
 #include "engine/core/template.h"
-#include "engine/math/mathf.h"
-#include "flow/game_types.h"
+#include "engine/math/math_util.h"
 #include "game_test_context.h"
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"

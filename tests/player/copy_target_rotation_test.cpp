@@ -1,9 +1,9 @@
+#include "app/game_types.h"
 #include "engine/anim/animator.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/body.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/drive_joint.h"
-#include "flow/game_types.h"
 #include "game_test_context.h"
 #include "player/copy_target_rotation.h"
 

@@ -1,9 +1,9 @@
 #include "player/ik_handler.h"
 
+#include "app/game_types.h"
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
-#include "engine/math/mathf.h"
-#include "flow/game_types.h"
+#include "engine/math/math_util.h"
 #include "game_test_context.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
+#include "app/game_types.h"
 #include "camera/camera_follow.h"
 #include "engine/core/template.h"
 #include "engine/physics/body.h"
 #include "engine/physics/box_collider.h"
 #include "flow/game_manager.h"
-#include "flow/game_types.h"
 #include "flow/levels_container.h"
 #include "game_test_context.h"
-#include "player/on_collision_damage.h"
 #include "player/player_health.h"
 #include "player/ragdoll_activator.h"
+#include "props/on_collision_damage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "player/player_shooting.h"
 
+#include "app/game_types.h"
 #include "camera/camera_follow.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
@@ -7,7 +8,6 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/particle_system.h"
 #include "flow/game_manager.h"
-#include "flow/game_types.h"
 #include "flow/levels_container.h"
 #include "game_test_context.h"
 #include "input/input_manager_joystick.h"

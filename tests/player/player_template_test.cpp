@@ -1,6 +1,7 @@
 // The shipped character as the levels copy it: it stands on a floor, its
 // shots flash at both muzzles and the flashes go away by themselves while
 // the muzzles stay, and it goes limp at death.
+#include "app/game_types.h"
 #include "camera/camera_follow.h"
 #include "engine/content/diagnostics.h"
 #include "engine/content/template_library.h"
@@ -10,16 +11,15 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/particle_system.h"
 #include "flow/game_manager.h"
-#include "flow/game_types.h"
 #include "flow/levels_container.h"
 #include "game_test_context.h"
-#include "shipped_content.h"
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
 #include "player/characters_gravity.h"
 #include "player/player_health.h"
 #include "player/player_movement.h"
 #include "player/player_shooting.h"
+#include "shipped_content.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "props/finish.h"
 
+#include "app/game_types.h"
 #include "camera/camera_follow.h"
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
@@ -7,7 +8,6 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/particle_system.h"
 #include "flow/game_manager.h"
-#include "flow/game_types.h"
 #include "game_test_context.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The interface's state views come from scene files: a list of value
 // structs holding references to elements of the same file.
+#include "app/game_types.h"
 #include "engine/content/content_test_env.h"
 #include "engine/content/content_writer.h"
 #include "engine/core/scene.h"
-#include "flow/game_types.h"
 #include "engine/ui/button.h"
 #include "ui/ui_element.h"
 #include "ui/ui_manager.h"

@@ -1,7 +1,7 @@
 #include "engine/anim/clip_playback.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 
 #include <algorithm>
 #include <cmath>

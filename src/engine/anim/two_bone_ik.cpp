@@ -1,6 +1,6 @@
 #include "engine/anim/two_bone_ik.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 
 #include <algorithm>
 #include <cmath>

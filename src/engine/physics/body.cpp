@@ -89,51 +89,57 @@ void Body::Leave() {
         if (c->StaysActive()) c->Attach(c->NearestBody());
 }
 
-PhysicsWorld* Body::World() const { return id_ ? &system_->World() : nullptr; }
+PhysicsBody* Body::Simulated() const { return id_ ? system_->World().Body(id_) : nullptr; }
 
 template <class V>
-void Body::Apply(V& field, V value, void (PhysicsWorld::*set)(BodyId, V), V (PhysicsWorld::*get)(BodyId) const) {
-    PhysicsWorld* w = World();
-    if (!w) {
+void Body::Apply(V& field, V value, void (PhysicsBody::*set)(V), V (PhysicsBody::*get)() const) {
+    PhysicsBody* b = Simulated();
+    if (!b) {
         field = value;
         return;
     }
-    (w->*set)(id_, value);
-    field = (w->*get)(id_);  // a refused value leaves the old one
+    (b->*set)(value);
+    field = (b->*get)();  // a refused value leaves the old one
 }
 
-void Body::SetMass(float kilograms) { Apply(mass_, kilograms, &PhysicsWorld::SetMass, &PhysicsWorld::GetMass); }
-void Body::SetDrag(float drag) { Apply(drag_, drag, &PhysicsWorld::SetDrag, &PhysicsWorld::GetDrag); }
-void Body::SetAngularDrag(float angularDrag) { Apply(angularDrag_, angularDrag, &PhysicsWorld::SetAngularDrag, &PhysicsWorld::GetAngularDrag); }
-void Body::SetUseGravity(bool useGravity) { Apply(useGravity_, useGravity, &PhysicsWorld::SetUseGravity, &PhysicsWorld::GetUseGravity); }
-void Body::SetKinematic(bool kinematic) { Apply(isKinematic_, kinematic, &PhysicsWorld::SetKinematic, &PhysicsWorld::IsKinematic); }
-void Body::SetFreezeRotation(bool freeze) { Apply(freezeRotation_, freeze, &PhysicsWorld::SetFreezeRotation, &PhysicsWorld::GetFreezeRotation); }
+void Body::SetMass(float kilograms) { Apply(mass_, kilograms, &PhysicsBody::SetMass, &PhysicsBody::Mass); }
+void Body::SetDrag(float drag) { Apply(drag_, drag, &PhysicsBody::SetDrag, &PhysicsBody::Drag); }
+void Body::SetAngularDrag(float angularDrag) { Apply(angularDrag_, angularDrag, &PhysicsBody::SetAngularDrag, &PhysicsBody::AngularDrag); }
+void Body::SetUseGravity(bool useGravity) { Apply(useGravity_, useGravity, &PhysicsBody::SetUseGravity, &PhysicsBody::UseGravity); }
+void Body::SetKinematic(bool kinematic) { Apply(isKinematic_, kinematic, &PhysicsBody::SetKinematic, &PhysicsBody::IsKinematic); }
+void Body::SetFreezeRotation(bool freeze) { Apply(freezeRotation_, freeze, &PhysicsBody::SetFreezeRotation, &PhysicsBody::FreezeRotation); }
 void Body::SetSolverIterations(int iterations) {
-    Apply(solverIterations_, iterations, &PhysicsWorld::SetSolverIterations, &PhysicsWorld::GetSolverIterations);
+    Apply(solverIterations_, iterations, &PhysicsBody::SetSolverIterations, &PhysicsBody::SolverIterations);
 }
 void Body::SetSolverVelocityIterations(int iterations) {
-    Apply(solverVelocityIterations_, iterations, &PhysicsWorld::SetVelocitySolverIterations, &PhysicsWorld::GetVelocitySolverIterations);
+    Apply(solverVelocityIterations_, iterations, &PhysicsBody::SetVelocitySolverIterations, &PhysicsBody::VelocitySolverIterations);
 }
 void Body::SetMaxAngularVelocity(float radiansPerSecond) {
-    Apply(maxAngularVelocity_, radiansPerSecond, &PhysicsWorld::SetMaxAngularVelocity, &PhysicsWorld::GetMaxAngularVelocity);
+    Apply(maxAngularVelocity_, radiansPerSecond, &PhysicsBody::SetMaxAngularVelocity, &PhysicsBody::MaxAngularVelocity);
 }
 
-Vec3 Body::Velocity() const { return id_ ? World()->GetVelocity(id_) : Vec3(0.f); }
-void Body::SetVelocity(Vec3 velocity) {
-    if (PhysicsWorld* w = World()) w->SetVelocity(id_, velocity);
+Vec3 Body::Velocity() const {
+    const PhysicsBody* b = Simulated();
+    return b ? b->Velocity() : Vec3(0.f);
 }
-Vec3 Body::AngularVelocity() const { return id_ ? World()->GetAngularVelocity(id_) : Vec3(0.f); }
+void Body::SetVelocity(Vec3 velocity) {
+    if (PhysicsBody* b = Simulated()) b->SetVelocity(velocity);
+}
+Vec3 Body::AngularVelocity() const {
+    const PhysicsBody* b = Simulated();
+    return b ? b->AngularVelocity() : Vec3(0.f);
+}
 void Body::SetAngularVelocity(Vec3 angularVelocity) {
-    if (PhysicsWorld* w = World()) w->SetAngularVelocity(id_, angularVelocity);
+    if (PhysicsBody* b = Simulated()) b->SetAngularVelocity(angularVelocity);
 }
 void Body::AddForce(Vec3 force, ForceMode mode) {
-    if (PhysicsWorld* w = World()) w->AddForce(id_, force, mode);
+    if (PhysicsBody* b = Simulated()) b->AddForce(force, mode);
 }
 void Body::AddTorque(Vec3 torque, ForceMode mode) {
-    if (PhysicsWorld* w = World()) w->AddTorque(id_, torque, mode);
+    if (PhysicsBody* b = Simulated()) b->AddTorque(torque, mode);
 }
 void Body::AddForceAtPosition(Vec3 force, Vec3 point, ForceMode mode) {
-    if (PhysicsWorld* w = World()) w->AddForceAtPosition(id_, force, point, mode);
+    if (PhysicsBody* b = Simulated()) b->AddForceAtPosition(force, point, mode);
 }
 
 void Body::MovePosition(Vec3 position) {
@@ -143,12 +149,24 @@ void Body::MoveRotation(Quat rotation) {
     if (id_) moveRotation_ = Normalized(rotation);
 }
 
-Vec3 Body::Position() const { return id_ ? World()->GetPosition(id_) : GetTransform().Position(); }
-Quat Body::Rotation() const { return id_ ? World()->GetRotation(id_) : GetTransform().Rotation(); }
-Vec3 Body::WorldCenterOfMass() const { return id_ ? World()->GetCenterOfMass(id_) : GetTransform().Position(); }
-bool Body::IsSleeping() const { return id_ && World()->IsSleeping(id_); }
+Vec3 Body::Position() const {
+    const PhysicsBody* b = Simulated();
+    return b ? b->Position() : GetTransform().Position();
+}
+Quat Body::Rotation() const {
+    const PhysicsBody* b = Simulated();
+    return b ? b->Rotation() : GetTransform().Rotation();
+}
+Vec3 Body::WorldCenterOfMass() const {
+    const PhysicsBody* b = Simulated();
+    return b ? b->CenterOfMass() : GetTransform().Position();
+}
+bool Body::IsSleeping() const {
+    const PhysicsBody* b = Simulated();
+    return b && b->IsSleeping();
+}
 void Body::WakeUp() {
-    if (PhysicsWorld* w = World()) w->WakeUp(id_);
+    if (PhysicsBody* b = Simulated()) b->WakeUp();
 }
 
 void Body::RememberPose() {
@@ -167,8 +185,10 @@ void Body::PushPose(PhysicsWorld& world) {
     syncedRotation_ = rotation;
     const Vec3 p = movePosition_.value_or(position);
     const Quat q = moveRotation_.value_or(rotation);
-    if (isKinematic_) world.MoveKinematic(id_, p, q);
-    else world.SetPose(id_, p, q);
+    PhysicsBody* b = world.Body(id_);
+    if (!b) return;
+    if (isKinematic_) b->MoveKinematic(p, q);
+    else b->SetPose(p, q);
 }
 
 void Body::PullPose(PhysicsWorld& world) {
@@ -178,7 +198,8 @@ void Body::PullPose(PhysicsWorld& world) {
         if (!movePosition_ && !moveRotation_) return;
         t.SetPositionAndRotation(movePosition_.value_or(syncedPosition_), moveRotation_.value_or(syncedRotation_));
     } else {
-        t.SetPositionAndRotation(world.GetPosition(id_), world.GetRotation(id_));
+        const PhysicsBody* b = world.Body(id_);
+        if (b) t.SetPositionAndRotation(b->Position(), b->Rotation());
     }
     movePosition_.reset();
     moveRotation_.reset();

@@ -25,6 +25,7 @@
 namespace kb {
 
 class Collider;
+class PhysicsBody;
 class PhysicsSystem;
 class PhysicsWorld;
 
@@ -88,8 +89,9 @@ private:
     friend class Collider;
     friend class PhysicsSystem;
 
-    template <class V> void Apply(V& field, V value, void (PhysicsWorld::*set)(BodyId, V), V (PhysicsWorld::*get)(BodyId) const);
-    PhysicsWorld* World() const;
+    template <class V> void Apply(V& field, V value, void (PhysicsBody::*set)(V), V (PhysicsBody::*get)() const);
+    /// The body in the world, or null while out of it.
+    PhysicsBody* Simulated() const;
     void Enter();
     void Leave();
     /// Before a step: the object's new pose, or the move target, goes to the world.

@@ -1,6 +1,6 @@
 #include "engine/physics/bullet_shape.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/bullet_convert.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>

@@ -37,23 +37,27 @@ void Collider::OnDisable() {
     system_ = nullptr;
 }
 
+PhysicsCollider* Collider::Simulated() const { return id_ ? system_->World().Collider(id_) : nullptr; }
+
 void Collider::SetTrigger(bool trigger) {
     isTrigger_ = trigger;
-    if (id_) system_->World().SetTrigger(id_, trigger);
+    if (PhysicsCollider* c = Simulated()) c->SetTrigger(trigger);
 }
 
 void Collider::SetFriction(float friction) {
     friction_ = friction;
-    if (!id_) return;
-    system_->World().SetFriction(id_, friction);
-    friction_ = system_->World().GetFriction(id_);  // a refused value leaves the old one
+    if (PhysicsCollider* c = Simulated()) {
+        c->SetFriction(friction);
+        friction_ = c->Friction();  // a refused value leaves the old one
+    }
 }
 
 void Collider::SetBounciness(float bounciness) {
     bounciness_ = bounciness;
-    if (!id_) return;
-    system_->World().SetBounciness(id_, bounciness);
-    bounciness_ = system_->World().GetBounciness(id_);
+    if (PhysicsCollider* c = Simulated()) {
+        c->SetBounciness(bounciness);
+        bounciness_ = c->Bounciness();
+    }
 }
 
 void Collider::ShapeChanged() {
@@ -139,10 +143,11 @@ void Collider::Sync(PhysicsWorld& world) {
         Attach(NearestBody());  // moved out from under its body
         return;
     }
-    if (!id_) return;
+    PhysicsCollider* c = id_ ? world.Collider(id_) : nullptr;
+    if (!c) return;
     if (const int layer = Owner().Layer(); layer != layer_) {
         layer_ = layer;
-        world.SetLayer(id_, layer);
+        c->SetLayer(layer);
     }
     const Placement p = Place();
     if (p == placed_) return;
@@ -151,7 +156,7 @@ void Collider::Sync(PhysicsWorld& world) {
         return;
     }
     placed_ = p;
-    world.SetColliderPose(id_, p.position, p.rotation);
+    c->SetPose(p.position, p.rotation);
 }
 
 } // namespace kb

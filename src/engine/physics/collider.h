@@ -20,6 +20,7 @@
 namespace kb {
 
 class Body;
+class PhysicsCollider;
 class PhysicsSystem;
 class PhysicsWorld;
 
@@ -69,6 +70,8 @@ private:
         bool operator==(const Placement&) const = default;
     };
 
+    /// The collider in the world, or null while out of it.
+    PhysicsCollider* Simulated() const;
     /// The body in the world nearest above the collider (its own object first), or null.
     Body* NearestBody() const;
     /// Joins `body` (null: static), leaving the body it was on.

@@ -12,34 +12,35 @@ namespace {
 // both kinds share one implementation.
 class WorldJoint {
 public:
-    WorldJoint(PhysicsWorld& world, JointId joint) : world_(world), joint_(joint) {}
+    explicit WorldJoint(PhysicsJoint& joint) : joint_(joint) {}
 
     Vec3 Axis() const { return Def().axis; }
     Vec3 SecondaryAxis() const { return Def().secondaryAxis; }
     bool ConfiguredInWorldSpace() const { return Def().configuredInWorldSpace; }
     const JointDrive& SlerpDrive() const { return Def().slerpDrive; }
-    std::string Describe() const { return world_.Describe(joint_); }
+    std::string Describe() const { return joint_.Describe(); }
 
-    void SetTargetRotation(Quat target) { world_.SetTargetRotation(joint_, target); }
-    void SetLinearMotion(int axis, JointMotion motion) { world_.SetLinearMotion(joint_, axis, motion); }
-    void SetAngularMotion(int axis, JointMotion motion) { world_.SetAngularMotion(joint_, axis, motion); }
-    void SetBreakForce(float force) { world_.SetBreakForce(joint_, force); }
-    void SetBreakTorque(float torque) { world_.SetBreakTorque(joint_, torque); }
-    void SetRotationDriveMode(RotationDriveMode mode) { world_.SetRotationDriveMode(joint_, mode); }
-    void SetSlerpDrive(const JointDrive& drive) { world_.SetSlerpDrive(joint_, drive); }
+    void SetTargetRotation(Quat target) { joint_.SetTargetRotation(target); }
+    void SetLinearMotion(int axis, JointMotion motion) { joint_.SetLinearMotion(axis, motion); }
+    void SetAngularMotion(int axis, JointMotion motion) { joint_.SetAngularMotion(axis, motion); }
+    void SetBreakForce(float force) { joint_.SetBreakForce(force); }
+    void SetBreakTorque(float torque) { joint_.SetBreakTorque(torque); }
+    void SetRotationDriveMode(RotationDriveMode mode) { joint_.SetRotationDriveMode(mode); }
+    void SetSlerpDrive(const JointDrive& drive) { joint_.SetSlerpDrive(drive); }
 
 private:
-    const DriveJointDef& Def() const { return world_.GetJoint(joint_); }
+    const DriveJointDef& Def() const { return joint_.Def(); }
 
-    PhysicsWorld& world_;
-    JointId joint_;
+    PhysicsJoint& joint_;
 };
 
 } // namespace
 
 void ConfigurableJointExtensions::SetTargetRotationLocal(PhysicsWorld& world, JointId joint, Quat targetLocalRotation, Quat startLocalRotation) {
-    WorldJoint j(world, joint);
-    TargetLocal(j, targetLocalRotation, startLocalRotation);
+    if (PhysicsJoint* live = world.Joint(joint)) {
+        WorldJoint j(*live);
+        TargetLocal(j, targetLocalRotation, startLocalRotation);
+    }
 }
 
 void ConfigurableJointExtensions::SetTargetRotationLocal(DriveJoint& joint, Quat targetLocalRotation, Quat startLocalRotation) {
@@ -47,8 +48,10 @@ void ConfigurableJointExtensions::SetTargetRotationLocal(DriveJoint& joint, Quat
 }
 
 void ConfigurableJointExtensions::SetTargetRotation(PhysicsWorld& world, JointId joint, Quat targetWorldRotation, Quat startWorldRotation) {
-    WorldJoint j(world, joint);
-    TargetWorld(j, targetWorldRotation, startWorldRotation);
+    if (PhysicsJoint* live = world.Joint(joint)) {
+        WorldJoint j(*live);
+        TargetWorld(j, targetWorldRotation, startWorldRotation);
+    }
 }
 
 void ConfigurableJointExtensions::SetTargetRotation(DriveJoint& joint, Quat targetWorldRotation, Quat startWorldRotation) {
@@ -56,8 +59,10 @@ void ConfigurableJointExtensions::SetTargetRotation(DriveJoint& joint, Quat targ
 }
 
 void ConfigurableJointExtensions::SetupAsCharacterJoint(PhysicsWorld& world, JointId joint) {
-    WorldJoint j(world, joint);
-    CharacterJoint(j);
+    if (PhysicsJoint* live = world.Joint(joint)) {
+        WorldJoint j(*live);
+        CharacterJoint(j);
+    }
 }
 
 void ConfigurableJointExtensions::SetupAsCharacterJoint(DriveJoint& joint) { CharacterJoint(joint); }

@@ -143,10 +143,11 @@ template <class F> void DriveJoint::Live(F&& change) {
         if (!TryConnect()) system_->jointsWaiting_ = true;
         return;
     }
-    PhysicsWorld& world = system_->World();
-    change(world, id_);
+    PhysicsJoint* joint = system_->World().Joint(id_);
+    if (!joint) return;
+    change(*joint);
     // Read the live group back, so a refused value leaves the old one.
-    const DriveJointDef& d = world.GetJoint(id_);
+    const DriveJointDef& d = joint->Def();
     xMotion_ = d.xMotion;
     yMotion_ = d.yMotion;
     zMotion_ = d.zMotion;
@@ -188,7 +189,10 @@ void DriveJoint::SetAnchor(Vec3 anchor) {
     Remake();
 }
 
-Vec3 DriveJoint::ConnectedAnchor() const { return id_ ? system_->World().GetJoint(id_).connectedAnchor : connectedAnchor_; }
+Vec3 DriveJoint::ConnectedAnchor() const {
+    const PhysicsJoint* joint = id_ ? system_->World().Joint(id_) : nullptr;
+    return joint ? joint->Def().connectedAnchor : connectedAnchor_;
+}
 
 void DriveJoint::SetConnectedAnchor(Vec3 anchor) {
     connectedAnchor_ = anchor;
@@ -235,7 +239,7 @@ void DriveJoint::SetLinearMotion(int axis, JointMotion motion) {
         return;
     }
     LinearMotionRef(axis) = motion;
-    Live([&](PhysicsWorld& w, JointId j) { w.SetLinearMotion(j, axis, motion); });
+    Live([&](PhysicsJoint& j) { j.SetLinearMotion(axis, motion); });
 }
 
 void DriveJoint::SetAngularMotion(int axis, JointMotion motion) {
@@ -244,12 +248,12 @@ void DriveJoint::SetAngularMotion(int axis, JointMotion motion) {
         return;
     }
     AngularMotionRef(axis) = motion;
-    Live([&](PhysicsWorld& w, JointId j) { w.SetAngularMotion(j, axis, motion); });
+    Live([&](PhysicsJoint& j) { j.SetAngularMotion(axis, motion); });
 }
 
 void DriveJoint::SetLinearLimit(float metres) {
     linearLimit_ = metres;
-    Live([&](PhysicsWorld& w, JointId j) { w.SetLinearLimit(j, metres); });
+    Live([&](PhysicsJoint& j) { j.SetLinearLimit(metres); });
 }
 
 void DriveJoint::SetAngularLimits(float lowX, float highX, float y, float z) {
@@ -257,42 +261,42 @@ void DriveJoint::SetAngularLimits(float lowX, float highX, float y, float z) {
     highAngularXLimit_ = highX;
     angularYLimit_ = y;
     angularZLimit_ = z;
-    Live([&](PhysicsWorld& w, JointId j) { w.SetAngularLimits(j, lowX, highX, y, z); });
+    Live([&](PhysicsJoint& j) { j.SetAngularLimits(lowX, highX, y, z); });
 }
 
 void DriveJoint::SetAngularXDrive(const JointDrive& drive) {
     angularXDrive_ = drive;
-    Live([&](PhysicsWorld& w, JointId j) { w.SetAngularXDrive(j, drive); });
+    Live([&](PhysicsJoint& j) { j.SetAngularXDrive(drive); });
 }
 
 void DriveJoint::SetAngularYZDrive(const JointDrive& drive) {
     angularYZDrive_ = drive;
-    Live([&](PhysicsWorld& w, JointId j) { w.SetAngularYZDrive(j, drive); });
+    Live([&](PhysicsJoint& j) { j.SetAngularYZDrive(drive); });
 }
 
 void DriveJoint::SetSlerpDrive(const JointDrive& drive) {
     slerpDrive_ = drive;
-    Live([&](PhysicsWorld& w, JointId j) { w.SetSlerpDrive(j, drive); });
+    Live([&](PhysicsJoint& j) { j.SetSlerpDrive(drive); });
 }
 
 void DriveJoint::SetRotationDriveMode(kb::RotationDriveMode mode) {
     rotationDriveMode_ = mode;
-    Live([&](PhysicsWorld& w, JointId j) { w.SetRotationDriveMode(j, mode); });
+    Live([&](PhysicsJoint& j) { j.SetRotationDriveMode(mode); });
 }
 
 void DriveJoint::SetTargetRotation(Quat target) {
     targetRotation_ = target;
-    Live([&](PhysicsWorld& w, JointId j) { w.SetTargetRotation(j, target); });
+    Live([&](PhysicsJoint& j) { j.SetTargetRotation(target); });
 }
 
 void DriveJoint::SetBreakForce(float force) {
     breakForce_ = force;
-    Live([&](PhysicsWorld& w, JointId j) { w.SetBreakForce(j, force); });
+    Live([&](PhysicsJoint& j) { j.SetBreakForce(force); });
 }
 
 void DriveJoint::SetBreakTorque(float torque) {
     breakTorque_ = torque;
-    Live([&](PhysicsWorld& w, JointId j) { w.SetBreakTorque(j, torque); });
+    Live([&](PhysicsJoint& j) { j.SetBreakTorque(torque); });
 }
 
 } // namespace kb

@@ -1,6 +1,6 @@
 #include "engine/physics/joint_frame.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 
 namespace kb {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/mesh_library.h"
+#include "engine/mesh/mesh_library.h"
 
 namespace kb {
 

@@ -136,8 +136,8 @@ void PhysicsSystem::SendEvents(Scene& scene) {
     // Handlers may switch objects off, which takes their colliders out of
     // the world; the world then skips the events that named them.
     world_.ForEachContactBegin([&](const ContactBegin& e) {
-        Collider* self = FromUserData<Collider>(world_.GetUserData(e.collider));
-        Collider* other = FromUserData<Collider>(world_.GetUserData(e.otherCollider));
+        Collider* self = FromUserData<Collider>(world_.Collider(e.collider)->UserData());
+        Collider* other = FromUserData<Collider>(world_.Collider(e.otherCollider)->UserData());
         if (!self || !other) return;
         Collision c;
         c.otherCollider = other;
@@ -149,8 +149,8 @@ void PhysicsSystem::SendEvents(Scene& scene) {
         DeliverTo(*self, [&](SceneObject& o) { scene.SendContact(o, c); });
     });
     world_.ForEachTriggerEnter([&](const TriggerEnter& e) {
-        Collider* trigger = FromUserData<Collider>(world_.GetUserData(e.trigger));
-        Collider* other = FromUserData<Collider>(world_.GetUserData(e.other));
+        Collider* trigger = FromUserData<Collider>(world_.Collider(e.trigger)->UserData());
+        Collider* other = FromUserData<Collider>(world_.Collider(e.other)->UserData());
         if (!trigger || !other) return;
         TriggerContact t;
         t.otherCollider = other;
@@ -159,7 +159,7 @@ void PhysicsSystem::SendEvents(Scene& scene) {
         DeliverTo(*trigger, [&](SceneObject& o) { scene.SendTrigger(o, t); });
     });
     world_.ForEachJointBreak([&](const JointBreak& e) {
-        if (DriveJoint* j = FromUserData<DriveJoint>(world_.GetJoint(e.joint).userData)) j->Broke(e);
+        if (DriveJoint* j = FromUserData<DriveJoint>(world_.Joint(e.joint)->Def().userData)) j->Broke(e);
     });
 }
 
@@ -170,8 +170,8 @@ RayHit PhysicsSystem::ToRayHit(const RaycastHit& hit) const {
     r.point = hit.point;
     r.normal = hit.normal;
     r.distance = hit.distance;
-    Collider* collider = FromUserData<Collider>(world_.GetUserData(hit.collider));
-    Body* body = hit.body ? FromUserData<Body>(world_.GetUserData(hit.body)) : nullptr;
+    Collider* collider = FromUserData<Collider>(world_.Collider(hit.collider)->UserData());
+    Body* body = hit.body ? FromUserData<Body>(world_.Body(hit.body)->UserData()) : nullptr;
     r.collider = collider;
     r.body = body;
     if (body) r.object = &body->Owner();
@@ -185,14 +185,14 @@ std::optional<RayHit> PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float 
         return std::nullopt;
     }
     for (const RaycastHit& hit : world_.RaycastAll(origin, direction, maxDistance, layerMask))
-        if (!world_.IsTrigger(hit.collider)) return ToRayHit(hit);
+        if (!world_.Collider(hit.collider)->IsTrigger()) return ToRayHit(hit);
     return std::nullopt;
 }
 
 std::vector<RayHit> PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask) {
     std::vector<RayHit> out;
     for (const RaycastHit& hit : world_.RaycastAll(origin, direction, maxDistance, layerMask))
-        if (queriesHitTriggers_ || !world_.IsTrigger(hit.collider)) out.push_back(ToRayHit(hit));
+        if (queriesHitTriggers_ || !world_.Collider(hit.collider)->IsTrigger()) out.push_back(ToRayHit(hit));
     return out;
 }
 

@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/session_id.h"
 #include "engine/platform/user_dirs.h"
-#include "engine/platform/utf8.h"
 #include "engine/platform/wall_clock.h"
+#include "engine/util/utf8.h"
 
 namespace kb {
 

@@ -1,7 +1,7 @@
 #include "engine/render/camera.h"
 
+#include "engine/app/app.h"
 #include "engine/core/scene.h"
-#include "engine/platform/app.h"
 #include "engine/render/component_list.h"
 #include "engine/render/projection.h"
 

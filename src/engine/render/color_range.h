@@ -2,8 +2,8 @@
 // A colour that is either a constant (a == b) or a random blend between two
 // colours, one blend factor for all four channels.
 #include "engine/core/declaration.h"
-#include "engine/platform/random.h"
 #include "engine/render/color.h"
+#include "engine/util/random.h"
 
 namespace kb {
 

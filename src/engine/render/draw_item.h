@@ -2,7 +2,7 @@
 // One mesh to draw this frame. The material pointer only needs to live
 // until Render returns.
 #include "engine/math/rotation.h"
-#include "engine/render/mesh_id.h"
+#include "engine/mesh/mesh_id.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat4x4.hpp>

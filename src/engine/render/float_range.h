@@ -2,7 +2,7 @@
 // A value that is either a constant (min == max) or drawn uniformly from
 // [min, max] each time it is sampled.
 #include "engine/core/declaration.h"
-#include "engine/platform/random.h"
+#include "engine/util/random.h"
 
 namespace kb {
 

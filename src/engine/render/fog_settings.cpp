@@ -1,6 +1,6 @@
 #include "engine/render/fog_settings.h"
 
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // attributes 2..8 carry the per-instance model and normal matrices (see
 // GlInstance). Those attributes either stream from an instance buffer, one
 // set per instance, or are left as constant attributes set per draw.
-#include "engine/render/mesh.h"
+#include "engine/mesh/mesh.h"
 
 #include <epoxy/gl.h>
 

@@ -1,7 +1,7 @@
 #include "engine/render/gl_renderer.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/render/gl_shader_sources.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_emitter.h"

@@ -1,7 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
 #include "engine/core/log.h"
-#include "engine/render/mesh_library.h"
+#include "engine/mesh/mesh_library.h"
 
 namespace kb {
 

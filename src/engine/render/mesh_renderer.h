@@ -13,8 +13,8 @@
 // draws that from then on, so an effect on one enemy leaves the others
 // alone. Naming another shared material drops the own copy.
 #include "engine/core/behaviour.h"
+#include "engine/mesh/mesh_id.h"
 #include "engine/render/component_list.h"
-#include "engine/render/mesh_id.h"
 #include "engine/render/named_material.h"
 
 #include <memory>

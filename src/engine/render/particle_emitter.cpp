@@ -1,7 +1,7 @@
 #include "engine/render/particle_emitter.h"
 
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 //
 // IsPlaying is true from Play until Stop, or, for a system that does not
 // loop, until its cycle has ended and its last particle has died.
-#include "engine/platform/random.h"
 #include "engine/render/particle_emitter_settings.h"
+#include "engine/util/random.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/render/particle_system.h"
 
-#include "engine/platform/app.h"
+#include "engine/app/app.h"
 
 namespace kb {
 

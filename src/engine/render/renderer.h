@@ -3,7 +3,7 @@
 // screenshots. GlRenderer draws with OpenGL; NullRenderer draws nothing for
 // headless runs but answers every query the same way, because both use the
 // shared camera maths of projection.h and the same screen size.
-#include "engine/render/mesh_library.h"
+#include "engine/mesh/mesh_library.h"
 #include "engine/render/projection.h"
 #include "engine/render/render_stats.h"
 #include "engine/render/render_view.h"

@@ -1,8 +1,8 @@
 #include "engine/ui/text.h"
 
-#include "engine/platform/utf8.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
+#include "engine/util/utf8.h"
 
 #include <algorithm>
 #include <cmath>

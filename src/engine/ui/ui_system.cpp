@@ -1,8 +1,8 @@
 #include "engine/ui/ui_system.h"
 
+#include "engine/app/app.h"
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"
-#include "engine/platform/app.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"

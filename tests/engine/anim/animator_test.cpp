@@ -3,7 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_ik_hook.h"
 #include "engine/anim/property_bindings.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/anim/two_bone_ik.h"
 #include "engine/core/scene.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,13 @@
 // A content directory as the game reads it: `check`, `dump`, the scene
 // registry, and where the directory is found.
+#include "app/game_types.h"
 #include "engine/content/content.h"
 #include "engine/content/content_check.h"
-#include "flow/game_types.h"
 #include "engine/content/content_dir.h"
 #include "engine/content/text_file.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_registry.h"
-#include "flow/game_types.h"
 #include "sample_behaviours.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/math/rotation.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "physics_test_util.h"
 #include "test_humanoid.h"
 
@@ -42,37 +42,37 @@ TEST(PhysicsBody, ForceModesChangeVelocityByTheirFormula) {
     for (const ForceCase& c : cases) {
         PhysicsWorld world;
         BodyId b = FloatingBall(world);
-        EXPECT_NEAR(world.GetInertiaTensor(b).x, inertia, 1e-6f);
-        world.AddForce(b, c.input, c.mode);
-        world.AddTorque(b, c.input, c.mode);
+        EXPECT_NEAR(world.Body(b)->InertiaTensor().x, inertia, 1e-6f);
+        world.Body(b)->AddForce(c.input, c.mode);
+        world.Body(b)->AddTorque(c.input, c.mode);
         world.Step(kDt);
-        ExpectNear(world.GetVelocity(b), c.linear, 1e-4f, c.name);
-        ExpectNear(world.GetAngularVelocity(b), c.angular, 1e-3f, c.name);
+        ExpectNear(world.Body(b)->Velocity(), c.linear, 1e-4f, c.name);
+        ExpectNear(world.Body(b)->AngularVelocity(), c.angular, 1e-3f, c.name);
         // Forces are cleared after the step: the next step changes nothing.
-        const Vec3 v = world.GetVelocity(b);
+        const Vec3 v = world.Body(b)->Velocity();
         world.Step(kDt);
-        ExpectNear(world.GetVelocity(b), v, 1e-5f, c.name);
+        ExpectNear(world.Body(b)->Velocity(), v, 1e-5f, c.name);
     }
 }
 
 TEST(PhysicsBody, ForcesAddedBetweenStepsAddUp) {
     PhysicsWorld world;
     BodyId b = FloatingBall(world);
-    world.AddForce(b, {3, 0, 0});
-    world.AddForce(b, {7, 0, 0});
+    world.Body(b)->AddForce({3, 0, 0});
+    world.Body(b)->AddForce({7, 0, 0});
     world.Step(kDt);
-    EXPECT_NEAR(world.GetVelocity(b).x, 10.f / 2.f * kDt, 1e-5f);
+    EXPECT_NEAR(world.Body(b)->Velocity().x, 10.f / 2.f * kDt, 1e-5f);
 }
 
 TEST(PhysicsBody, ForceAtPositionAddsItsMoment) {
     PhysicsWorld world;
     BodyId b = FloatingBall(world);
-    const Vec3 com = world.GetCenterOfMass(b);
-    world.AddForceAtPosition(b, {0, 0, 1}, com + Vec3(1, 0, 0), ForceMode::Impulse);
+    const Vec3 com = world.Body(b)->CenterOfMass();
+    world.Body(b)->AddForceAtPosition({0, 0, 1}, com + Vec3(1, 0, 0), ForceMode::Impulse);
     world.Step(kDt);
-    ExpectNear(world.GetVelocity(b), {0, 0, 0.5f}, 1e-5f);
+    ExpectNear(world.Body(b)->Velocity(), {0, 0, 0.5f}, 1e-5f);
     // (1,0,0) × (0,0,1) = (0,−1,0), over an inertia of 0.2.
-    ExpectNear(world.GetAngularVelocity(b), {0, -5.f, 0}, 1e-4f);
+    ExpectNear(world.Body(b)->AngularVelocity(), {0, -5.f, 0}, 1e-4f);
 }
 
 TEST(PhysicsBody, GravityActsUnlessSwitchedOff) {
@@ -82,12 +82,12 @@ TEST(PhysicsBody, GravityActsUnlessSwitchedOff) {
     d.useGravity = false;
     BodyId floating = AddBall(world, {5, 10, 0}, 0.5f, 1.f, d);
     world.Step(kDt);
-    EXPECT_NEAR(world.GetVelocity(falling).y, -9.81f * kDt, 1e-5f);
-    EXPECT_EQ(world.GetVelocity(floating).y, 0.f);
+    EXPECT_NEAR(world.Body(falling)->Velocity().y, -9.81f * kDt, 1e-5f);
+    EXPECT_EQ(world.Body(floating)->Velocity().y, 0.f);
     world.SetGravity({0, 0, 2});
-    world.SetUseGravity(floating, true);
+    world.Body(floating)->SetUseGravity(true);
     world.Step(kDt);
-    EXPECT_NEAR(world.GetVelocity(floating).z, 2.f * kDt, 1e-5f);
+    EXPECT_NEAR(world.Body(floating)->Velocity().z, 2.f * kDt, 1e-5f);
 }
 
 struct DragCase {
@@ -115,8 +115,8 @@ TEST(PhysicsBody, DragAndAngularCapApplyEveryStep) {
         d.angularVelocity = c.w0;
         BodyId b = AddBall(world, {0, 0, 0}, 0.5f, 1.f, d);
         world.Step(kDt);
-        ExpectNear(world.GetVelocity(b), c.v1, 1e-4f, "linear");
-        ExpectNear(world.GetAngularVelocity(b), c.w1, 1e-4f, "angular");
+        ExpectNear(world.Body(b)->Velocity(), c.v1, 1e-4f, "linear");
+        ExpectNear(world.Body(b)->AngularVelocity(), c.w1, 1e-4f, "angular");
     }
 }
 
@@ -125,10 +125,10 @@ TEST(PhysicsBody, DefaultsFollowTheConventions) {
     EXPECT_FLOAT_EQ(world.FixedStep(), 0.02f);
     ExpectNear(world.Gravity(), {0, -9.81f, 0}, 0.f);
     BodyId b = world.CreateBody({});
-    EXPECT_FLOAT_EQ(world.GetAngularDrag(b), 0.05f);
-    EXPECT_FLOAT_EQ(world.GetDrag(b), 0.f);
-    EXPECT_FLOAT_EQ(world.GetMaxAngularVelocity(b), 7.f);
-    EXPECT_TRUE(world.GetUseGravity(b));
+    EXPECT_FLOAT_EQ(world.Body(b)->AngularDrag(), 0.05f);
+    EXPECT_FLOAT_EQ(world.Body(b)->Drag(), 0.f);
+    EXPECT_FLOAT_EQ(world.Body(b)->MaxAngularVelocity(), 7.f);
+    EXPECT_TRUE(world.Body(b)->UseGravity());
 }
 
 TEST(PhysicsBody, FrozenRotationNeverTurns) {
@@ -138,16 +138,16 @@ TEST(PhysicsBody, FrozenRotationNeverTurns) {
     d.angularDrag = 0.f;
     d.freezeRotation = true;
     BodyId b = AddBall(world, {0, 0, 0}, 0.5f, 2.f, d);
-    world.AddTorque(b, {0, 100, 0}, ForceMode::Impulse);
-    world.AddForceAtPosition(b, {0, 0, 2}, world.GetCenterOfMass(b) + Vec3(1, 0, 0), ForceMode::Impulse);
+    world.Body(b)->AddTorque({0, 100, 0}, ForceMode::Impulse);
+    world.Body(b)->AddForceAtPosition({0, 0, 2}, world.Body(b)->CenterOfMass() + Vec3(1, 0, 0), ForceMode::Impulse);
     world.Step(kDt);
-    ExpectNear(world.GetAngularVelocity(b), {0, 0, 0}, 0.f);
-    ExpectNear(world.GetVelocity(b), {0, 0, 1}, 1e-5f);
-    EXPECT_LT(Angle(world.GetRotation(b), Identity()), 1e-3f);
-    world.SetFreezeRotation(b, false);
-    world.AddTorque(b, {0, 0.2f, 0}, ForceMode::Impulse);
+    ExpectNear(world.Body(b)->AngularVelocity(), {0, 0, 0}, 0.f);
+    ExpectNear(world.Body(b)->Velocity(), {0, 0, 1}, 1e-5f);
+    EXPECT_LT(Angle(world.Body(b)->Rotation(), Identity()), 1e-3f);
+    world.Body(b)->SetFreezeRotation(false);
+    world.Body(b)->AddTorque({0, 0.2f, 0}, ForceMode::Impulse);
     world.Step(kDt);
-    EXPECT_NEAR(world.GetAngularVelocity(b).y, 1.f, 1e-4f);
+    EXPECT_NEAR(world.Body(b)->AngularVelocity().y, 1.f, 1e-4f);
 }
 
 TEST(PhysicsBody, KinematicBodyFollowsItsTargetAndPushes) {
@@ -163,20 +163,20 @@ TEST(PhysicsBody, KinematicBodyFollowsItsTargetAndPushes) {
     BodyId box = world.CreateBody(d);
     world.CreateCollider(box, ColliderDef::Box({1, 1, 1}));
     test::StepFor(world, 0.2f);
-    const Vec3 boxStart = world.GetPosition(box);
+    const Vec3 boxStart = world.Body(box)->Position();
     for (int i = 1; i <= 150; ++i) {
-        world.MoveKinematic(pusher, {-2.f + i * kDt, 0.5f, 0}, Identity());
+        world.Body(pusher)->MoveKinematic({-2.f + i * kDt, 0.5f, 0}, Identity());
         world.Step(kDt);
-        ExpectNear(world.GetPosition(pusher), {-2.f + i * kDt, 0.5f, 0}, 1e-4f, "pusher on its path");
+        ExpectNear(world.Body(pusher)->Position(), {-2.f + i * kDt, 0.5f, 0}, 1e-4f, "pusher on its path");
     }
-    ExpectNear(world.GetVelocity(pusher), {1, 0, 0}, 1e-3f, "kinematic velocity");
+    ExpectNear(world.Body(pusher)->Velocity(), {1, 0, 0}, 1e-3f, "kinematic velocity");
     // The pusher's face reached x = 0.5 after 3 m of travel; the box sits in front of it.
-    EXPECT_GT(world.GetPosition(box).x, boxStart.x + 0.8f);
-    EXPECT_GT(world.GetPosition(box).x, world.GetPosition(pusher).x + 0.95f);
+    EXPECT_GT(world.Body(box)->Position().x, boxStart.x + 0.8f);
+    EXPECT_GT(world.Body(box)->Position().x, world.Body(pusher)->Position().x + 0.95f);
     // Gravity and forces leave a kinematic body alone.
-    world.AddForce(pusher, {0, 1000, 0}, ForceMode::VelocityChange);
+    world.Body(pusher)->AddForce({0, 1000, 0}, ForceMode::VelocityChange);
     world.Step(kDt);
-    EXPECT_NEAR(world.GetPosition(pusher).y, 0.5f, 1e-5f);
+    EXPECT_NEAR(world.Body(pusher)->Position().y, 0.5f, 1e-5f);
 }
 
 TEST(PhysicsBody, KinematicTurnsDynamicAndFalls) {
@@ -187,12 +187,12 @@ TEST(PhysicsBody, KinematicTurnsDynamicAndFalls) {
     BodyId b = world.CreateBody(k);
     world.CreateCollider(b, ColliderDef::Sphere(0.2f));
     test::StepFor(world, 0.5f);
-    EXPECT_FLOAT_EQ(world.GetPosition(b).y, 5.f);
-    world.SetKinematic(b, false);
-    world.AddForce(b, {0, 0, 3}, ForceMode::VelocityChange);
+    EXPECT_FLOAT_EQ(world.Body(b)->Position().y, 5.f);
+    world.Body(b)->SetKinematic(false);
+    world.Body(b)->AddForce({0, 0, 3}, ForceMode::VelocityChange);
     world.Step(kDt);
-    EXPECT_LT(world.GetVelocity(b).y, 0.f);
-    EXPECT_NEAR(world.GetVelocity(b).z, 3.f, 1e-5f);
+    EXPECT_LT(world.Body(b)->Velocity().y, 0.f);
+    EXPECT_NEAR(world.Body(b)->Velocity().z, 3.f, 1e-5f);
 }
 
 TEST(PhysicsBody, TeleportMovesWithoutVelocity) {
@@ -200,12 +200,12 @@ TEST(PhysicsBody, TeleportMovesWithoutVelocity) {
     BodyDef d;
     d.useGravity = false;
     BodyId b = AddBall(world, {0, 0, 0}, 0.5f, 1.f, d);
-    world.SetPose(b, {3, 4, 5}, Euler(0, 90, 0));
-    ExpectNear(world.GetPosition(b), {3, 4, 5}, 1e-6f);
-    EXPECT_LT(Angle(world.GetRotation(b), Euler(0, 90, 0)), 1e-2f);
+    world.Body(b)->SetPose({3, 4, 5}, Euler(0, 90, 0));
+    ExpectNear(world.Body(b)->Position(), {3, 4, 5}, 1e-6f);
+    EXPECT_LT(Angle(world.Body(b)->Rotation(), Euler(0, 90, 0)), 1e-2f);
     world.Step(kDt);
-    ExpectNear(world.GetPosition(b), {3, 4, 5}, 1e-6f);
-    ExpectNear(world.GetVelocity(b), {0, 0, 0}, 0.f);
+    ExpectNear(world.Body(b)->Position(), {3, 4, 5}, 1e-6f);
+    ExpectNear(world.Body(b)->Velocity(), {0, 0, 0}, 0.f);
 }
 
 TEST(PhysicsBody, CentreOfMassAndInertiaComeFromTheColliders) {
@@ -223,19 +223,19 @@ TEST(PhysicsBody, CentreOfMassAndInertiaComeFromTheColliders) {
     world.CreateCollider(b, left);
     world.CreateCollider(b, right);
     // Centre at local x = 0.5, which the body's rotation turns to world −z.
-    ExpectNear(world.GetCenterOfMass(b), {10, 0, -0.5f}, 1e-5f);
-    ExpectNear(world.GetPosition(b), {10, 0, 0}, 1e-5f);
+    ExpectNear(world.Body(b)->CenterOfMass(), {10, 0, -0.5f}, 1e-5f);
+    ExpectNear(world.Body(b)->Position(), {10, 0, 0}, 1e-5f);
     // Along the pair: 2·(1.5/6); across it: 2·(1.5/6) + 2·1.5·1.5².
-    Vec3 i = world.GetInertiaTensor(b);
+    Vec3 i = world.Body(b)->InertiaTensor();
     std::array<float, 3> sorted = {i.x, i.y, i.z};
     std::sort(sorted.begin(), sorted.end());
     EXPECT_NEAR(sorted[0], 0.5f, 1e-4f);
     EXPECT_NEAR(sorted[1], 0.5f + 6.75f, 1e-3f);
     EXPECT_NEAR(sorted[2], 0.5f + 6.75f, 1e-3f);
     // A push through the centre of mass does not turn it.
-    world.AddForceAtPosition(b, {0, 5, 0}, world.GetCenterOfMass(b), ForceMode::Impulse);
+    world.Body(b)->AddForceAtPosition({0, 5, 0}, world.Body(b)->CenterOfMass(), ForceMode::Impulse);
     world.Step(kDt);
-    EXPECT_LT(glm::length(world.GetAngularVelocity(b)), 1e-5f);
+    EXPECT_LT(glm::length(world.Body(b)->AngularVelocity()), 1e-5f);
 }
 
 TEST(PhysicsBody, SleepingBodyWakesOnForce) {
@@ -243,11 +243,11 @@ TEST(PhysicsBody, SleepingBodyWakesOnForce) {
     test::AddGround(world);
     BodyId b = AddBall(world, {0, 0.5f, 0});
     test::StepFor(world, 4.f);
-    EXPECT_TRUE(world.IsSleeping(b));
-    world.AddForce(b, {0, 5, 0}, ForceMode::VelocityChange);
-    EXPECT_FALSE(world.IsSleeping(b));
+    EXPECT_TRUE(world.Body(b)->IsSleeping());
+    world.Body(b)->AddForce({0, 5, 0}, ForceMode::VelocityChange);
+    EXPECT_FALSE(world.Body(b)->IsSleeping());
     world.Step();
-    EXPECT_GT(world.GetPosition(b).y, 0.55f);
+    EXPECT_GT(world.Body(b)->Position().y, 0.55f);
 
     PhysicsWorldDef awake;
     awake.allowSleep = false;
@@ -255,7 +255,7 @@ TEST(PhysicsBody, SleepingBodyWakesOnForce) {
     test::AddGround(restless);
     BodyId c = AddBall(restless, {0, 0.5f, 0});
     test::StepFor(restless, 4.f);
-    EXPECT_FALSE(restless.IsSleeping(c));
+    EXPECT_FALSE(restless.Body(c)->IsSleeping());
 }
 
 TEST(PhysicsBody, BodiesRestingOnARemovedColliderFall) {
@@ -263,10 +263,10 @@ TEST(PhysicsBody, BodiesRestingOnARemovedColliderFall) {
     ColliderId ground = test::AddGround(world);
     BodyId b = AddBall(world, {0, 0.5f, 0});
     test::StepFor(world, 4.f);
-    ASSERT_TRUE(world.IsSleeping(b));
+    ASSERT_TRUE(world.Body(b)->IsSleeping());
     world.DestroyCollider(ground);
     test::StepFor(world, 0.5f);
-    EXPECT_LT(world.GetPosition(b).y, -0.5f);
+    EXPECT_LT(world.Body(b)->Position().y, -0.5f);
 }
 
 TEST(PhysicsBody, StaleHandlesAreRejected) {
@@ -279,13 +279,17 @@ TEST(PhysicsBody, StaleHandlesAreRejected) {
     EXPECT_FALSE(world.IsValid(first));    // ...but the old handle stays stale
     EXPECT_TRUE(world.IsValid(second));
     EXPECT_FALSE(world.IsValid(BodyId{}));
-    world.SetPosition(first, {1, 2, 3});
-    EXPECT_TRUE(errors.Contains("SetPosition: body"));
-    ExpectNear(world.GetPosition(second), {0, 0, 0}, 0.f);
-    world.AddForce(BodyId{}, {1, 0, 0});
-    EXPECT_TRUE(errors.Contains("AddForce: no body given"));
+    EXPECT_TRUE(errors.lines.empty()) << "asking IsValid logs nothing";
+    EXPECT_EQ(world.Body(first), nullptr);
+    EXPECT_TRUE(errors.Contains("physics: body 0:1 no longer exists"));
+    ASSERT_NE(world.Body(second), nullptr);
+    ExpectNear(world.Body(second)->Position(), {0, 0, 0}, 0.f);
+    EXPECT_EQ(world.Body(BodyId{}), nullptr);
+    EXPECT_TRUE(errors.Contains("physics: no body given"));
     EXPECT_EQ(world.CreateCollider(first, ColliderDef::Sphere(1)), ColliderId{});
     EXPECT_EQ(world.ColliderCount(), 0u);
+    world.DestroyBody(first);
+    EXPECT_EQ(world.BodyCount(), 1u) << "destroying by a stale handle leaves the new body";
 }
 
 TEST(PhysicsBody, DestroyingABodyTakesItsCollidersAndJoints) {
@@ -348,7 +352,7 @@ TEST(PhysicsBody, MoreJointIterationsHoldAChainTighter) {
             above = last;
         }
         test::StepFor(world, 1.f);
-        return -0.5f * float(links - 1) - world.GetPosition(last).y;
+        return -0.5f * float(links - 1) - world.Body(last)->Position().y;
     };
     const float loose = stretch(1), tight = stretch(40);
     EXPECT_GT(loose, 0.f);
@@ -383,7 +387,7 @@ TEST(PhysicsBody, FrictionHoldsOrLetsGoOnASlope) {
         shape.friction = std::string_view(c.name) == "mixed ice and rubber" ? 1.f : c.friction;
         world.CreateCollider(box, shape);
         test::StepFor(world, 1.f);
-        const float moved = Distance(world.GetPosition(box), d.position);
+        const float moved = Distance(world.Body(box)->Position(), d.position);
         if (c.slides) EXPECT_GT(moved, 0.5f) << c.name;
         else EXPECT_LT(moved, 0.05f) << c.name;
     }
@@ -407,7 +411,7 @@ TEST(PhysicsBody, CompoundChildrenKeepTheirOwnFriction) {
         box.friction = sole;
         world.CreateCollider(body, box);
         test::StepFor(world, 1.f);
-        const float moved = Distance(world.GetPosition(body), d.position);
+        const float moved = Distance(world.Body(body)->Position(), d.position);
         if (sole > 0.f) EXPECT_LT(moved, 0.05f);
         else EXPECT_GT(moved, 0.5f);
     }
@@ -429,7 +433,7 @@ TEST(PhysicsBody, BouncinessMakesBallsRebound) {
         float lowest = 10.f, highestAfter = 0.f;
         for (int i = 0; i < 150; ++i) {
             world.Step();
-            const float y = world.GetPosition(ball).y;
+            const float y = world.Body(ball)->Position().y;
             lowest = std::min(lowest, y);
             if (lowest < 0.6f) highestAfter = std::max(highestAfter, y);
         }
@@ -472,39 +476,39 @@ TEST(PhysicsBody, BadInputIsLoggedAndIgnored) {
          }, "not parallel"},
         {"NaN force", [nan](PhysicsWorld& w) {
              BodyId b = w.CreateBody({});
-             w.AddForce(b, {nan, 0, 0});
+             w.Body(b)->AddForce({nan, 0, 0});
              w.Step();
-             return IsFinite(w.GetVelocity(b));
+             return IsFinite(w.Body(b)->Velocity());
          }, "AddForce: force is not finite"},
         {"NaN torque", [nan](PhysicsWorld& w) {
              BodyId b = w.CreateBody({});
-             w.AddTorque(b, {0, nan, 0}, ForceMode::Impulse);
+             w.Body(b)->AddTorque({0, nan, 0}, ForceMode::Impulse);
              w.Step();
-             return IsFinite(w.GetAngularVelocity(b));
+             return IsFinite(w.Body(b)->AngularVelocity());
          }, "AddTorque: torque is not finite"},
         {"NaN teleport", [nan](PhysicsWorld& w) {
              BodyId b = w.CreateBody({});
-             w.SetPosition(b, {0, nan, 0});
+             w.Body(b)->SetPosition({0, nan, 0});
              w.Step();
-             return IsFinite(w.GetPosition(b));
+             return IsFinite(w.Body(b)->Position());
          }, "SetPosition: position is not finite"},
         {"NaN velocity", [nan](PhysicsWorld& w) {
              BodyId b = w.CreateBody({});
-             w.SetVelocity(b, {nan, nan, nan});
-             return IsFinite(w.GetVelocity(b));
+             w.Body(b)->SetVelocity({nan, nan, nan});
+             return IsFinite(w.Body(b)->Velocity());
          }, "SetVelocity: velocity is not finite"},
         {"NaN target", [nan](PhysicsWorld& w) {
              BodyId b = w.CreateBody({});
              JointId j = w.CreateJoint(b, {});
-             w.SetTargetRotation(j, Quat(nan, 0, 0, 0));
+             w.Joint(j)->SetTargetRotation(Quat(nan, 0, 0, 0));
              w.Step();
-             return IsFinite(w.GetJoint(j).targetRotation) && IsFinite(w.GetRotation(b));
+             return IsFinite(w.Joint(j)->Def().targetRotation) && IsFinite(w.Body(b)->Rotation());
          }, "SetTargetRotation: rotation is not finite"},
         {"zero time step", [](PhysicsWorld& w) { w.Step(0.f); return true; }, "time step 0 must be positive"},
         {"negative mass later", [](PhysicsWorld& w) {
              BodyId b = w.CreateBody({});
-             w.SetMass(b, -3);
-             return w.GetMass(b) == 1.f;
+             w.Body(b)->SetMass(-3);
+             return w.Body(b)->Mass() == 1.f;
          }, "SetMass: mass -3"},
     };
     for (const BadInput& c : cases) {

@@ -1,4 +1,4 @@
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "physics_test_util.h"
 #include "test_humanoid.h"
 
@@ -35,7 +35,7 @@ std::vector<ContactBegin> ContactsOver(PhysicsWorld& world, float seconds) {
 TEST(PhysicsEvents, ContactBeginsOncePerTouchOnBothSides) {
     PhysicsWorld world;
     ColliderId ground = test::AddGround(world);
-    world.SetUserData(ground, 77);
+    world.Collider(ground)->SetUserData(77);
     BodyId ball = AddBall(world, {0, 2, 0});
     std::vector<ContactBegin> events = ContactsOver(world, 2.f);
     ASSERT_EQ(events.size(), 2u);
@@ -43,7 +43,7 @@ TEST(PhysicsEvents, ContactBeginsOncePerTouchOnBothSides) {
     EXPECT_EQ(events[0].collider, ground);
     EXPECT_FALSE(events[0].body);
     EXPECT_EQ(events[0].otherBody, ball);
-    EXPECT_EQ(world.GetUserData(events[0].collider), 77u);
+    EXPECT_EQ(world.Collider(events[0].collider)->UserData(), 77u);
     const ContactBegin& hit = events[1];
     EXPECT_EQ(hit.body, ball);
     EXPECT_EQ(hit.otherCollider, ground);
@@ -55,8 +55,8 @@ TEST(PhysicsEvents, ContactBeginsOncePerTouchOnBothSides) {
     EXPECT_NEAR(events[0].relativeVelocity.y, -hit.relativeVelocity.y, 1e-5f);
 
     // Lifted and dropped again: a new touch, reported again.
-    world.SetPosition(ball, {0, 2, 0});
-    world.SetVelocity(ball, {0, 0, 0});
+    world.Body(ball)->SetPosition({0, 2, 0});
+    world.Body(ball)->SetVelocity({0, 0, 0});
     EXPECT_EQ(ContactsOver(world, 2.f).size(), 2u);
 }
 
@@ -85,11 +85,11 @@ TEST(PhysicsEvents, TriggerEntersOncePerEntry) {
     };
     run(200);  // falls in, through and out (4 s at 1 m/s)
     EXPECT_EQ(entries, 1);
-    EXPECT_LT(world.GetPosition(ball).y, 4.f);
-    world.SetPosition(ball, {0, 7, 0});  // and once more
+    EXPECT_LT(world.Body(ball)->Position().y, 4.f);
+    world.Body(ball)->SetPosition({0, 7, 0});  // and once more
     run(200);
     EXPECT_EQ(entries, 2);
-    EXPECT_NEAR(world.GetVelocity(ball).y, -1.f, 1e-4f);  // never pushed
+    EXPECT_NEAR(world.Body(ball)->Velocity().y, -1.f, 1e-4f);  // never pushed
 }
 
 TEST(PhysicsEvents, TriggerOnABodyFollowsIt) {
@@ -112,12 +112,12 @@ TEST(PhysicsEvents, TriggerOnABodyFollowsIt) {
             EXPECT_EQ(e.trigger, trigger);
             EXPECT_EQ(e.triggerBody, carrier);
             EXPECT_EQ(e.other, solid);
-            enteredAt = world.GetPosition(carrier).x;
+            enteredAt = world.Body(carrier)->Position().x;
         }
     }
     // The sensor's front (x + 1.5) meets the wall's face at 4.5.
     EXPECT_NEAR(enteredAt, 3.f, 0.1f);
-    ExpectNear(world.GetColliderPosition(trigger), world.GetPosition(carrier) + Vec3(1, 0, 0), 1e-5f);
+    ExpectNear(world.Collider(trigger)->Position(), world.Body(carrier)->Position() + Vec3(1, 0, 0), 1e-5f);
 }
 
 TEST(PhysicsEvents, OrderIsCreationOrder) {
@@ -184,7 +184,7 @@ TEST(PhysicsEvents, JointedBodiesDoNotCollide) {
     j.connectedBody = a;
     world.CreateJoint(b, j);
     EXPECT_TRUE(ContactsOver(world, 0.5f).empty());
-    EXPECT_NEAR(world.GetPosition(b).x, 0.8f, 1e-4f);
+    EXPECT_NEAR(world.Body(b)->Position().x, 0.8f, 1e-4f);
 }
 
 TEST(PhysicsEvents, LayerMatrixDecidesWhatCollides) {
@@ -198,14 +198,14 @@ TEST(PhysicsEvents, LayerMatrixDecidesWhatCollides) {
     BodyId ball = AddBall(world, {3, 1, 0});
     world.Layers().SetCollides(0, 8, false);
     test::StepFor(world, 1.f);
-    EXPECT_LT(world.GetPosition(ghost).y, -1.f);   // fell through the ground
-    EXPECT_NEAR(world.GetPosition(ball).y, 0.5f, 0.05f);
+    EXPECT_LT(world.Body(ghost)->Position().y, -1.f);   // fell through the ground
+    EXPECT_NEAR(world.Body(ball)->Position().y, 0.5f, 0.05f);
     // Switching the pair back on lets it land on the next ground it meets.
     world.Layers().SetCollides(0, 8, true);
-    world.SetPosition(ghost, {0, 1, 0});
-    world.SetVelocity(ghost, {0, 0, 0});
+    world.Body(ghost)->SetPosition({0, 1, 0});
+    world.Body(ghost)->SetVelocity({0, 0, 0});
     test::StepFor(world, 1.f);
-    EXPECT_NEAR(world.GetPosition(ghost).y, 0.5f, 0.05f);
+    EXPECT_NEAR(world.Body(ghost)->Position().y, 0.5f, 0.05f);
 }
 
 } // namespace

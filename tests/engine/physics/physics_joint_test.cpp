@@ -1,4 +1,4 @@
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/configurable_joint_extensions.h"
 #include "engine/physics/joint_frame.h"
 #include "physics_test_util.h"
@@ -54,7 +54,7 @@ TEST(PhysicsJoint, DriveMatchesAnIdealImplicitSpring) {
         JointId joint = world.CreateJoint(ball, j);
         // Goal: a yaw of −30° (R⁻¹ in the joint frame), so the error starts at +30°.
         const Quat frame = JointFrameRotation(j.axis, j.secondaryAxis);
-        world.SetTargetRotation(joint, Inverse(frame) * Euler(0, 30, 0) * frame);
+        world.Joint(joint)->SetTargetRotation(Inverse(frame) * Euler(0, 30, 0) * frame);
         const float inertia = 0.2f, h = kDt, k = c.spring, d = c.damper;
         const float goal = -30.f * kDegToRad;
         float x = -goal, v = 0.f, worst = 0.f;
@@ -62,10 +62,10 @@ TEST(PhysicsJoint, DriveMatchesAnIdealImplicitSpring) {
             world.Step(h);
             v = (inertia * v - h * k * x) / (inertia + h * d + h * h * k);
             x += h * v;
-            worst = std::max(worst, std::abs(YawRadians(world.GetRotation(ball)) - (goal + x)));
+            worst = std::max(worst, std::abs(YawRadians(world.Body(ball)->Rotation()) - (goal + x)));
         }
         EXPECT_LT(worst, 1e-4f) << c.name;
-        EXPECT_NEAR(world.GetAngularVelocity(ball).y, v, 1e-3f) << c.name;
+        EXPECT_NEAR(world.Body(ball)->AngularVelocity().y, v, 1e-3f) << c.name;
     }
 }
 
@@ -76,11 +76,11 @@ TEST(PhysicsJoint, DriveTorqueStaysUnderItsMaximumForce) {
     j.rotationDriveMode = RotationDriveMode::Slerp;
     j.slerpDrive = {3000.f, 100.f, 2.f};  // at most 2 N·m on an inertia of 0.2
     JointId joint = world.CreateJoint(ball, j);
-    world.SetTargetRotation(joint, Euler(0, 90, 0));
+    world.Joint(joint)->SetTargetRotation(Euler(0, 90, 0));
     float last = 0.f;
     for (int i = 0; i < 20; ++i) {
         world.Step(kDt);
-        const float w = glm::length(world.GetAngularVelocity(ball));
+        const float w = glm::length(world.Body(ball)->AngularVelocity());
         EXPECT_LE(w - last, 2.f / 0.2f * kDt + 1e-4f);
         last = w;
     }
@@ -132,14 +132,14 @@ TEST(PhysicsJoint, DriveGoalFollowsTheConvention) {
         j.xMotion = j.yMotion = j.zMotion = JointMotion::Locked;
         JointId joint = world.CreateJoint(ball, j);
         const Quat target = Euler(20, 0, 30);
-        world.SetTargetRotation(joint, target);
+        world.Joint(joint)->SetTargetRotation(target);
         test::StepFor(world, 2.f);
         const Quat frame = JointFrameRotation(j.axis, j.secondaryAxis);
         const Quat parentNow = c.connected ? parentRotation : Identity();
         Quat expected;
         if (c.worldSpace) expected = WorldDriveGoal(bodyStart, frame, target);
         else expected = parentNow * LocalDriveGoal(Inverse(parentNow) * bodyStart, frame, target);
-        EXPECT_LT(Angle(world.GetRotation(ball), expected), 0.5f) << c.name;
+        EXPECT_LT(Angle(world.Body(ball)->Rotation(), expected), 0.5f) << c.name;
         EXPECT_GT(Angle(expected, bodyStart), 20.f) << c.name;  // it did have to turn
     }
 }
@@ -171,10 +171,10 @@ TEST(PhysicsJoint, AngularLimitsStopTheBody) {
         j.angularZLimit = 25.f;
         world.CreateJoint(ball, j);
         for (int i = 0; i < 100; ++i) {
-            world.AddTorque(ball, c.torque);
+            world.Body(ball)->AddTorque(c.torque);
             world.Step(kDt);
         }
-        const Quat q = world.GetRotation(ball);
+        const Quat q = world.Body(ball)->Rotation();
         const float angle = 2.f * std::atan2(glm::dot(Vec3(q.x, q.y, q.z), c.axis), q.w) * kRadToDeg;
         EXPECT_NEAR(angle, c.expectedDegrees, 2.f) << c.name;
     }
@@ -190,10 +190,10 @@ TEST(PhysicsJoint, LockedLinearAxesHoldTheAnchor) {
     j.anchor = {0, 1, 0};  // hangs one metre below the anchor
     j.xMotion = j.yMotion = j.zMotion = JointMotion::Locked;
     world.CreateJoint(bob, j);
-    world.SetVelocity(bob, {3, 0, 0});
+    world.Body(bob)->SetVelocity({3, 0, 0});
     for (int i = 0; i < 200; ++i) {
         world.Step(kDt);
-        ASSERT_NEAR(Distance(world.GetPosition(bob), {0, 6, 0}), 1.f, 0.02f);
+        ASSERT_NEAR(Distance(world.Body(bob)->Position(), {0, 6, 0}), 1.f, 0.02f);
     }
 }
 
@@ -209,7 +209,7 @@ TEST(PhysicsJoint, LimitedLinearAxisStopsAtItsLimit) {
     j.linearLimit = 0.3f;
     world.CreateJoint(b, j);
     test::StepFor(world, 1.f);
-    EXPECT_NEAR(world.GetPosition(b).y, 4.7f, 0.02f);
+    EXPECT_NEAR(world.Body(b)->Position().y, 4.7f, 0.02f);
 }
 
 TEST(PhysicsJoint, ConnectedAnchorIsPlacedOnTheAnchor) {
@@ -223,10 +223,10 @@ TEST(PhysicsJoint, ConnectedAnchorIsPlacedOnTheAnchor) {
     j.connectedBody = parent;
     j.anchor = {0, 1, 0};  // world (1, 1, 3): one below the parent
     JointId joint = world.CreateJoint(child, j);
-    test::ExpectNear(world.GetJoint(joint).connectedAnchor, {0, -1, 0}, 1e-5f);
+    test::ExpectNear(world.Joint(joint)->Def().connectedAnchor, {0, -1, 0}, 1e-5f);
     DriveJointDef toWorld;
     toWorld.anchor = {0.5f, 0, 0};
-    test::ExpectNear(world.GetJoint(world.CreateJoint(child, toWorld)).connectedAnchor, {1.5f, 0, 3}, 1e-5f);
+    test::ExpectNear(world.Joint(world.CreateJoint(child, toWorld))->Def().connectedAnchor, {1.5f, 0, 3}, 1e-5f);
 }
 
 struct BreakCase {
@@ -258,18 +258,18 @@ TEST(PhysicsJoint, BreaksOnceWhenOverloaded) {
         JointId joint = world.CreateJoint(b, j);
         std::vector<JointBreak> breaks;
         for (int i = 0; i < 50; ++i) {
-            world.AddTorque(b, c.torque);
+            world.Body(b)->AddTorque(c.torque);
             world.Step(kDt);
             world.ForEachJointBreak([&](const JointBreak& e) { breaks.push_back(e); });
         }
-        EXPECT_EQ(world.IsBroken(joint), c.breaks) << c.name;
+        EXPECT_EQ(world.Joint(joint)->IsBroken(), c.breaks) << c.name;
         EXPECT_EQ(breaks.size(), c.breaks ? 1u : 0u) << c.name;
         if (c.breaks && !breaks.empty()) {
             EXPECT_EQ(breaks[0].joint, joint);
             EXPECT_EQ(breaks[0].body, b);
-            EXPECT_LT(world.GetPosition(b).y, 4.f) << c.name;  // no longer held
+            EXPECT_LT(world.Body(b)->Position().y, 4.f) << c.name;  // no longer held
         } else {
-            EXPECT_NEAR(world.GetPosition(b).y, 5.f, 0.05f) << c.name;
+            EXPECT_NEAR(world.Body(b)->Position().y, 5.f, 0.05f) << c.name;
         }
     }
 }
@@ -279,16 +279,16 @@ TEST(PhysicsJoint, RuntimeDriveChangesTakeEffect) {
     BodyId ball = FreeBall(world);
     DriveJointDef j;
     JointId joint = world.CreateJoint(ball, j);
-    world.SetTargetRotation(joint, Euler(0, 60, 0));
+    world.Joint(joint)->SetTargetRotation(Euler(0, 60, 0));
     test::StepFor(world, 0.5f);
-    EXPECT_LT(Angle(world.GetRotation(ball), Identity()), 1e-3f);  // no drive yet
-    world.SetAngularYZDrive(joint, {2000.f, 60.f});
+    EXPECT_LT(Angle(world.Body(ball)->Rotation(), Identity()), 1e-3f);  // no drive yet
+    world.Joint(joint)->SetAngularYZDrive({2000.f, 60.f});
     test::StepFor(world, 1.f);
-    EXPECT_LT(Angle(world.GetRotation(ball), Euler(0, -60, 0)), 0.5f);
-    world.SetRotationDriveMode(joint, RotationDriveMode::Slerp);  // slerp drive still zero
-    world.SetTargetRotation(joint, Identity());
+    EXPECT_LT(Angle(world.Body(ball)->Rotation(), Euler(0, -60, 0)), 0.5f);
+    world.Joint(joint)->SetRotationDriveMode(RotationDriveMode::Slerp);  // slerp drive still zero
+    world.Joint(joint)->SetTargetRotation(Identity());
     test::StepFor(world, 0.5f);
-    EXPECT_GT(Angle(world.GetRotation(ball), Identity()), 30.f);
+    EXPECT_GT(Angle(world.Body(ball)->Rotation(), Identity()), 30.f);
 }
 
 // --- ConfigurableJointExtensions --------------------------------------------------
@@ -308,7 +308,7 @@ struct ExtensionScene {
         j.slerpDrive = {3000.f, 100.f};
         joint = world.CreateJoint(ball, j);
     }
-    Quat Target() const { return world.GetJoint(joint).targetRotation; }
+    Quat Target() const { return world.Joint(joint)->Def().targetRotation; }
 };
 
 TEST(ConfigurableJointExtensions, DefaultAxesGiveInverseTargetTimesStart) {
@@ -352,16 +352,16 @@ TEST(ConfigurableJointExtensions, TargetsAreReachedInTheirSpace) {
         if (worldSpace) ConfigurableJointExtensions::SetTargetRotation(s.world, s.joint, target, start);
         else ConfigurableJointExtensions::SetTargetRotationLocal(s.world, s.joint, target, start);
         test::StepFor(s.world, 2.f);
-        EXPECT_LT(Angle(s.world.GetRotation(s.ball), target), 0.5f) << (worldSpace ? "world" : "local");
+        EXPECT_LT(Angle(s.world.Body(s.ball)->Rotation(), target), 0.5f) << (worldSpace ? "world" : "local");
     }
 }
 
 TEST(ConfigurableJointExtensions, SetupAsCharacterJoint) {
     ExtensionScene s(false);
-    s.world.SetSlerpDrive(s.joint, {120.f, 7.f, 50.f});
-    s.world.SetBreakForce(s.joint, 10.f);
+    s.world.Joint(s.joint)->SetSlerpDrive({120.f, 7.f, 50.f});
+    s.world.Joint(s.joint)->SetBreakForce(10.f);
     ConfigurableJointExtensions::SetupAsCharacterJoint(s.world, s.joint);
-    const DriveJointDef& j = s.world.GetJoint(s.joint);
+    const DriveJointDef& j = s.world.Joint(s.joint)->Def();
     EXPECT_EQ(j.xMotion, JointMotion::Locked);
     EXPECT_EQ(j.yMotion, JointMotion::Locked);
     EXPECT_EQ(j.zMotion, JointMotion::Locked);
@@ -375,9 +375,9 @@ TEST(ConfigurableJointExtensions, SetupAsCharacterJoint) {
     EXPECT_FLOAT_EQ(j.slerpDrive.positionDamper, 7.f);
     EXPECT_TRUE(std::isinf(j.slerpDrive.maximumForce));
     // Locked linear axes now hold the body where it was.
-    s.world.SetUseGravity(s.ball, true);
+    s.world.Body(s.ball)->SetUseGravity(true);
     test::StepFor(s.world, 1.f);
-    EXPECT_NEAR(s.world.GetPosition(s.ball).y, 0.f, 0.02f);
+    EXPECT_NEAR(s.world.Body(s.ball)->Position().y, 0.f, 0.02f);
 }
 
 } // namespace

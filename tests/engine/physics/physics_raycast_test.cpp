@@ -110,7 +110,7 @@ TEST(PhysicsRaycast, SeesBodiesWhereTheyAreNow) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->body, fast);
     EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
-    world.SetPosition(fast, {0, 0, -20});
+    world.Body(fast)->SetPosition({0, 0, -20});
     EXPECT_FALSE(world.Raycast({-3, 0, 5}, {1, 0, 0}, 10.f));
     EXPECT_TRUE(world.Raycast({-3, 0, -20}, {1, 0, 0}, 10.f));
 }
@@ -145,7 +145,7 @@ TEST(PhysicsRaycast, MeshColliderIsHit) {
     EXPECT_NEAR(hit->distance, 8.f, 1e-3f);
     BodyId ball = test::AddBall(world, {1, 3, 1});
     test::StepFor(world, 1.f);
-    EXPECT_NEAR(world.GetPosition(ball).y, 2.5f, 0.05f);  // rests on the mesh
+    EXPECT_NEAR(world.Body(ball)->Position().y, 2.5f, 0.05f);  // rests on the mesh
 }
 
 TEST(PhysicsRaycast, BadRaysAreRefused) {

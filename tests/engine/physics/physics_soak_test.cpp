@@ -1,5 +1,5 @@
-#include "engine/math/mathf.h"
-#include "engine/platform/random.h"
+#include "engine/math/math_util.h"
+#include "engine/util/random.h"
 #include "test_humanoid.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@ namespace kb {
 namespace {
 
 float KineticEnergy(const PhysicsWorld& world, BodyId b) {
-    const Vec3 v = world.GetVelocity(b);
-    const Vec3 w = Inverse(world.GetRotation(b) * world.GetInertiaTensorRotation(b)) * world.GetAngularVelocity(b);
-    const Vec3 inertia = world.GetInertiaTensor(b);
-    return 0.5f * world.GetMass(b) * glm::dot(v, v) + 0.5f * glm::dot(inertia * w, w);
+    const Vec3 v = world.Body(b)->Velocity();
+    const Vec3 w = Inverse(world.Body(b)->Rotation() * world.Body(b)->InertiaTensorRotation()) * world.Body(b)->AngularVelocity();
+    const Vec3 inertia = world.Body(b)->InertiaTensor();
+    return 0.5f * world.Body(b)->Mass() * glm::dot(v, v) + 0.5f * glm::dot(inertia * w, w);
 }
 
 // 50 ragdolls, alive or limp, pushed and turned at random for 100 s and then
@@ -37,8 +37,8 @@ TEST(PhysicsSoak, FiftyRagdollsTenThousandSteps) {
     for (int step = 1; step <= 10000; ++step) {
         if (step <= 5000 && step % 500 == 0) {
             for (const test::Humanoid& h : dolls) {
-                world.SetTargetRotation(h.joints[test::kHips], Euler(0, rng.Range(-180.f, 180.f), 0));
-                world.AddForce(h.bodies[test::kHips], {rng.Range(-2.f, 2.f), rng.Range(0.f, 2.f), rng.Range(-2.f, 2.f)},
+                world.Joint(h.joints[test::kHips])->SetTargetRotation(Euler(0, rng.Range(-180.f, 180.f), 0));
+                world.Body(h.bodies[test::kHips])->AddForce({rng.Range(-2.f, 2.f), rng.Range(0.f, 2.f), rng.Range(-2.f, 2.f)},
                                ForceMode::VelocityChange);
             }
         }
@@ -46,8 +46,8 @@ TEST(PhysicsSoak, FiftyRagdollsTenThousandSteps) {
         if (step % 100 != 0) continue;
         for (const test::Humanoid& h : dolls) {
             for (BodyId b : h.bodies) {
-                const Vec3 p = world.GetPosition(b);
-                ASSERT_TRUE(IsFinite(p) && IsFinite(world.GetVelocity(b)) && IsFinite(world.GetRotation(b))) << "step " << step;
+                const Vec3 p = world.Body(b)->Position();
+                ASSERT_TRUE(IsFinite(p) && IsFinite(world.Body(b)->Velocity()) && IsFinite(world.Body(b)->Rotation())) << "step " << step;
                 ASSERT_TRUE(std::abs(p.x) < bound && std::abs(p.z) < bound && p.y > -0.5f && p.y < 20.f)
                     << "step " << step << " at " << p.x << ", " << p.y << ", " << p.z;
             }

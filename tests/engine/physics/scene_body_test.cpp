@@ -1,5 +1,5 @@
 #include "engine/core/template.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "physics_scene.h"
 
 #include <cmath>
@@ -207,14 +207,14 @@ TEST_F(SceneBody, SettersReachTheWorldAndRefusedValuesAreKept) {
     box.SetSolverVelocityIterations(3);
     box.SetMaxAngularVelocity(20.f);
     box.SetUseGravity(false);
-    EXPECT_EQ(world.GetMass(id), 4.f);
-    EXPECT_EQ(world.GetDrag(id), 0.8f);
-    EXPECT_EQ(world.GetAngularDrag(id), 0.3f);
-    EXPECT_TRUE(world.GetFreezeRotation(id));
-    EXPECT_EQ(world.GetSolverIterations(id), 12);
-    EXPECT_EQ(world.GetVelocitySolverIterations(id), 3);
-    EXPECT_EQ(world.GetMaxAngularVelocity(id), 20.f);
-    EXPECT_FALSE(world.GetUseGravity(id));
+    EXPECT_EQ(world.Body(id)->Mass(), 4.f);
+    EXPECT_EQ(world.Body(id)->Drag(), 0.8f);
+    EXPECT_EQ(world.Body(id)->AngularDrag(), 0.3f);
+    EXPECT_TRUE(world.Body(id)->FreezeRotation());
+    EXPECT_EQ(world.Body(id)->SolverIterations(), 12);
+    EXPECT_EQ(world.Body(id)->VelocitySolverIterations(), 3);
+    EXPECT_EQ(world.Body(id)->MaxAngularVelocity(), 20.f);
+    EXPECT_FALSE(world.Body(id)->UseGravity());
 
     box.SetMass(-1.f);
     box.SetDrag(std::nanf(""));
@@ -260,7 +260,7 @@ TEST_F(SceneBody, CallsOnABodyOutOfTheWorldStoreSettingsAndDropTheRest) {
     EXPECT_EQ(b->Velocity(), Vec3(0.f));
     test::ExpectNear(b->Position(), {0.f, 1.f, 0.f}, 1e-6f);
     o.SetActive(true);
-    EXPECT_EQ(physics.World().GetMass(b->Id()), 3.f);
+    EXPECT_EQ(physics.World().Body(b->Id())->Mass(), 3.f);
     EXPECT_EQ(b->Velocity(), Vec3(0.f));
     Steps(1);
     EXPECT_NEAR(b->Position().x, 0.f, 1e-6f);
@@ -278,9 +278,9 @@ TEST_F(SceneBody, SettingsGivenBeforeWakingAreUsedAndCopied) {
     SceneObject& copy = scene.Instantiate(t, {1.f, 2.f, 3.f}, Identity());
     Body* live = copy.GetBehaviour<Body>();
     ASSERT_TRUE(live->InWorld());
-    EXPECT_EQ(physics.World().GetMass(live->Id()), 6.f);
-    EXPECT_TRUE(physics.World().IsKinematic(live->Id()));
-    EXPECT_EQ(physics.World().GetSolverIterations(live->Id()), 20);
+    EXPECT_EQ(physics.World().Body(live->Id())->Mass(), 6.f);
+    EXPECT_TRUE(physics.World().Body(live->Id())->IsKinematic());
+    EXPECT_EQ(physics.World().Body(live->Id())->SolverIterations(), 20);
     test::ExpectNear(live->Position(), {1.f, 2.f, 3.f}, 1e-6f);
     std::optional<RayHit> top = physics.Raycast({1.f, 10.f, 3.f}, {0, -1, 0});
     ASSERT_TRUE(top);

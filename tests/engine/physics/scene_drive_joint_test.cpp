@@ -1,4 +1,4 @@
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/configurable_joint_extensions.h"
 #include "physics_scene.h"
 
@@ -98,7 +98,7 @@ TEST_F(SceneDriveJoint, LiveSettingsReachTheJointAndRefusedOnesAreKept) {
     l.joint->SetAngularMotion(2, JointMotion::Limited);
     l.joint->SetAngularLimits(-10.f, 20.f, 30.f, 40.f);
     l.joint->SetBreakTorque(900.f);
-    const DriveJointDef& d = world.GetJoint(id);
+    const DriveJointDef& d = world.Joint(id)->Def();
     EXPECT_EQ(d.slerpDrive.positionSpring, 500.f);
     EXPECT_EQ(d.slerpDrive.maximumForce, 80.f);
     EXPECT_EQ(d.angularXDrive.positionDamper, 1.f);
@@ -118,8 +118,8 @@ TEST_F(SceneDriveJoint, LiveSettingsReachTheJointAndRefusedOnesAreKept) {
     l.joint->SetAxis({0.f, 0.f, 1.f});
     EXPECT_TRUE(l.joint->IsConnected());
     EXPECT_NE(l.joint->Id(), id);
-    EXPECT_EQ(world.GetJoint(l.joint->Id()).axis, Vec3(0.f, 0.f, 1.f));
-    EXPECT_EQ(world.GetJoint(l.joint->Id()).slerpDrive.positionSpring, 500.f);
+    EXPECT_EQ(world.Joint(l.joint->Id())->Def().axis, Vec3(0.f, 0.f, 1.f));
+    EXPECT_EQ(world.Joint(l.joint->Id())->Def().slerpDrive.positionSpring, 500.f);
     EXPECT_EQ(world.JointCount(), 1u);
 }
 
@@ -136,7 +136,7 @@ TEST_F(SceneDriveJoint, ExtensionsWorkOnAJointThatIsStillWaiting) {
 
     o.AddBehaviour<Body>();
     ASSERT_TRUE(joint->IsConnected());
-    const DriveJointDef& d = physics.World().GetJoint(joint->Id());
+    const DriveJointDef& d = physics.World().Joint(joint->Id())->Def();
     EXPECT_EQ(d.xMotion, JointMotion::Locked);
     EXPECT_EQ(d.angularYMotion, JointMotion::Limited);
     EXPECT_TRUE(std::isinf(d.breakForce));

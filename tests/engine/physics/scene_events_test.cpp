@@ -1,5 +1,5 @@
 #include "engine/core/log.h"
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "physics_scene.h"
 
 namespace kb {

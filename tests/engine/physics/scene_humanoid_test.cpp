@@ -1,4 +1,4 @@
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "physics_scene.h"
 #include "scene_humanoid.h"
 
@@ -48,7 +48,7 @@ TEST_F(SceneHumanoid, IsBuiltFromItsTemplateWithItsOwnBodies) {
         const int parent = test::HumanoidParts()[i].parent;
         EXPECT_EQ(doll.joints[i]->ConnectedBody(), parent >= 0 ? doll.bodies[parent] : nullptr) << "remapped to the copy";
     }
-    EXPECT_EQ(physics.World().GetMass(doll.bodies[kHips]->Id()), 10.f);
+    EXPECT_EQ(physics.World().Body(doll.bodies[kHips]->Id())->Mass(), 10.f);
 }
 
 TEST_F(SceneHumanoid, StandsStillAtGameGainsForFiveSeconds) {

@@ -5,7 +5,7 @@
 // joint to the world; every other part is jointed to its parent with locked
 // linear axes, angular limits and a slerp drive holding its standing pose.
 // It stands with its feet on y = 0, facing +z.
-#include "engine/math/mathf.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/physics_world.h"
 
 #include <array>
@@ -95,10 +95,10 @@ inline Humanoid BuildHumanoid(PhysicsWorld& world, Vec3 feet, float spring = 300
 /// Sets spring and damper of every drive of the humanoid.
 inline void SetHumanoidDrives(PhysicsWorld& world, const Humanoid& h, float spring, float damper) {
     for (JointId j : h.joints) {
-        JointDrive d = world.GetJoint(j).slerpDrive;
+        JointDrive d = world.Joint(j)->Def().slerpDrive;
         d.positionSpring = spring;
         d.positionDamper = damper;
-        world.SetSlerpDrive(j, d);
+        world.Joint(j)->SetSlerpDrive(d);
     }
 }
 

@@ -1,15 +1,16 @@
 // A game killed at any moment keeps every value it was told was saved.
 //
-// A child process counts "Coins" up (1, 2, 3, ...), reporting each value on a
-// pipe once SetInt has returned; it is killed with SIGKILL at a random moment,
-// sometimes while still opening the store. Reopened, the store must open
-// without complaint and hold the last acknowledged value, or the one after it
-// (written, but killed before it could report). Every trial continues on the
-// same file, so the next trial also checks that reopening after a kill
-// leaves a working store.
+// A child process wins level after level: "Level" n and "Coins" 50·n in one
+// transaction, reporting n on a pipe once Flush says it is committed; it is
+// killed with SIGKILL at a random moment, sometimes while still opening the
+// store. The file must then pass SQLite's integrity check, and the store must
+// open without complaint and hold the last acknowledged win, or the one after
+// it (committed, but killed before it could report), with its coins: never a
+// level without its coins. Every trial continues on the same file, so the
+// next trial also checks that reopening after a kill leaves a working store.
 //
-// KICKBACK_CRASH_TRIALS sets the number of trials (200), KICKBACK_CRASH_SEED
-// repeats a run's kill moments.
+// KICKBACK_CRASH_TRIALS sets the number of trials (25; `make test-crash` runs
+// 1,000), KICKBACK_CRASH_SEED repeats a run's kill moments.
 #include "engine/platform/progress_store.h"
 
 #include "engine/platform/log_recorder.h"
@@ -17,12 +18,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -35,18 +38,35 @@ int EnvInt(const char* name, int fallback) {
     return text && *text ? std::atoi(text) : fallback;
 }
 
-[[noreturn]] void CountCoinsUntilKilled(const std::string& path, int first, int reportFd) {
+constexpr int kCoinsPerWin = 50;
+
+[[noreturn]] void WinUntilKilled(const std::string& path, int first, int reportFd) {
     Trace trace;
     ProgressStore store(trace, path);
     if (!store.IsPersistent()) _exit(3);
-    for (int value = first;; ++value) {
-        store.SetInt("Coins", value);
-        if (write(reportFd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) _exit(4);
+    for (int level = first;; ++level) {
+        store.SetInts({{"Level", level}, {"Coins", level * kCoinsPerWin}});
+        if (!store.Flush(std::chrono::seconds(10))) _exit(5);
+        if (write(reportFd, &level, sizeof level) != static_cast<ssize_t>(sizeof level)) _exit(4);
     }
 }
 
+std::string IntegrityCheck(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string answer = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
 TEST(ProgressStoreCrash, KilledWritersNeverLoseAnAcknowledgedValue) {
-    const int trials = EnvInt("KICKBACK_CRASH_TRIALS", 200);
+    const int trials = EnvInt("KICKBACK_CRASH_TRIALS", 25);
     const unsigned seed = static_cast<unsigned>(EnvInt("KICKBACK_CRASH_SEED", static_cast<int>(std::random_device{}())));
     std::mt19937 rng(seed);
     // Log-uniform kill delays from 0.5 ms to 300 ms: many kills while opening
@@ -66,7 +86,7 @@ TEST(ProgressStoreCrash, KilledWritersNeverLoseAnAcknowledgedValue) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(pipeFds[0]);
-            CountCoinsUntilKilled(path, stored + 1, pipeFds[1]);
+            WinUntilKilled(path, stored + 1, pipeFds[1]);
         }
         close(pipeFds[1]);
         auto delay = std::chrono::microseconds(static_cast<long>(std::exp(logDelay(rng))));
@@ -89,15 +109,18 @@ TEST(ProgressStoreCrash, KilledWritersNeverLoseAnAcknowledgedValue) {
         if (acks == 0) ++killedBeforeFirstAck;
 
         const int lowest = acks > 0 ? lastAck : stored;
+        const std::string integrity = std::filesystem::exists(path) ? IntegrityCheck(path) : "ok";
         Trace trace;
         LogRecorder log;
         ProgressStore store(trace, path);
-        const int found = store.GetInt("Coins");
-        const bool clean = store.IsPersistent() && log.Problems() == 0;
-        if (!clean || found < lowest || found > lowest + 1) {
+        const int found = store.GetInt("Level");
+        const int coins = store.GetInt("Coins");
+        const bool clean = integrity == "ok" && store.IsPersistent() && log.Problems() == 0;
+        if (!clean || found < lowest || found > lowest + 1 || coins != found * kCoinsPerWin) {
             ADD_FAILURE() << "trial " << trial << " (seed " << seed << ", kill after " << delay.count()
                           << " us): acknowledged " << (acks > 0 ? std::to_string(lastAck) : "nothing") << ", found "
-                          << found << (clean ? "" : ", and the store did not open cleanly");
+                          << found << " with " << coins << " coins, integrity check: " << integrity
+                          << (clean ? "" : ", and the store did not open cleanly");
             ++failures;
         }
         stored = found;
@@ -105,7 +128,7 @@ TEST(ProgressStoreCrash, KilledWritersNeverLoseAnAcknowledgedValue) {
     for (const std::string& name : dir.Entries()) EXPECT_EQ(name.find(".broken-"), std::string::npos) << name;
     std::cout << "[ crash    ] " << trials << " trials, " << failures << " failures, seed " << seed << ", "
               << killedBeforeFirstAck << " killed before their first write, " << acknowledged
-              << " acknowledged writes, final Coins " << stored << "\n";
+              << " acknowledged wins, final Level " << stored << "\n";
     RecordProperty("trials", trials);
     RecordProperty("failures", failures);
     EXPECT_EQ(failures, 0);

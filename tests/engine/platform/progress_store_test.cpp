@@ -6,10 +6,15 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <csignal>
+#include <thread>
 #include <functional>
 #include <string>
 
@@ -270,37 +275,216 @@ TEST(ProgressStore, AStoreFromANewerGameIsLeftAlone) {
     EXPECT_EQ(TempDir::ReadFile(file), original);
 }
 
-TEST(ProgressStore, AFolderInThePlaceOfTheFileMeansMemory) {
+// ---- paths that are not a file ---------------------------------------------
+
+struct NotAFile {
+    const char* name;
+    std::function<fs::path(const TempDir&)> make; // returns the path given as the save
+    std::function<bool(const fs::path&)> untouched;
+};
+
+class ProgressStoreNotAFile : public ::testing::TestWithParam<NotAFile> {};
+
+TEST_P(ProgressStoreNotAFile, IsRefusedBeforeAnythingOpensOrMovesIt) {
     TempDir dir;
-    fs::create_directory(dir / "progress.db");
+    const fs::path path = GetParam().make(dir);
     Trace trace;
     LogRecorder log;
-    ProgressStore store(trace, (dir / "progress.db").string());
-    EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
-    EXPECT_FALSE(store.IsPersistent());
-    store.SetInt("Coins", 2);
-    EXPECT_EQ(store.GetInt("Coins"), 2);
-    EXPECT_TRUE(fs::is_directory(dir / "progress.db"));
+    {
+        ProgressStore store(trace, path.string());
+        ASSERT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
+        EXPECT_NE(log.Lines(LogLevel::Warning)[0].find("progress is kept in memory"), std::string::npos);
+        EXPECT_FALSE(store.IsPersistent());
+        store.SetInt("Coins", 2);
+        EXPECT_EQ(store.GetInt("Coins"), 2);
+    }
+    EXPECT_TRUE(GetParam().untouched(path));
+    EXPECT_TRUE(BrokenCopy(dir).empty());
+    for (const char* suffix : {"-wal", "-shm", "-journal", ".new"})
+        EXPECT_FALSE(fs::exists(path.string() + suffix)) << suffix;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgressStore, ProgressStoreNotAFile,
+    ::testing::Values(
+        NotAFile{"DevNull", [](const TempDir&) { return fs::path("/dev/null"); },
+                 [](const fs::path& p) { return fs::is_character_file(p); }},
+        NotAFile{"LinkToDevNull",
+                 [](const TempDir& d) {
+                     fs::create_symlink("/dev/null", d / "progress.db");
+                     return d / "progress.db";
+                 },
+                 [](const fs::path& p) { return fs::is_symlink(p) && fs::is_character_file(p); }},
+        NotAFile{"Fifo",
+                 [](const TempDir& d) {
+                     EXPECT_EQ(mkfifo((d / "progress.db").c_str(), 0644), 0);
+                     return d / "progress.db";
+                 },
+                 [](const fs::path& p) { return fs::is_fifo(p); }},
+        NotAFile{"DanglingLink",
+                 [](const TempDir& d) {
+                     fs::create_symlink(d / "nowhere.db", d / "progress.db");
+                     return d / "progress.db";
+                 },
+                 [](const fs::path& p) { return fs::is_symlink(p) && !fs::exists(p); }},
+        NotAFile{"Folder",
+                 [](const TempDir& d) {
+                     fs::create_directory(d / "progress.db");
+                     return d / "progress.db";
+                 },
+                 [](const fs::path& p) { return fs::is_directory(p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- files that can be read but not written --------------------------------
+
+TEST(ProgressStore, ExtraTablesKeepTheProgressAndAreLeftAlone) {
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    Trace trace;
+    {
+        ProgressStore store(trace, file.string());
+        store.SetInts({{"Level", 7}, {"Coins", 350}});
+    }
+    RawExec(file, "CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');");
+    LogRecorder log;
+    {
+        ProgressStore store(trace, file.string());
+        EXPECT_EQ(log.Problems(), 0u);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("Level"), 7);
+        EXPECT_EQ(store.GetInt("Coins"), 350);
+        store.SetInt("Level", 8);
+    }
+    EXPECT_TRUE(BrokenCopy(dir).empty());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT text FROM notes", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "mine");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    ProgressStore again(trace, file.string());
+    EXPECT_EQ(again.GetInt("Level"), 8);
+}
+
+// Opens the store in a child process under `limits` and reports what it
+// shows: -1 when it did not open read-only, else the stored Level.
+struct ChildView {
+    bool readOnly = false;
+    int level = -1;
+};
+
+ChildView OpenInChild(const fs::path& file, const std::function<void()>& limits) {
+    int report[2];
+    EXPECT_EQ(pipe(report), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        limits();
+        Trace trace;
+        ProgressStore store(trace, file.string());
+        store.SetInt("Level", 99); // shown, never saved
+        int answer[2] = {store.IsReadOnly() && !store.IsPersistent() ? 1 : 0, store.GetInt("Level")};
+        _exit(write(report[1], answer, sizeof answer) == static_cast<ssize_t>(sizeof answer) ? 0 : 1);
+    }
+    close(report[1]);
+    int answer[2] = {0, -1};
+    EXPECT_EQ(read(report[0], answer, sizeof answer), static_cast<ssize_t>(sizeof answer));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return ChildView{answer[0] == 1, answer[1]};
+}
+
+// A plain user's view of a folder: root ignores permissions, so the child
+// gives them up first.
+void BecomeNobody() {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(7);
+}
+
+struct ReadOnlyPlace {
+    const char* name;
+    std::function<void(const TempDir&)> prepare;
+    std::function<void()> limits; // in the child, before it opens the store
+};
+
+class ProgressStoreReadOnly : public ::testing::TestWithParam<ReadOnlyPlace> {};
+
+TEST_P(ProgressStoreReadOnly, ShowsTheStoredProgressAndLeavesTheFileAlone) {
+    TempDir dir;
+    const fs::path saves = dir / "saves";
+    const fs::path file = saves / "progress.db";
+    {
+        Trace trace;
+        ProgressStore store(trace, file.string());
+        store.SetInts({{"Level", 5}, {"Coins", 250}});
+    }
+    fs::remove(file.string() + ".lock");
+    GetParam().prepare(dir);
+    const std::string original = TempDir::ReadFile(file);
+
+    ChildView view = OpenInChild(file, GetParam().limits);
+    EXPECT_TRUE(view.readOnly);
+    EXPECT_EQ(view.level, 99); // the run's own writes are seen in the run
+    fs::permissions(saves, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read |
+                               fs::perms::group_exec | fs::perms::others_exec);
+    EXPECT_EQ(TempDir::ReadFile(file), original);
+    for (const auto& entry : fs::directory_iterator(saves)) {
+        const std::string name = entry.path().filename();
+        EXPECT_TRUE(name.find(".broken-") == std::string::npos && name.find(".new") == std::string::npos) << name;
+    }
+    Trace trace;
+    ProgressStore store(trace, file.string());
+    EXPECT_EQ(store.GetInt("Level"), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgressStore, ProgressStoreReadOnly,
+    ::testing::Values(
+        ReadOnlyPlace{"ReadOnlyFolder",
+                      [](const TempDir& d) {
+                          fs::permissions(d.Path(), fs::perms::all);
+                          fs::permissions(d / "saves", fs::perms::owner_read | fs::perms::owner_exec |
+                                                           fs::perms::group_read | fs::perms::group_exec |
+                                                           fs::perms::others_read | fs::perms::others_exec);
+                          fs::permissions(d / "saves" / "progress.db", fs::perms::owner_read |
+                                                                           fs::perms::group_read |
+                                                                           fs::perms::others_read);
+                      },
+                      BecomeNobody},
+        // A full disk: the WAL and its index cannot grow past zero bytes.
+        ReadOnlyPlace{"FullDisk", [](const TempDir&) {},
+                      [] {
+                          signal(SIGXFSZ, SIG_IGN);
+                          struct rlimit limit = {0, 0};
+                          setrlimit(RLIMIT_FSIZE, &limit);
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- sharing a file --------------------------------------------------------
 
-TEST(ProgressStore, TwoStoresOnOneFileSeeEachOthersWrites) {
+TEST(ProgressStore, TwoStoresOnOneFileBothSave) {
     TempDir dir;
     const std::string path = (dir / "progress.db").string();
     Trace trace;
     LogRecorder log;
-    ProgressStore first(trace, path);
-    ProgressStore second(trace, path);
-    ASSERT_TRUE(first.IsPersistent());
-    ASSERT_TRUE(second.IsPersistent());
-    for (int i = 0; i < 50; ++i) {
-        first.SetInt("Coins", i);
-        EXPECT_EQ(second.GetInt("Coins"), i);
-        second.SetInt("Level", i);
-        EXPECT_EQ(first.GetInt("Level"), i);
+    {
+        ProgressStore first(trace, path);
+        ProgressStore second(trace, path);
+        ASSERT_TRUE(first.IsPersistent());
+        ASSERT_TRUE(second.IsPersistent());
+        for (int i = 0; i < 50; ++i) {
+            first.SetInt("Coins", i);
+            second.SetInt("Level", i);
+        }
+        EXPECT_TRUE(first.Flush(std::chrono::seconds(10)));
+        EXPECT_TRUE(second.Flush(std::chrono::seconds(10)));
     }
     EXPECT_EQ(log.Problems(), 0u);
+    ProgressStore reopened(trace, path);
+    EXPECT_EQ(reopened.GetInt("Coins"), 49);
+    EXPECT_EQ(reopened.GetInt("Level"), 49);
 }
 
 TEST(ProgressStore, TwoProcessesWritingAtOnceLoseNothing) {
@@ -317,13 +501,14 @@ TEST(ProgressStore, TwoProcessesWritingAtOnceLoseNothing) {
         Trace trace;
         ProgressStore store(trace, path);
         for (int i = 0; i < kWrites; ++i) store.SetInt("child_" + std::to_string(i), i);
-        _exit(store.IsPersistent() ? 0 : 3);
+        _exit(store.IsPersistent() && store.Flush(std::chrono::seconds(30)) ? 0 : 3);
     }
     Trace trace;
     LogRecorder log;
     ProgressStore store(trace, path);
     ASSERT_EQ(write(go[1], "x", 1), 1);
     for (int i = 0; i < kWrites; ++i) store.SetInt("parent_" + std::to_string(i), -i);
+    EXPECT_TRUE(store.Flush(std::chrono::seconds(30)));
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     close(go[0]);
@@ -341,37 +526,113 @@ TEST(ProgressStore, TwoProcessesWritingAtOnceLoseNothing) {
     }
 }
 
-TEST(ProgressStore, AWriteLockHeldByAnotherGameMeansMemoryForTheRun) {
+// Another connection holding the write lock, as a second game mid-commit would.
+class WriteLock {
+public:
+    explicit WriteLock(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() { Release(); }
+    void Release() {
+        if (!db_) return;
+        EXPECT_EQ(sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+ProgressStoreSettings QuickSettings() {
+    ProgressStoreSettings settings;
+    settings.busyTimeout = std::chrono::milliseconds(20);
+    settings.noticeAfter = std::chrono::milliseconds(50);
+    settings.exitWait = std::chrono::milliseconds(200);
+    return settings;
+}
+
+// Polls once a millisecond, as frames would, until `done` or ten seconds.
+bool PollUntil(ProgressStore& store, const std::function<bool()>& done) {
+    for (int i = 0; i < 10'000 && !done(); ++i) {
+        store.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+TEST(ProgressStore, AWriteLockHeldByAnotherGameIsWaitedOutAndTheWinLands) {
     TempDir dir;
     const fs::path file = dir / "progress.db";
     Trace trace;
     trace.OpenMemory();
-    ProgressStoreSettings settings;
-    settings.busyTimeout = std::chrono::milliseconds(20);
-    ProgressStore store(trace, file.string(), settings);
-    store.SetInt("Level", 6);
-
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     LogRecorder log;
-    store.SetInt("Coins", 15);
-    EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
-    EXPECT_FALSE(store.IsPersistent());
-    EXPECT_EQ(store.GetInt("Coins"), 15);
-    EXPECT_EQ(store.GetInt("Level"), 6); // what was saved before comes along
-    EXPECT_EQ(trace.Events().back()["key"], "Coins");
-    store.SetInt("Coins", 16);
-    EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u); // warned once
-    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    ProgressStore store(trace, file.string(), QuickSettings());
+    store.SetInt("Level", 6);
+    ASSERT_TRUE(store.Flush(std::chrono::seconds(10)));
+
+    WriteLock other(file);
+    store.SetInts({{"Level", 7}, {"Coins", 50}});
+    EXPECT_EQ(store.GetInt("Level"), 7); // the game sees its win at once
+    EXPECT_FALSE(store.Flush(std::chrono::milliseconds(100)));
+    ASSERT_TRUE(PollUntil(store, [&] { return store.SavingFails(); }));
+    EXPECT_TRUE(store.IsPersistent()); // still trying the file
+    ASSERT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
+    EXPECT_NE(log.Lines(LogLevel::Warning)[0].find("still trying"), std::string::npos);
+
+    other.Release();
+    EXPECT_TRUE(store.Flush(std::chrono::seconds(10)));
+    ASSERT_TRUE(PollUntil(store, [&] { return !store.SavingFails(); }));
+    std::vector<nlohmann::json> notices;
+    for (const auto& e : trace.Events())
+        if (e["type"] == "store") notices.push_back(e);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0]["saving"], false);
+    EXPECT_FALSE(notices[0]["reason"].get<std::string>().empty());
+    EXPECT_EQ(notices[1]["saving"], true);
 
     ProgressStore reopened(trace, file.string());
-    EXPECT_FALSE(reopened.HasKey("Coins"));
-    EXPECT_EQ(reopened.GetInt("Level"), 6);
+    EXPECT_EQ(reopened.GetInt("Level"), 7);
+    EXPECT_EQ(reopened.GetInt("Coins"), 50);
 }
 
-TEST(ProgressStore, AFileLockedForReadingMeansMemoryAndStaysUntouched) {
+TEST(ProgressStore, ClosingWaitsABoundedTimeAndSaysWhatWasLost) {
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    Trace trace;
+    {
+        ProgressStore store(trace, file.string(), QuickSettings());
+        store.SetInt("Level", 1);
+        ASSERT_TRUE(store.Flush(std::chrono::seconds(10)));
+    }
+    WriteLock other(file);
+    LogRecorder log;
+    {
+        ProgressStore store(trace, file.string(), QuickSettings());
+        store.SetInt("Level", 2);
+    } // returns although the lock is still held
+    ASSERT_EQ(log.Lines(LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Lines(LogLevel::Error)[0].find("could not be saved"), std::string::npos);
+    other.Release();
+    ProgressStore reopened(trace, file.string());
+    EXPECT_EQ(reopened.GetInt("Level"), 1);
+}
+
+TEST(ProgressStore, PendingWritesAreFlushedWhenTheStoreCloses) {
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    Trace trace;
+    {
+        ProgressStore store(trace, file.string());
+        for (int i = 1; i <= 100; ++i) store.SetInts({{"Level", i}, {"Coins", 10 * i}});
+    }
+    ProgressStore reopened(trace, file.string());
+    EXPECT_EQ(reopened.GetInt("Level"), 100);
+    EXPECT_EQ(reopened.GetInt("Coins"), 1000);
+}
+
+TEST(ProgressStore, AFileLockedForReadingIsShownReadOnlyAndStaysUntouched) {
     TempDir dir;
     const fs::path file = dir / "progress.db";
     Trace trace;
@@ -392,6 +653,7 @@ TEST(ProgressStore, AFileLockedForReadingMeansMemoryAndStaysUntouched) {
         ProgressStore store(trace, file.string(), settings);
         EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
         EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("Level"), 2); // what was committed before the lock
         store.SetInt("Coins", 1);
         EXPECT_EQ(store.GetInt("Coins"), 1);
     }

@@ -3,9 +3,9 @@
 // The context is an offscreen one (no display needed), or else a hidden
 // window's. Without either the test is skipped with their own reasons,
 // never passed.
+#include "engine/app/window.h"
 #include "engine/core/log.h"
 #include "engine/platform/offscreen_gl_context.h"
-#include "engine/platform/window.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/material.h"
 

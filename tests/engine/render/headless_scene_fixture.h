@@ -2,7 +2,7 @@
 // A headless run (null renderer, fixed 0.02 s frames) for testing the
 // scene's render components without a GL context. The global render
 // settings start from their defaults in every test.
-#include "engine/platform/app.h"
+#include "engine/app/app.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_environment.h"

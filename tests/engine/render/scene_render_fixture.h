@@ -5,7 +5,7 @@
 // a GL context.
 #include "gl_fixture.h"
 
-#include "engine/platform/app.h"
+#include "engine/app/app.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_environment.h"

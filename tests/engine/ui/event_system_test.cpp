@@ -1,10 +1,10 @@
 // Pointer events: taps by name through a headless run, the order and
 // positions of press, drag and release events, which element gets them,
 // triggers added at run time, and the over-the-interface query.
+#include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/input/input_script.h"
-#include "engine/platform/app.h"
 #include "engine/ui/button.h"
 #include "engine/ui/drag_handler.h"
 #include "engine/ui/end_drag_handler.h"

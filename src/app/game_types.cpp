@@ -1,0 +1,61 @@
+#include "app/game_types.h"
+
+#include "engine/app/engine_types.h"
+
+#include "camera/camera_follow.h"
+#include "camera/camera_movement.h"
+#include "camera/camera_offset.h"
+#include "camera/follow_object.h"
+#include "enemies/arrow_enemy.h"
+#include "enemies/arrow_manager.h"
+#include "enemies/bullet.h"
+#include "enemies/enemy_active_ragdoll.h"
+#include "enemies/enemy_active_ragdoll_movement.h"
+#include "enemies/enemy_emoji_status.h"
+#include "enemies/enemy_health.h"
+#include "enemies/notify_threat.h"
+#include "enemies/raycast_target.h"
+#include "flow/app_manager.h"
+#include "flow/game_manager.h"
+#include "flow/level.h"
+#include "flow/levels_container.h"
+#include "input/idle_hint.h"
+#include "input/input_manager.h"
+#include "input/input_manager_joystick.h"
+#include "input/joystick.h"
+#include "player/arm_fix.h"
+#include "player/characters_gravity.h"
+#include "player/control.h"
+#include "player/copy_target_rotation.h"
+#include "player/ik_handler.h"
+#include "player/player.h"
+#include "player/player_health.h"
+#include "player/player_movement.h"
+#include "player/player_shooting.h"
+#include "player/ragdoll_activator.h"
+#include "props/activate_on_enter.h"
+#include "props/destroy_timer.h"
+#include "props/environment_setter.h"
+#include "props/fall_limit.h"
+#include "props/finish.h"
+#include "props/lighting_settings.h"
+#include "props/move_objects_ab.h"
+#include "props/on_collision_damage.h"
+#include "props/sky_setter.h"
+#include "props/unparent_on_awake.h"
+#include "ui/ui_element.h"
+#include "ui/ui_manager.h"
+
+namespace kb {
+
+void RegisterGameTypes() {
+    RegisterEngineTypes();
+    RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
+                  CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
+                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, ActivateOnEnter, UnparentOnAwake, Finish, MoveObjectsAB,
+                  InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,
+                  EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
+                  EnvironmentSetter, LightingSettings, SkySetter, ArrowManager, ArrowEnemy, NotifyThreat>();
+}
+
+} // namespace kb

@@ -1,0 +1,42 @@
+#include "enemies/arrow_manager.h"
+
+#include "enemies/arrow_enemy.h"
+#include "enemies/enemy_health.h"
+#include "engine/core/scene.h"
+#include "engine/core/template.h"
+#include "props/finish.h"
+
+namespace kb {
+
+void ArrowManager::Declare(Declaration<ArrowManager>& d) {
+    d.Field("arrowPref", &ArrowManager::arrowPref, "the arrow template for an enemy; carries ArrowEnemy")
+        .Field("finishArrowPref", &ArrowManager::finishArrowPref, "the arrow template for the finish; carries ArrowEnemy")
+        .Method("Init", &ArrowManager::Init);
+}
+
+void ArrowManager::Init() {
+    RemoveSpentArrows();
+    Scene& scene = GetScene();
+    if (finishArrowPref)
+        if (Finish* finish = scene.Find<Finish>()) AddArrow(*finishArrowPref, &finish->Owner());
+    if (arrowPref)
+        for (EnemyHealth* enemy : scene.FindAll<EnemyHealth>()) AddArrow(*arrowPref, enemy->hips.Get());
+}
+
+void ArrowManager::AddArrow(const Template& arrow, SceneObject* target) {
+    SceneObject& copy = GetScene().Instantiate(arrow, &Owner());
+    if (ArrowEnemy* pointer = copy.GetBehaviourInChildren<ArrowEnemy>(true)) pointer->SetTarget(target);
+}
+
+// An arrow whose target went with its level would only ever stay hidden.
+void ArrowManager::RemoveSpentArrows() {
+    Transform& own = GetTransform();
+    for (size_t i = 0; i < own.ChildCount(); ++i) {
+        SceneObject& child = own.Child(i).Owner();
+        const ArrowEnemy* arrow = child.GetBehaviour<ArrowEnemy>();
+        const SceneObject* target = arrow ? arrow->threat.Get() : nullptr;
+        if (arrow && (!target || target->IsDestroyPending())) GetScene().Destroy(&child);
+    }
+}
+
+} // namespace kb

@@ -1,0 +1,140 @@
+#include "engine/app/app.h"
+
+#include "engine/app/window.h"
+#include "engine/core/log.h"
+#include "engine/platform/offscreen_gl_context.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/null_renderer.h"
+
+#include <SDL.h>
+
+namespace kb {
+
+App* App::current_ = nullptr;
+
+App::App(AppOptions options) : options_(std::move(options)), random_(options_.seed) {
+    current_ = this;
+    progress_ = std::make_unique<ProgressStore>(trace_, options_.savePath.empty() ? ProgressStore::DefaultPath() : options_.savePath);
+    services_.pointer = &pointer_;
+    services_.random = &random_;
+    services_.progress = progress_.get();
+    services_.haptics = &haptics_;
+    services_.analytics = &analytics_;
+    services_.social = &social_;
+    services_.attribution = &attribution_;
+    services_.screenSize = ScreenSize();
+    services_.openLevel = options_.level ? *options_.level - 1 : -1;
+    scene_ = std::make_unique<Scene>();
+    scene_->SetServices(&services_);
+    scene_->SetRegistry(&registry_);
+    scene_->SetTrace(&trace_);
+    // Systems run in the order added: the frame is drawn before the App's
+    // own render pass takes a screenshot of it.
+    scene_->AddSystem(&rendering_);
+    scene_->AddSystem(this);
+    scene_->AddSystem(&animation_);
+    scene_->AddSystem(&physics_);
+}
+
+// Service answers arrive at the start of a frame, never inside the call that asked.
+void App::FrameStart(Scene&) {
+    social_.Update();
+    progress_->Poll();
+}
+
+App::~App() {
+    scene_.reset();
+    renderer_.reset(); // before the window's GL context
+    window_.reset();
+    offscreen_.reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+bool App::Prepare() {
+    if (!options_.tracePath.empty()) {
+        if (!trace_.Open(options_.tracePath)) return false;
+        traceLog_.emplace([this](LogLevel level, std::string_view text) {
+            trace_.Event("log", {{"level", LogLevelName(level)}, {"text", text}});
+        });
+    }
+    const int w = options_.screenWidth, h = options_.screenHeight;
+    // A headless run draws only when it has a picture to save, and then
+    // through a context that needs no display.
+    if (options_.headless && options_.screenshotPath.empty()) {
+        renderer_ = std::make_unique<NullRenderer>(w, h);
+        rendering_.SetRenderer(renderer_.get());
+        return true;
+    }
+    if (options_.headless) {
+        offscreen_ = OffscreenGlContext::Create();
+        if (!offscreen_) return false;
+    } else {
+        WindowOptions wo;
+        wo.width = w;
+        wo.height = h;
+        window_ = Window::Open(wo);
+        if (!window_) return false;
+    }
+    GlRendererOptions ro;
+    ro.width = w;
+    ro.height = h;
+    renderer_ = GlRenderer::Create(ro);
+    rendering_.SetRenderer(renderer_.get());
+    return renderer_ != nullptr;
+}
+
+void App::RenderPass(Scene& scene) {
+    if (!renderer_) return;
+    if (options_.screenshotPath.empty() || scene.GetTime().frameCount != options_.screenshotFrame) return;
+    if (!renderer_->SaveScreenshot(options_.screenshotPath)) screenshotFailed_ = true;
+    screenshotTaken_ = true;
+}
+
+void App::SetInputScript(InputScript script) {
+    script_.emplace(std::move(script), [this](std::string_view name) { return finder_ ? finder_(name) : std::nullopt; });
+}
+
+bool App::Step(float dt, const std::vector<PointerEvent>& live) {
+    const int64_t frame = scene_->GetTime().frameCount + 1;
+    pointer_.BeginFrame();
+    bool keepGoing = script_ ? script_->Play(frame, pointer_) : true;
+    for (const PointerEvent& e : live) pointer_.Apply(e);
+    scene_->RunFrame(dt);
+    if (options_.traceEvery > 0 && frame % options_.traceEvery == 0 && trace_.Enabled()) {
+        trace_.Event("sample", sampler_ ? sampler_() : nlohmann::json::object());
+    }
+    return keepGoing;
+}
+
+bool App::ScreenshotEndsRun() const { return screenshotFailed_ || (screenshotTaken_ && !options_.frames); }
+
+int App::Run() {
+    if (window_) return RunWindow();
+    const float dt = options_.dt.value_or(1.f / 60.f);
+    for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n)
+        if (!Step(dt) || ScreenshotEndsRun()) break;
+    return screenshotFailed_ ? 1 : 0;
+}
+
+int App::RunWindow() {
+    std::vector<PointerEvent> events;
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double ticks = double(SDL_GetPerformanceFrequency());
+    for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n) {
+        events.clear();
+        if (!window_->PollEvents(events)) break;
+        uint64_t now = SDL_GetPerformanceCounter();
+        float dt = options_.dt.value_or(float(double(now - last) / ticks));
+        last = now;
+        // The game asks for its frame rate through the clock.
+        if (int fps = scene_->GetTime().targetFrameRate; fps > 0 && fps != window_->TargetFrameRate())
+            window_->SetTargetFrameRate(fps);
+        if (!Step(dt, events) || ScreenshotEndsRun()) break;
+        auto vp = window_->Viewport();
+        static_cast<GlRenderer&>(*renderer_).Present(window_->DrawableWidth(), window_->DrawableHeight(), vp.x, vp.y, vp.z, vp.w);
+        window_->SwapBuffers();
+    }
+    return screenshotFailed_ ? 1 : 0;
+}
+
+} // namespace kb

@@ -1,0 +1,33 @@
+#include "engine/app/engine_types.h"
+
+#include "engine/anim/animator.h"
+#include "engine/anim/clip_player.h"
+#include "engine/physics/body.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/drive_joint.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_environment.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace kb {
+
+void RegisterEngineTypes() {
+    RegisterTypes<Body, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, DriveJoint>();
+    RegisterTypes<Camera, MeshRenderer, DirectionalLight, RenderEnvironment, ParticleSystem>();
+    RegisterTypes<Canvas, RectTransform, Image, Text, Button, Slider, EventSystem>();
+    RegisterTypes<Animator, ClipPlayer>();
+}
+
+} // namespace kb

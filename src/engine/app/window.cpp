@@ -1,0 +1,160 @@
+#include "engine/app/window.h"
+
+#include "engine/core/log.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace kb {
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+    if (options.width < 1 || options.height < 1) {
+        Log::Error("window: screen size {}x{} is not valid", options.width, options.height);
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error("window: no display available ({}); run with --headless", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->screenWidth_ = options.width;
+    w->screenHeight_ = options.height;
+    // Without a display SDL falls back to drivers that show nothing. That is
+    // fine for hidden windows (tests, tools) or when asked for by name, but
+    // a game window nobody can see is an error.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.hidden && (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        Log::Error("window: no display available (only SDL's {} video driver); run with --headless", driver);
+        return nullptr;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The game draws offscreen and blits; the window needs no depth or samples.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+    if (!w->window_) {
+        Log::Error("window: cannot open a {}x{} OpenGL window ({}); run with --headless", options.width, options.height,
+                   SDL_GetError());
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        Log::Error("window: no OpenGL 3.3 core context ({}); run with --headless", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
+        Log::Info("window: vsync is not available ({}); the frame rate is paced by sleeping", SDL_GetError());
+    }
+    w->pacer_.SetTargetFrameRate(options.targetFrameRate);
+    w->UpdateLetterbox();
+    return w;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    // Open initialised video before anything that can fail; every path here balances it.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+uint32_t Window::Id() const { return SDL_GetWindowID(window_); }
+
+int Window::DrawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int Window::DrawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+glm::ivec4 Window::Viewport() const { return letterbox_.DrawableViewport(DrawableWidth(), DrawableHeight()); }
+
+void Window::UpdateLetterbox() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    letterbox_ = Letterbox(screenWidth_, screenHeight_, w, h);
+}
+
+void Window::PointerAt(PointerEvent::Kind kind, float windowX, float windowY, std::vector<PointerEvent>& out) const {
+    out.push_back(PointerEvent{kind, letterbox_.ToGameClamped(Vec2(windowX, windowY))});
+}
+
+bool Window::PollEvents(std::vector<PointerEvent>& out) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != Id()) break;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateLetterbox();
+            break;
+        // Mouse events that SDL makes up from touches are skipped: the finger events carry them.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerHeld_) break;
+            // A press on the bars is outside the game.
+            if (!letterbox_.Contains(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) break;
+            mouseHeld_ = true;
+            PointerAt(PointerEvent::Kind::Down, static_cast<float>(e.button.x), static_cast<float>(e.button.y), out);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerHeld_) break;
+            PointerAt(PointerEvent::Kind::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), out);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseHeld_) break;
+            mouseHeld_ = false;
+            PointerAt(PointerEvent::Kind::Up, static_cast<float>(e.button.x), static_cast<float>(e.button.y), out);
+            break;
+        case SDL_FINGERDOWN: {
+            if (fingerHeld_ || mouseHeld_) break;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            Vec2 p(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+            if (!letterbox_.Contains(p)) break;
+            fingerHeld_ = true;
+            finger_ = e.tfinger.fingerId;
+            PointerAt(PointerEvent::Kind::Down, p.x, p.y, out);
+            break;
+        }
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!fingerHeld_ || e.tfinger.fingerId != finger_) break;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            bool up = e.type == SDL_FINGERUP;
+            if (up) fingerHeld_ = false;
+            PointerAt(up ? PointerEvent::Kind::Up : PointerEvent::Kind::Move, e.tfinger.x * static_cast<float>(w),
+                      e.tfinger.y * static_cast<float>(h), out);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return !quit_;
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+    pacer_.Wait();
+}
+
+} // namespace kb

@@ -1,0 +1,72 @@
+#pragma once
+// The progress store's SQLite file: opening it (checks, repairs, read-only
+// fallbacks) and committing changes to it. Opening runs on the game thread at
+// start; afterwards a StoreFile is used by the store's writer thread only.
+//
+// Opening. A path that exists and is not a regular file (a device, a folder,
+// a dangling link) is refused before anything opens or moves it. A file that
+// is not a store of ours (not SQLite, failing the integrity check, truncated,
+// zero length, another program's database) is moved aside as
+// "<name>.broken-<UTC time>", together with its journal, with one warning, and
+// a fresh store starts. A new store is built under a temporary name and
+// renamed into place, so an interrupted first start never leaves a half-made
+// or empty file behind: a zero-length file is therefore never ours and counts
+// as broken. Tables other than ours are left alone. A file that can be read
+// but not written (read-only file or folder, a newer game's store, a full
+// disk, another game holding it locked) is shown read-only: its values are
+// read and nothing is written to it. Opening is serialised between processes
+// by flock on "<name>.lock".
+#include "engine/platform/store_types.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kb {
+
+class StoreFile;
+
+struct StoreOpening {
+    enum class Mode { Writable, ReadOnly, Memory };
+    Mode mode = Mode::Memory;
+    std::unique_ptr<StoreFile> file; ///< Writable only
+    StoreValues values;              ///< what the file holds (Writable, ReadOnly)
+    std::string reason;              ///< why not Writable
+};
+
+class StoreFile {
+public:
+    /// Opens path (absolute or relative, never ":memory:"). Logs the one
+    /// warning about a file moved aside itself; the caller reports `reason`.
+    static StoreOpening Open(const std::string& path, const ProgressStoreSettings& settings);
+
+    ~StoreFile();
+    StoreFile(const StoreFile&) = delete;
+    StoreFile& operator=(const StoreFile&) = delete;
+
+    /// Commits every change in one transaction: all of them or none. Returns
+    /// why it could not.
+    std::optional<std::string> Commit(const std::vector<StoreChange>& changes);
+    /// Closes the connection and opens the file again, after a run of failed
+    /// commits (the file may have been replaced or its disk remounted).
+    void Reopen();
+
+private:
+    StoreFile(std::filesystem::path file, const ProgressStoreSettings& settings);
+    /// Opens and checks the file for writing; `broken` tells a file that is not ours.
+    bool Connect(std::string* error, bool* broken);
+    void Close();
+
+    std::filesystem::path file_;
+    ProgressStoreSettings settings_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+};
+
+} // namespace kb

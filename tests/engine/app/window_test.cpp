@@ -1,0 +1,159 @@
+#include "engine/app/window.h"
+#include "engine/core/log.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace kb {
+namespace {
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Window, WithoutADisplayOpenFailsAndSuggestsHeadless) {
+    struct Case {
+        const char* display;    // an X server that is not there, or none at all
+        const char* driver;
+    };
+    for (Case c : {Case{":9876", "x11"}, Case{nullptr, nullptr}}) {
+        ScopedEnv display("DISPLAY", c.display);
+        ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+        ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+        std::string errors;
+        ScopedLogSink sink([&](LogLevel level, std::string_view text) {
+            if (level == LogLevel::Error) errors += std::string(text) + "\n";
+        });
+        EXPECT_EQ(Window::Open(), nullptr);
+        EXPECT_NE(errors.find("no display available"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("--headless"), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+}
+
+TEST(Window, RefusesAnEmptyScreen) {
+    EXPECT_EQ(Window::Open(WindowOptions{.width = 0, .height = 960}), nullptr);
+}
+
+class WindowEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string reason;
+        ScopedLogSink sink([&](LogLevel, std::string_view text) { reason += std::string(text); });
+        window_ = Window::Open(WindowOptions{.title = "kickback-test", .width = 270, .height = 480, .resizable = false,
+                                             .vsync = false, .hidden = true, .targetFrameRate = 0});
+        if (!window_) GTEST_SKIP() << "no display: " << reason;
+        std::vector<PointerEvent> drained;
+        window_->PollEvents(drained);
+    }
+
+    void PushMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = window_->Id();
+            e.motion.which = which;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.windowID = window_->Id();
+            e.button.which = which;
+            e.button.button = button;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+
+    void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.windowID = window_->Id();
+        SDL_PushEvent(&e);
+    }
+
+    std::vector<PointerEvent> Poll() {
+        std::vector<PointerEvent> out;
+        window_->PollEvents(out);
+        return out;
+    }
+
+    std::unique_ptr<Window> window_;
+};
+
+TEST_F(WindowEvents, LeftMouseButtonBecomesPointerEventsInGamePixels) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, 135, 0);
+    PushMouse(SDL_MOUSEMOTION, 200, 120);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT);   // not the primary pointer
+    PushMouse(SDL_MOUSEBUTTONUP, 270, 480);
+    PushMouse(SDL_MOUSEBUTTONUP, 270, 480);                      // no second release
+    std::vector<PointerEvent> events = Poll();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, PointerEvent::Kind::Down);
+    EXPECT_EQ(events[0].position, Vec2(135, 480));
+    EXPECT_EQ(events[1].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(events[1].position, Vec2(200, 360));
+    EXPECT_EQ(events[2].kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(events[2].position, Vec2(270, 0));
+}
+
+TEST_F(WindowEvents, FirstFingerBecomesThePointerAndItsMouseCopiesAreDropped) {
+    PushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 135, 120, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID);   // SDL's copy of the touch
+    PushFinger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);                                      // a second finger
+    PushFinger(SDL_FINGERMOTION, 7, 0.75f, 0.5f);
+    PushFinger(SDL_FINGERUP, 8, 0.1f, 0.1f);
+    PushFinger(SDL_FINGERUP, 7, 0.75f, 0.5f);
+    std::vector<PointerEvent> events = Poll();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, PointerEvent::Kind::Down);
+    EXPECT_EQ(events[0].position, Vec2(135, 360));
+    EXPECT_EQ(events[1].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(events[1].position, Vec2(202.5f, 240));
+    EXPECT_EQ(events[2].kind, PointerEvent::Kind::Up);
+}
+
+TEST_F(WindowEvents, ClosingTheWindowRequestsQuit) {
+    EXPECT_FALSE(window_->QuitRequested());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    std::vector<PointerEvent> events;
+    EXPECT_FALSE(window_->PollEvents(events));
+    EXPECT_TRUE(window_->QuitRequested());
+}
+
+TEST_F(WindowEvents, KeepsTheGameScreenAndPacesSwaps) {
+    EXPECT_EQ(window_->ScreenWidth(), 270);
+    EXPECT_EQ(window_->ScreenHeight(), 480);
+    EXPECT_EQ(window_->Viewport(), glm::ivec4(0, 0, window_->DrawableWidth(), window_->DrawableHeight()));
+    window_->SetTargetFrameRate(50);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 6; ++i) window_->SwapBuffers();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(ms, 99);
+}
+
+} // namespace
+} // namespace kb

@@ -1,0 +1,116 @@
+// What a win leaves in the progress store: clamped values, the level after
+// the one played even with two games on one save, and the level and its
+// coins together even when the game is killed at any moment.
+#include "engine/platform/temp_dir.h"
+#include "flow/game_manager.h"
+#include "game_test_context.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <random>
+#include <thread>
+
+namespace kb {
+namespace {
+
+constexpr int kCoinsPerWin = 50;
+
+AppOptions SaveAt(const std::string& path) {
+    AppOptions options = test::HeadlessOptions();
+    options.savePath = path;
+    return options;
+}
+
+// A game with one level whose manager has built it (the first frame ran).
+GameManager& StartGame(test::GameTestContext& ctx, const Template& level) {
+    GameManager& game = ctx.AddGame(level);
+    game._coinsAddByLvl = kCoinsPerWin;
+    ctx.Frames(1);
+    return game;
+}
+
+TEST(GameProgress, StoredValuesOutOfRangeAreClampedAndAWinNeverOverflows) {
+    struct Case {
+        const char* what;
+        int storedLevel, storedCoins;
+        int levelShown, coinsShown;
+        int levelAfterWin, coinsAfterWin;
+    };
+    const Case cases[] = {
+        {"coins at the 32-bit limit stay there", 3, INT_MAX, 3, INT_MAX, 4, INT_MAX},
+        {"coins just below the limit stop at it", 3, INT_MAX - 10, 3, INT_MAX - 10, 4, INT_MAX},
+        {"a level of -1 is the first", -1, 0, 0, 0, 1, kCoinsPerWin},
+        {"the smallest level is the first", INT_MIN, 0, 0, 0, 1, kCoinsPerWin},
+        {"the largest level leaves room for the next", INT_MAX, 0, INT_MAX - 1, 0, INT_MAX - 1, kCoinsPerWin},
+        {"negative coins read as none", 0, -5, 0, 0, 1, kCoinsPerWin},
+        {"the smallest coins read as none", 0, INT_MIN, 0, 0, 1, kCoinsPerWin},
+    };
+    Template level("Level");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::GameTestContext ctx;
+        ctx.GetApp().Progress().SetInts({{"Level", c.storedLevel}, {"Coins", c.storedCoins}});
+        GameManager& game = StartGame(ctx, level);
+        EXPECT_EQ(game.LevelNum(), c.levelShown);
+        EXPECT_EQ(game.Coins(), c.coinsShown);
+        game.OnLevelFinished(true);
+        EXPECT_EQ(ctx.GetApp().Progress().GetInt("Level"), c.levelAfterWin);
+        EXPECT_EQ(ctx.GetApp().Progress().GetInt("Coins"), c.coinsAfterWin);
+    }
+}
+
+TEST(GameProgress, TwoGamesOnOneSaveWinningTheSameLevelNeverSkipTheNext) {
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    Template level("Level");
+    {
+        test::GameTestContext first(SaveAt(path));
+        test::GameTestContext second(SaveAt(path));
+        GameManager& a = StartGame(first, level);
+        GameManager& b = StartGame(second, level);
+        a.OnLevelFinished(true);
+        ASSERT_TRUE(first.GetApp().Progress().Flush(std::chrono::seconds(10)));
+        b.OnLevelFinished(true);
+        ASSERT_TRUE(second.GetApp().Progress().Flush(std::chrono::seconds(10)));
+    }
+    Trace trace;
+    ProgressStore store(trace, path);
+    EXPECT_EQ(store.GetInt("Level"), 1);
+}
+
+// A child plays win after win on a real save and is killed at a random
+// moment; the save must hold a level with exactly its coins.
+TEST(GameProgress, AWinKeepsItsLevelAndCoinsTogetherWhenKilledAtAnyMoment) {
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    std::mt19937 rng(std::random_device{}());
+    std::uniform_int_distribution<int> delayMs(5, 120);
+    Template level("Level");
+    for (int trial = 0; trial < 12; ++trial) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            test::GameTestContext ctx(SaveAt(path));
+            GameManager& game = StartGame(ctx, level);
+            for (;;) {
+                game.OnLevelFinished(true);
+                game.Init();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        Trace trace;
+        ProgressStore store(trace, path);
+        EXPECT_EQ(store.GetInt("Coins"), store.GetInt("Level") * kCoinsPerWin) << "trial " << trial;
+    }
+}
+
+} // namespace
+} // namespace kb
