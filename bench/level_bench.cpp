@@ -1,5 +1,5 @@
 // The shipped game's first level, headless, played by its winning replay
-// (content/replays/win.txt): the character flies to the finish by the
+// (content/replays/level-01-win.txt): the character flies to the finish by the
 // recoil of its shots while the enemies chase it. Measured: the frames from
 // the start button's tap to the replay's last input, each split into the
 // physics world's own simulation step and everything else (pose syncing and
@@ -40,7 +40,7 @@ AppOptions BenchOptions() {
 void BM_LevelFrame(benchmark::State& state) {
     RegisterGameTypes();
     std::string error;
-    const std::optional<InputScript> replay = InputScript::Load(kContent + "/replays/win.txt", &error);
+    const std::optional<InputScript> replay = InputScript::Load(kContent + "/replays/level-01-win.txt", &error);
     if (!replay || replay->Events().empty()) {
         state.SkipWithError(replay ? "the replay is empty" : error.c_str());
         return;

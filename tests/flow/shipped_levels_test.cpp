@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +84,16 @@ TEST_P(ShippedLevelTest, ItsReplayWinsItIn20To60SecondsTheSameTwice) {
     ASSERT_GT(win, 0) << ReplayName(level.number) << " does not win";
     EXPECT_EQ(FirstFrameOf(run, "analytics", "fail"), -1);
     EXPECT_TRUE(run.Of("time_scale").empty()) << "the character died on the way";
+    // The threat arrows along the way: at most one per live enemy and one for
+    // the finish, and somewhere on the way one of them shows.
+    int mostArrows = 0;
+    for (const auto& e : run.events) {
+        if (e["type"] != "sample" || !e.contains("arrows")) continue;
+        const int arrows = e["arrows"], alive = e["enemies_alive"];
+        EXPECT_LE(arrows, alive + 1) << "frame " << e["frame"];
+        mostArrows = std::max(mostArrows, arrows);
+    }
+    EXPECT_GE(mostArrows, 1);
     const float seconds = (win - start) / 60.f;
     EXPECT_GE(seconds, 20.f);
     EXPECT_LE(seconds, 60.f);
