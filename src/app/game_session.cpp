@@ -22,7 +22,7 @@ bool GameSession::Start(const std::string& scene) {
     if (!contentOk_) return false;
     app_ = std::make_unique<App>(options_);
     if (!app_->Prepare()) return false;
-    ui_.emplace(*app_);
+    app_->InstallUi();
     for (const MaterialSettings& m : content_.Materials()) app_->Materials().Add(m);
     content_.RegisterScenes(app_->Registry());
     app_->SetSampler([app = app_.get()] { return SampleGame(app->GetScene()); });

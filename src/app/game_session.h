@@ -5,11 +5,9 @@
 // one; benchmarks and in-process tests drive one frame by frame.
 #include "engine/app/app.h"
 #include "engine/content/content.h"
-#include "engine/ui/ui_system.h"
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 namespace kb {
 
@@ -36,7 +34,6 @@ private:
     Content content_;
     bool contentOk_ = false;
     std::unique_ptr<App> app_;
-    std::optional<UiSystem> ui_;
 };
 
 } // namespace kb

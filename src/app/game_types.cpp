@@ -5,6 +5,7 @@
 #include "camera/camera_follow.h"
 #include "camera/camera_movement.h"
 #include "camera/camera_offset.h"
+#include "camera/follow_main_camera.h"
 #include "camera/follow_object.h"
 #include "enemies/arrow_enemy.h"
 #include "enemies/arrow_manager.h"
@@ -16,7 +17,9 @@
 #include "enemies/notify_threat.h"
 #include "enemies/raycast_target.h"
 #include "flow/app_manager.h"
+#include "flow/custom_tracking.h"
 #include "flow/game_manager.h"
+#include "flow/level_manager.h"
 #include "flow/level.h"
 #include "flow/levels_container.h"
 #include "input/idle_hint.h"
@@ -29,6 +32,7 @@
 #include "player/copy_target_rotation.h"
 #include "player/ik_handler.h"
 #include "player/player.h"
+#include "player/player_color_scheme.h"
 #include "player/player_health.h"
 #include "player/player_movement.h"
 #include "player/player_shooting.h"
@@ -43,8 +47,25 @@
 #include "props/on_collision_damage.h"
 #include "props/sky_setter.h"
 #include "props/unparent_on_awake.h"
+#include "ui/color_scheme_button.h"
+#include "ui/color_scheme_row.h"
+#include "ui/enemy_kill_fly_text.h"
+#include "ui/level_progress_feed.h"
+#include "ui/selection_button.h"
+#include "ui/selection_group_scroll_rect.h"
+#include "ui/ui_button_haptic.h"
+#include "ui/ui_button_skin.h"
+#include "ui/ui_coins.h"
 #include "ui/ui_element.h"
+#include "ui/ui_fly_text.h"
+#include "ui/ui_level_title.h"
+#include "ui/ui_loading_screen.h"
+#include "ui/ui_lose_screen.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_progress.h"
+#include "ui/ui_trophy_road.h"
+#include "ui/ui_upgrade.h"
+#include "ui/ui_win_screen.h"
 
 namespace kb {
 
@@ -56,6 +77,9 @@ void RegisterGameTypes() {
                   InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,
                   EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
                   EnvironmentSetter, LightingSettings, SkySetter, ArrowManager, ArrowEnemy, NotifyThreat>();
+    RegisterTypes<CustomTracking, LevelManager, UICoins, UIFlyText, UILevelTitle, UILoadingScreen, UILoseScreen, UIProgress,
+                  UIButtonHaptic, UIButtonSkin, UIWinScreen, UIUpgrade, UITrophyRoad, SelectionButton, SelectionGroupScrollRect,
+                  ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera>();
 }
 
 } // namespace kb

@@ -78,7 +78,7 @@ void ArrowEnemy::OnFrame() {
     const float distance = Distance(hips->GetTransform().Position(), at);
     if (distance <= kMinDistance || distance >= kMaxDistance) return Hide();
     const Vec3 screen = camera->WorldToScreen(at);
-    const Vec2 size = Camera::ScreenSize();
+    const Vec2 size = camera->ScreenSize();
     // Only the rectangle counts: a target behind the camera whose
     // projection falls on the screen counts as shown.
     if (screen.x > 0.f && screen.x < size.x && screen.y > 0.f && screen.y < size.y) return Hide();

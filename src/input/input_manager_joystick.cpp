@@ -4,6 +4,7 @@
 #include "engine/core/template.h"
 #include "engine/core/trace.h"
 #include "engine/input/pointer.h"
+#include "engine/ui/ui_system.h"
 #include "input/joystick.h"
 
 namespace kb {
@@ -16,7 +17,9 @@ void InputManagerJoystick::Declare(Declaration<InputManagerJoystick>& d) {
 void InputManagerJoystick::OnFrame() {
     const Pointer& p = GetServices().GetPointer();
     Scene& scene = GetScene();
-    if (p.Pressed() && joystickPref) {
+    // A press on a button belongs to the button: no stick, so no shot either.
+    UiSystem* ui = scene.FindSystem<UiSystem>();
+    if (p.Pressed() && joystickPref && !(ui && ui->PointerInteractable())) {
         if (SceneObject* old = lastSpawnedJoystick.Get()) scene.Destroy(old);
         SceneObject* parent = canvas.Get();
         const Quat rotation = joystickPref->Root().GetTransform().LocalRotation();

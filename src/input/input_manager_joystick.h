@@ -1,6 +1,7 @@
 #pragma once
 // Places the floating joystick under the pointer at each press and removes
-// it at each release; hands out the live one (none: the player is not aiming).
+// it at each release, except for presses on an element of the interface
+// that reacts to them (a button, the scrolling row); hands out the live one (none: the player is not aiming).
 // Each copy made and removed is a trace event: joystick {state: created} on
 // the press frame, joystick {state: destroyed} on the release frame.
 #include "engine/content/template_ref.h"

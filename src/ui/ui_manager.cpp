@@ -1,7 +1,7 @@
 #include "ui/ui_manager.h"
 
-#include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/trace.h"
 #include "flow/game_manager.h"
 #include "ui/ui_element.h"

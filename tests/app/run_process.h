@@ -1,5 +1,6 @@
 #pragma once
-// Runs the kickback binary for end-to-end tests and captures its output.
+// Runs the kickback binary (or another command) for end-to-end tests and
+// captures its output.
 #include <array>
 #include <cstdio>
 #include <string>
@@ -12,9 +13,9 @@ struct ProcessResult {
     std::string out; ///< stdout and stderr together
 };
 
-/// `prefix` goes before the binary, like "env -u DISPLAY".
-inline ProcessResult RunKickback(const std::string& args, const std::string& prefix = {}) {
-    std::string command = prefix + " " + std::string(KICKBACK_BINARY) + " " + args + " 2>&1";
+/// Runs a shell command line.
+inline ProcessResult RunCommand(const std::string& commandLine) {
+    std::string command = commandLine + " 2>&1";
     ProcessResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -24,6 +25,11 @@ inline ProcessResult RunKickback(const std::string& args, const std::string& pre
     int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+/// `prefix` goes before the binary, like "env -u DISPLAY".
+inline ProcessResult RunKickback(const std::string& args, const std::string& prefix = {}) {
+    return RunCommand(prefix + " " + std::string(KICKBACK_BINARY) + " " + args);
 }
 
 } // namespace kb::test

@@ -30,7 +30,43 @@ GameRun Play(const std::string& script, int frames, const std::string& save = ":
 using Strings = std::vector<std::string>;
 
 // The loading screen lasts 1.5 s (90 frames); the start screen is up from then on.
-constexpr const char* kWinAndContinue = "120 tap StartButton\n160 tap TestWinButton\n200 tap ContinueButton\n";
+// The outcomes come from the shipped replays: level-01-win.txt wins the first
+// level at frame 1723, death.txt dies there and shows the lose screen at frame 417.
+std::string Replay(const std::string& name) {
+    std::ifstream in(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A store file holding `values`.
+std::filesystem::path StoreWith(const std::vector<std::pair<std::string, int>>& values) {
+    const std::filesystem::path save = test::TestTempFile("progress.db");
+    std::filesystem::remove(save);
+    Trace trace;
+    ProgressStore store(trace, save.string());
+    EXPECT_TRUE(store.IsPersistent());
+    for (const auto& [key, value] : values) store.SetInt(key, value);
+    return save;
+}
+
+// Trace events of `type` from frame `from` on (inclusive) to frame `to` (exclusive).
+Strings Between(const GameRun& run, const std::string& type, int from, int to) {
+    Strings out;
+    for (const auto& e : run.events) {
+        if (e["type"] != type || e["frame"] < from || e["frame"] >= to) continue;
+        nlohmann::json f = e;
+        f.erase("frame");
+        f.erase("time");
+        f.erase("type");
+        out.push_back(f.dump());
+    }
+    return out;
+}
+
+int FrameOfState(const GameRun& run, const std::string& state) {
+    for (const auto& e : run.events)
+        if (e["type"] == "ui_state" && e["state"] == state) return e["frame"];
+    return -1;
+}
 
 TEST(ShippedGameTest, StartsOnTheLoadingScreenThenShowsTheStartScreen) {
     GameRun run = Play("", 120);
@@ -40,26 +76,43 @@ TEST(ShippedGameTest, StartsOnTheLoadingScreenThenShowsTheStartScreen) {
     EXPECT_TRUE(run.Logged("START!"));
     EXPECT_EQ(run.Of("ui_state"), (Strings{R"({"state":"Start"})"}));
     EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial0"})"}));
+    // The attribution service is started once, at start-up, for production.
+    EXPECT_EQ(run.Of("attribution"), (Strings{R"({"environment":"production","event":"start"})"}));
+    EXPECT_EQ(run.FramesOf("attribution"), (std::vector<int>{0}));
     // Every material and mesh the content names is there.
     for (const auto& e : run.events) EXPECT_FALSE(e["type"] == "log" && e["level"] == "error") << e.dump();
 }
 
-TEST(ShippedGameTest, StartWinAndContinueBuildTheNextLevel) {
-    GameRun run = Play(kWinAndContinue, 230);
+// After the win the coins fly for a while; each arrival is a light pulse,
+// and the collect button comes up only after the last one.
+TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) {
+    GameRun run = Play(Replay("level-01-win.txt") + "2070 tap ContinueButton\n", 2090);
     ASSERT_EQ(run.exitCode, 0);
+    const int win = FrameOfState(run, "Finish");
+    ASSERT_GT(win, 0) << "the replay wins";
+    const Strings pulses = Between(run, "haptic", win, win + 300);
+    EXPECT_GE(pulses.size(), 10u);
+    EXPECT_LE(pulses.size(), 14u);
+    for (const std::string& p : pulses) EXPECT_EQ(p, R"({"kind":"light"})");
+    // None before 1.25 s of game time have passed.
+    EXPECT_TRUE(Between(run, "haptic", win, win + 75).empty());
     EXPECT_EQ(run.Of("ui_state"),
               (Strings{R"({"state":"Start"})", R"({"state":"ActionPhase"})", R"({"state":"Finish"})", R"({"state":"Start"})"}));
-    EXPECT_EQ(run.Of("analytics"),
-              (Strings{R"({"name":"level_1","status":"start"})", R"({"name":"level_1","status":"complete"})"}));
-    // One pulse at the start, a light one for the shot the press on the win
-    // button fires in the action phase, one from the win screen's button.
-    EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})", R"({"kind":"light"})", R"({"kind":"medium"})"}));
-    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));
+    EXPECT_EQ(run.FramesOf("ui_state").back(), 2071);
     EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
+    EXPECT_EQ(Between(run, "haptic", 2070, 2090), (Strings{R"({"kind":"medium"})"})) << "the collect button's pulse";
+}
+
+TEST(ShippedGameTest, TheCollectButtonIsHiddenUntilTheCoinsHaveArrived) {
+    // The tap comes during the flight: there is nothing to press yet.
+    GameRun run = Play(Replay("level-01-win.txt") + "1820 tap ContinueButton\n", 1870);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.Of("ui_state").back(), R"({"state":"Finish"})");
+    EXPECT_EQ(run.Of("level").size(), 1u);
 }
 
 TEST(ShippedGameTest, LossShowsLoseAndRetryRebuildsTheSameLevel) {
-    GameRun run = Play("120 tap StartButton\n160 tap TestLoseButton\n200 tap RetryButton\n240 tap StartButton\n", 260);
+    GameRun run = Play(Replay("death.txt") + "450 tap RetryButton\n480 tap StartButton\n", 500);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Of("ui_state"), (Strings{R"({"state":"Start"})", R"({"state":"ActionPhase"})", R"({"state":"Lose"})",
                                            R"({"state":"Start"})", R"({"state":"ActionPhase"})"}));
@@ -69,43 +122,48 @@ TEST(ShippedGameTest, LossShowsLoseAndRetryRebuildsTheSameLevel) {
     EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial0"})"}));
 }
 
-TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
-    const std::filesystem::path save = test::TestTempFile("progress.db");
-    std::filesystem::remove(save);
-    {
-        Trace trace;
-        ProgressStore store(trace, save.string());
-        ASSERT_TRUE(store.IsPersistent());
-        store.SetInt("HapticEnabled", 0);
-        store.SetInt("Level", 4);
-    }
-    GameRun run = Play(kWinAndContinue, 230, save.string());
+// A rich player buys an upgrade step and switches haptics off on the start
+// screen, then wins: the purchase and the switch are stored, and nothing
+// pulses from then on, not even the win's coins.
+TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
+    const std::filesystem::path save = StoreWith({{"Coins", 100000}});
+    GameRun run = Play("100 tap UpgradeButton\n110 tap HapticButton\n" + Replay("level-01-win.txt"), 1800, save.string());
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.Of("haptic").empty());
+    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Coins","value":99900})", R"({"key":"UpgradeElement","value":1})",
+                                        R"({"key":"HapticEnabled","value":0})", R"({"key":"Level","value":1})",
+                                        R"({"key":"Coins","value":99950})"}));
+    EXPECT_EQ(run.FramesOf("prefs").front(), 101) << "the click lands on the release";
+    // The switch's first frame with haptics on pulses once; after the switch, nothing.
+    EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})"}));
+    EXPECT_TRUE(Between(run, "haptic", 110, 1800).empty());
+    EXPECT_EQ(run.Of("ui_state")[2], R"({"state":"Finish"})");
+    // Taps on the start screen's buttons make no joystick.
+    EXPECT_EQ(run.FramesOf("joystick").front(), 300);
+}
+
+TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
+    const std::filesystem::path save = StoreWith({{"HapticEnabled", 0}, {"Level", 4}});
+    GameRun run = Play("120 tap StartButton\n200 down 270 600\n202 move 300 620\n260 up\n", 280, save.string());
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.Of("haptic").empty()) << "neither the start nor the shots pulse";
+    EXPECT_GE(run.Of("joystick").size(), 2u);
     // Level number 4 with two tutorials and eight looping levels: looping entry 4, the fifth level.
-    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Level5"})", R"({"name":"Level6"})"}));
-    EXPECT_EQ(run.Of("analytics"),
-              (Strings{R"({"name":"level_5","status":"start"})", R"({"name":"level_5","status":"complete"})"}));
-    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Level","value":5})", R"({"key":"Coins","value":50})"}));
+    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Level5"})"}));
+    EXPECT_EQ(run.Of("analytics"), (Strings{R"({"name":"level_5","status":"start"})"}));
+    EXPECT_TRUE(run.Of("prefs").empty());
 }
 
 // --level opens a level without touching the store: a loss retries it, a
 // win stores the next level as any win does and goes on to it.
 TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
-    const std::string loseAndRetry = "120 tap StartButton\n160 tap TestLoseButton\n200 tap RetryButton\n";
-    GameRun lost = Play(loseAndRetry, 230, ":memory:", "--level 2");
+    const std::filesystem::path save = StoreWith({{"Level", 4}});
+    GameRun lost = Play(Replay("death.txt") + "450 tap RetryButton\n", 470, save.string(), "--level 1");
     ASSERT_EQ(lost.exitCode, 0);
-    EXPECT_EQ(lost.Of("level"), (Strings{R"({"name":"Tutorial1"})", R"({"name":"Tutorial1"})"}));
-    EXPECT_EQ(lost.Of("analytics"), (Strings{R"({"name":"level_2","status":"start"})", R"({"name":"level_2","status":"fail"})"}));
+    EXPECT_EQ(lost.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial0"})"}));
+    EXPECT_EQ(lost.Of("analytics"), (Strings{R"({"name":"level_1","status":"start"})", R"({"name":"level_1","status":"fail"})"}));
     EXPECT_TRUE(lost.Of("prefs").empty());
 
-    const std::filesystem::path save = test::TestTempFile("progress.db");
-    std::filesystem::remove(save);
-    {
-        Trace trace;
-        ProgressStore(trace, save.string()).SetInt("Level", 4);
-    }
-    GameRun won = Play(kWinAndContinue, 230, save.string(), "--level 1");
+    GameRun won = Play(Replay("level-01-win.txt") + "2070 tap ContinueButton\n", 2090, save.string(), "--level 1");
     ASSERT_EQ(won.exitCode, 0);
     EXPECT_EQ(won.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
     EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));
@@ -115,10 +173,9 @@ TEST(ShippedGameTest, HoldingThePointerShowsTheJoystickUntilRelease) {
     GameRun run = Play("120 tap StartButton\n200 down 270 240\n210 move 340 290\n260 up\n", 600);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Of("ui_state").back(), R"({"state":"ActionPhase"})");
-    // Every press makes one, the tap's too; each goes with its release.
-    EXPECT_EQ(run.Of("joystick"), (Strings{R"({"state":"created"})", R"({"state":"destroyed"})", R"({"state":"created"})",
-                                           R"({"state":"destroyed"})"}));
-    EXPECT_EQ(run.FramesOf("joystick"), (std::vector<int>{120, 121, 200, 260}));
+    // The press on the start button is the button's; the press in play makes one.
+    EXPECT_EQ(run.Of("joystick"), (Strings{R"({"state":"created"})", R"({"state":"destroyed"})"}));
+    EXPECT_EQ(run.FramesOf("joystick"), (std::vector<int>{200, 260}));
 }
 
 // Dragging down-left and holding aims the guns down-left: every shot pushes

@@ -8,12 +8,11 @@
 
 #include <SDL.h>
 
+#include <cassert>
+
 namespace kb {
 
-App* App::current_ = nullptr;
-
 App::App(AppOptions options) : options_(std::move(options)), random_(options_.seed) {
-    current_ = this;
     progress_ = std::make_unique<ProgressStore>(trace_, options_.savePath.empty() ? ProgressStore::DefaultPath() : options_.savePath);
     services_.pointer = &pointer_;
     services_.random = &random_;
@@ -23,6 +22,7 @@ App::App(AppOptions options) : options_(std::move(options)), random_(options_.se
     services_.social = &social_;
     services_.attribution = &attribution_;
     services_.screenSize = ScreenSize();
+    services_.runSeed = options_.seed;
     services_.openLevel = options_.level ? *options_.level - 1 : -1;
     scene_ = std::make_unique<Scene>();
     scene_->SetServices(&services_);
@@ -43,11 +43,11 @@ void App::FrameStart(Scene&) {
 }
 
 App::~App() {
+    ui_.reset();
     scene_.reset();
     renderer_.reset(); // before the window's GL context
     window_.reset();
     offscreen_.reset();
-    if (current_ == this) current_ = nullptr;
 }
 
 bool App::Prepare() {
@@ -81,6 +81,14 @@ bool App::Prepare() {
     renderer_ = GlRenderer::Create(ro);
     rendering_.SetRenderer(renderer_.get());
     return renderer_ != nullptr;
+}
+
+UiSystem& App::InstallUi() {
+    assert(!ui_ && "the interface is installed once");
+    ui_.emplace(*scene_, pointer_, ScreenSize(), options_.contentDir);
+    SetTargetFinder([ui = &*ui_](std::string_view name) { return ui->FindElementCentre(name); });
+    SetUiBuilder([ui = &*ui_](UiDrawList& list) { ui->BuildDrawList(list); });
+    return *ui_;
 }
 
 void App::RenderPass(Scene& scene) {

@@ -19,6 +19,7 @@
 #include "engine/render/material_library.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
 #include "engine/util/random.h"
 
 #include <nlohmann/json.hpp>
@@ -38,8 +39,6 @@ public:
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
-
-    static App* Current() { return current_; }
 
     /// Opens the trace, and the window and renderer unless headless. A
     /// headless run with a screenshot to take renders through an offscreen
@@ -84,6 +83,10 @@ public:
     void SetUiBuilder(std::function<void(UiDrawList&)> builder) { rendering_.SetUiBuilder(std::move(builder)); }
     /// Finds UI elements for `tap` lines of the input script.
     void SetTargetFinder(ScriptPlayer::TargetFinder finder) { finder_ = std::move(finder); }
+    /// Adds the interface to the run (once, after Prepare): a UiSystem over
+    /// the scene, pointer and screen that draws into the frames and answers
+    /// the input script's `tap` lines. It lives as long as the App.
+    UiSystem& InstallUi();
 
 private:
     void FrameStart(Scene&) override;
@@ -91,8 +94,6 @@ private:
     int RunWindow();
     /// A failed screenshot ends the run, and so does a taken one unless a frame count was given.
     bool ScreenshotEndsRun() const;
-
-    static App* current_;
 
     AppOptions options_;
     SceneRegistry registry_;
@@ -115,6 +116,7 @@ private:
     AnimationSystem animation_;
     PhysicsSystem physics_;  // outlives the scene, like the animation system
     std::unique_ptr<Scene> scene_;
+    std::optional<UiSystem> ui_;   // serves the scene: goes before it
     std::optional<ScriptPlayer> script_;
     ScriptPlayer::TargetFinder finder_;
     std::function<nlohmann::json()> sampler_;

@@ -1,5 +1,7 @@
 #pragma once
 // How a run is set up: everything the command line can say.
+#include "engine/core/services.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,8 +13,8 @@ struct AppOptions {
     std::string contentDir;       ///< empty: next to the executable
     std::string savePath;         ///< empty: the default store; ":memory:" keeps nothing
     uint64_t seed = 1;
-    int screenWidth = 540;
-    int screenHeight = 960;
+    int screenWidth = Services::kDefaultScreenWidth;
+    int screenHeight = Services::kDefaultScreenHeight;
     std::optional<int64_t> frames; ///< stop after this many frames
     std::optional<float> dt;       ///< fixed frame delta; headless default 1/60
     std::string inputScript;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/clip_player.h"
+#include "engine/anim/property_bindings.h"
 #include "engine/physics/body.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -15,7 +16,9 @@
 #include "engine/render/render_environment.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -26,8 +29,11 @@ namespace kb {
 void RegisterEngineTypes() {
     RegisterTypes<Body, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, DriveJoint>();
     RegisterTypes<Camera, MeshRenderer, DirectionalLight, RenderEnvironment, ParticleSystem>();
-    RegisterTypes<Canvas, RectTransform, Image, Text, Button, Slider, EventSystem>();
+    RegisterTypes<Canvas, CanvasGroup, RectTransform, Image, Text, Button, Slider, EventSystem>();
     RegisterTypes<Animator, ClipPlayer>();
+    // What interface clips fade: a panel as one, or a single picture or text.
+    PropertyBindings::Get().AddFloat<CanvasGroup>("CanvasGroup.alpha", &CanvasGroup::alpha);
+    PropertyBindings::Get().AddColor<Graphic>("Graphic.color", &Graphic::color);
 }
 
 } // namespace kb

@@ -1,16 +1,18 @@
 #pragma once
 // What a behaviour may ask of the run around its scene: the pointer, random
 // numbers, the progress store, haptics, analytics, the social platform,
-// install attribution, the screen's size and the level the run was asked
-// to open. The run fills it in; a scene made without one (a unit test of
-// the core) has none, and asking for a missing service is a programming
-// error caught by an assertion.
+// install attribution, the screen's size, the run's seed and the level the
+// run was asked to open. The run fills it in; a scene made without one (a
+// unit test of the core) has none, and asking for a missing service is a
+// programming error caught by an assertion. The screen and the seed always
+// answer: outside a run, the default portrait screen and seed 1.
 //
 // Behaviours reach it as GetServices() (through their scene), never through
 // a global, so a test can hand a scene exactly the services it needs.
 #include "engine/math/rotation.h"
 
 #include <cassert>
+#include <cstdint>
 
 namespace kb {
 
@@ -24,6 +26,10 @@ class SocialPlatform;
 
 class Services {
 public:
+    /// The portrait screen a run has unless told otherwise, in pixels.
+    static constexpr int kDefaultScreenWidth = 540;
+    static constexpr int kDefaultScreenHeight = 960;
+
     Pointer& GetPointer() const { return Need(pointer); }
     Random& GetRandom() const { return Need(random); }
     ProgressStore& Progress() const { return Need(progress); }
@@ -33,6 +39,9 @@ public:
     Attribution& GetAttribution() const { return Need(attribution); }
     /// The drawable size in pixels (the letterboxed view in a window).
     Vec2 ScreenSize() const { return screenSize; }
+    /// The run's seed: what must replay the same in runs of one seed (each
+    /// particle system's own stream) is keyed by it.
+    uint64_t RunSeed() const { return runSeed; }
     /// The level the run opens instead of the stored one, counted from 0;
     /// -1 when the game should play the stored one.
     int OpenLevel() const { return openLevel; }
@@ -44,7 +53,8 @@ public:
     AnalyticsClient* analytics = nullptr;
     SocialPlatform* social = nullptr;
     Attribution* attribution = nullptr;
-    Vec2 screenSize{0.f, 0.f};
+    Vec2 screenSize{float(kDefaultScreenWidth), float(kDefaultScreenHeight)};
+    uint64_t runSeed = 1;
     int openLevel = -1;
 
 private:

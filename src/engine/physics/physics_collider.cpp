@@ -64,6 +64,14 @@ void WorldCore::AddStatic(ColliderRecord& c) {
     aabbsDirty = true;
 }
 
+void WorldCore::MoveStatic(ColliderRecord& c) {
+    // Moved in place: its broadphase entry and its pairs stay, so a trigger
+    // that follows something costs a box update, not a rebuild.
+    c.object->setWorldTransform(ToBt(c.def.position, c.def.rotation));
+    world.updateSingleAabb(c.object.get());
+    aabbsDirty = true;
+}
+
 void WorldCore::RemoveStatic(ColliderRecord& c) {
     WakeTouching(c.object.get());
     world.removeCollisionObject(c.object.get());
@@ -122,7 +130,8 @@ void PhysicsCollider::SetPose(Vec3 position, Quat rotation) {
     }
     c.def.position = position;
     c.def.rotation = Normalized(rotation);
-    c.core->Reapply(c);
+    if (c.owner) c.core->Reapply(c);
+    else c.core->MoveStatic(c);
 }
 
 bool PhysicsCollider::IsTrigger() const { return Self().def.trigger; }

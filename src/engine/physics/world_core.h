@@ -75,6 +75,8 @@ public:
     /// Applies a changed collider setting: bodies are rebuilt, static colliders re-added.
     void Reapply(ColliderRecord& c);
     void AddStatic(ColliderRecord& c);
+    /// A static collider's pose changed.
+    void MoveStatic(ColliderRecord& c);
 
     // --- joints (physics_joint.cpp) --------------------------------------------
     /// `connected` null: jointed to the world.

@@ -1,6 +1,5 @@
 #include "engine/render/camera.h"
 
-#include "engine/app/app.h"
 #include "engine/core/scene.h"
 #include "engine/render/component_list.h"
 #include "engine/render/projection.h"
@@ -59,13 +58,6 @@ Vec3 Camera::WorldToScreen(Vec3 world) const { return kb::WorldToScreen(View(), 
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const { return kb::ScreenToWorldRay(View(), screen, ScreenSize()); }
 
-Vec2 Camera::ScreenSize() {
-    if (App* app = App::Current()) {
-        if (Renderer* renderer = app->GetRenderer()) return renderer->ScreenSize();
-        return app->ScreenSize();
-    }
-    AppOptions defaults;
-    return Vec2(float(defaults.screenWidth), float(defaults.screenHeight));
-}
+Vec2 Camera::ScreenSize() const { return GetServices().ScreenSize(); }
 
 } // namespace kb

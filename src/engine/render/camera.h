@@ -55,9 +55,9 @@ public:
     /// The ray from the near plane through a screen pixel.
     Ray ScreenPointToRay(Vec2 screen) const;
 
-    /// The run's screen in pixels: its renderer's, else the App's settings,
-    /// else the default portrait screen (outside any run, as in unit tests).
-    static Vec2 ScreenSize();
+    /// The run's screen in pixels (Services), the default portrait screen
+    /// for a scene outside any run.
+    Vec2 ScreenSize() const;
 
 private:
     uint64_t creationKey_;

@@ -1,6 +1,6 @@
 #include "engine/render/particle_system.h"
 
-#include "engine/app/app.h"
+#include "engine/core/services.h"
 
 namespace kb {
 
@@ -52,9 +52,7 @@ void ParticleSystem::OnDisable() {
 
 ParticleEmitter& ParticleSystem::Emitter() {
     if (!emitter_) {
-        App* app = App::Current();
-        uint64_t runSeed = app ? app->Options().seed : 1;
-        emitter_.emplace(settings, MixSeed(runSeed ^ MixSeed(creationKey_)));
+        emitter_.emplace(settings, MixSeed(GetServices().RunSeed() ^ MixSeed(creationKey_)));
         FollowTransform();
     }
     return *emitter_;

@@ -27,6 +27,8 @@ void Image::Build(UiDrawList& list, const UiGeometry& geometry, UiSystem& ui) {
     UiQuad quad;
     quad.corners = geometry.Corners();
     quad.color = DrawColor();
+    quad.color.w *= geometry.alpha;
+    if (quad.color.w <= 0.f) return;
     quad.shape = shape == ImageShape::Circle             ? UiShape::Ellipse
                  : shape == ImageShape::RoundedRectangle ? UiShape::RoundedRectangle
                                                          : UiShape::Rectangle;

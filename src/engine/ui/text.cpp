@@ -27,7 +27,7 @@ bool Text::LayoutIsCurrent(const TextStyle& style, Vec2 boxPixels, uint64_t atla
 
 void Text::Build(UiDrawList& list, const UiGeometry& geometry, UiSystem& ui) {
     GlyphAtlas* atlas = ui.Fonts().Get(font);
-    if (!atlas || text.empty()) return;
+    if (!atlas || text.empty() || color.w * geometry.alpha <= 0.f) return;
     const float ppu = geometry.pixelsPerUnit;
     const TextStyle style{std::max(1, static_cast<int>(std::lround(fontSize * ppu))), alignment, wrap, lineSpacing};
     const Vec2 boxPixels = geometry.size * ppu;
@@ -46,6 +46,7 @@ void Text::Build(UiDrawList& list, const UiGeometry& geometry, UiSystem& ui) {
     const std::shared_ptr<const Texture> shared = texture;
     UiQuad quad;
     quad.color = DrawColor();
+    quad.color.w *= geometry.alpha;
     for (const PlacedGlyph& g : glyphs_) {
         quad.corners = geometry.Corners(geometry.min + g.min / ppu, geometry.min + g.max / ppu);
         for (Vec2& c : quad.corners) c += snap;

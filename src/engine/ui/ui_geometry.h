@@ -14,6 +14,7 @@ struct UiGeometry {
     Vec2 min{0.f};                 ///< lower-left corner, relative to the pivot, element units
     Vec2 size{0.f};                ///< element units
     float pixelsPerUnit = 1.f;     ///< the canvas's scale: screen pixels per canvas unit
+    float alpha = 1.f;             ///< the fade of the canvas groups above and on the element
 
     /// The matrix is affine and the element lies in its own z = 0 plane, so
     /// two columns and the translation are all that is needed.

@@ -1,12 +1,18 @@
 #include "engine/ui/ui_system.h"
 
-#include "engine/app/app.h"
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"
 #include "engine/render/ui_draw_list.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/click_handler.h"
+#include "engine/ui/drag_handler.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/pointer_down_handler.h"
+#include "engine/ui/slider.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -24,6 +30,23 @@ namespace {
 RectTransform* AsRect(Behaviour& b) {
     static const TypeInfo& rectType = TypeRegistry::Of<RectTransform>();
     return &b.Type() == &rectType ? static_cast<RectTransform*>(&b) : nullptr;
+}
+
+CanvasGroup* AsGroup(Behaviour& b) {
+    static const TypeInfo& groupType = TypeRegistry::Of<CanvasGroup>();
+    return &b.Type() == &groupType ? static_cast<CanvasGroup*>(&b) : nullptr;
+}
+
+// Whether `b` reacts to a press: an interactable button or slider, or any
+// other handler of presses, clicks or drags (an event trigger with such
+// listeners, a scroll row).
+bool TakesPresses(Behaviour& b) {
+    if (!b.IsActiveAndEnabled()) return false;
+    if (auto* button = dynamic_cast<Button*>(&b)) return button->Interactable();
+    if (auto* slider = dynamic_cast<Slider*>(&b)) return slider->interactable;
+    if (auto* trigger = dynamic_cast<EventTrigger*>(&b))
+        return trigger->Handles(UiEventKind::PointerDown) || trigger->Handles(UiEventKind::Click) || trigger->Handles(UiEventKind::Drag);
+    return dynamic_cast<PointerDownHandler*>(&b) || dynamic_cast<ClickHandler*>(&b) || dynamic_cast<DragHandler*>(&b);
 }
 
 Graphic* AsGraphic(Behaviour& b) {
@@ -49,17 +72,7 @@ UiSystem::UiSystem(Scene& scene, const Pointer& pointer, Vec2 screenSize, std::s
     }
 }
 
-UiSystem::UiSystem(App& app) : UiSystem(app.GetScene(), app.GetPointer(), app.ScreenSize(), app.Options().contentDir) {
-    app_ = &app;
-    app.SetTargetFinder([this](std::string_view name) { return FindElementCentre(name); });
-    app.SetUiBuilder([this](UiDrawList& list) { BuildDrawList(list); });
-}
-
 UiSystem::~UiSystem() {
-    if (app_) {
-        app_->SetTargetFinder({});
-        app_->SetUiBuilder({});
-    }
     scene_.RemoveSystem(this);
     if (current_ == this) current_ = nullptr;
 }
@@ -95,16 +108,18 @@ void UiSystem::Walk() {
     for (Canvas* canvas : roots_) {
         canvas->Fit(screenSize_);
         const Transform* parent = canvas->GetTransform().Parent();
-        Visit(canvas->Owner(), RectTransform::ParentFrame{}, parent ? parent->LocalToWorld() : glm::mat4(1.f), canvas->ScaleFactor());
+        Visit(canvas->Owner(), RectTransform::ParentFrame{}, parent ? parent->LocalToWorld() : glm::mat4(1.f), canvas->ScaleFactor(), 1.f);
     }
 }
 
-void UiSystem::Visit(SceneObject& object, const RectTransform::ParentFrame& parent, const glm::mat4& parentToWorld, float pixelsPerUnit) {
+void UiSystem::Visit(SceneObject& object, const RectTransform::ParentFrame& parent, const glm::mat4& parentToWorld, float pixelsPerUnit,
+                     float alpha) {
     if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
     RectTransform* rect = nullptr;
     Graphic* graphic = nullptr;
     for (const auto& b : object.Behaviours()) {
         if (!rect) rect = AsRect(*b);
+        if (CanvasGroup* group = AsGroup(*b); group && group->IsActiveAndEnabled()) alpha *= std::clamp(group->alpha, 0.f, 1.f);
         if (!graphic) {
             if (Graphic* g = AsGraphic(*b); g && g->IsActiveAndEnabled()) graphic = g;
         }
@@ -122,9 +137,9 @@ void UiSystem::Visit(SceneObject& object, const RectTransform::ParentFrame& pare
     if (rect) {
         const Vec2 size = rect->SizeIn(parent);
         frame = {size, rect->Pivot()};
-        elements_.push_back({&object, graphic, UiGeometry{toWorld, -size * rect->Pivot(), size, pixelsPerUnit}});
+        elements_.push_back({&object, graphic, UiGeometry{toWorld, -size * rect->Pivot(), size, pixelsPerUnit, alpha}});
     }
-    for (Transform* child : t.Children()) Visit(child->Owner(), frame, toWorld, pixelsPerUnit);
+    for (Transform* child : t.Children()) Visit(child->Owner(), frame, toWorld, pixelsPerUnit, alpha);
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
@@ -153,6 +168,16 @@ SceneObject* UiSystem::PointerHit() {
         hit_ = Raycast(hitPosition_);
     }
     return hit_.Get();
+}
+
+SceneObject* UiSystem::PointerInteractable() {
+    for (Transform* t = PointerHit() ? &PointerHit()->GetTransform() : nullptr; t; t = t->Parent()) {
+        SceneObject& o = t->Owner();
+        if (!o.ActiveInHierarchy() || o.IsDestroyPending()) continue;
+        for (const auto& b : o.Behaviours())
+            if (TakesPresses(*b)) return &o;
+    }
+    return nullptr;
 }
 
 std::optional<Vec2> UiSystem::FindElementCentre(std::string_view name) const {

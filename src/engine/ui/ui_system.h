@@ -9,7 +9,7 @@
 // its frame update; the draw list is built in the render pass from what
 // is there then. A walk visits active objects only, parents before
 // children, root canvases by sort order. One UI system serves one scene
-// and must not outlive it (or the App it was installed into).
+// and must not outlive it.
 #include "engine/core/scene_system.h"
 #include "engine/ui/font_library.h"
 #include "engine/ui/rect_transform.h"
@@ -23,7 +23,6 @@
 
 namespace kb {
 
-class App;
 class Canvas;
 class EventSystem;
 class Graphic;
@@ -36,9 +35,6 @@ public:
     /// Joins `scene` (as its last system) with the given pointer and screen.
     /// Sprite paths are taken relative to `contentDir`.
     UiSystem(Scene& scene, const Pointer& pointer, Vec2 screenSize, std::string contentDir = {});
-    /// Serves the App's scene, pointer and screen, draws into its frames and
-    /// answers its input script's `tap` lines.
-    explicit UiSystem(App& app);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
@@ -62,6 +58,12 @@ public:
     /// The pointer is over an element that catches it; world input can
     /// ignore presses that the interface takes.
     bool IsPointerOverUi() { return PointerHit() != nullptr; }
+    /// The element under the pointer that reacts to a press (an interactable
+    /// button or slider, or another press, click or drag handler), found from
+    /// the hit up the hierarchy; null over plain pictures and texts, over a
+    /// greyed button and off the interface. World input leaves such presses
+    /// to the interface.
+    SceneObject* PointerInteractable();
     /// The screen centre of the first active element named `name` on a canvas.
     std::optional<Vec2> FindElementCentre(std::string_view name) const;
     /// The first live event system of the scene, the one that dispatches.
@@ -84,14 +86,13 @@ private:
     void FrameStart(Scene&) override;
     /// Lays out and lists the elements in drawing order.
     void Walk();
-    void Visit(SceneObject& object, const RectTransform::ParentFrame& parent, const glm::mat4& parentToWorld, float pixelsPerUnit);
+    void Visit(SceneObject& object, const RectTransform::ParentFrame& parent, const glm::mat4& parentToWorld, float pixelsPerUnit, float alpha);
 
     static UiSystem* current_;
 
     Scene& scene_;
     const Pointer& pointer_;
     Vec2 screenSize_;
-    App* app_ = nullptr;
     FontLibrary fonts_;
     SpriteLibrary sprites_;
     std::vector<Ref<Canvas>> canvases_;

@@ -120,6 +120,40 @@ TEST(PhysicsEvents, TriggerOnABodyFollowsIt) {
     ExpectNear(world.Collider(trigger)->Position(), world.Body(carrier)->Position() + Vec3(1, 0, 0), 1e-5f);
 }
 
+TEST(PhysicsEvents, AMovedStaticTriggerFindsWhatItReaches) {
+    // A trigger without a body that the game moves every step (one following
+    // the character, say): it enters a resting ball once on the way over,
+    // never while it keeps moving across it, and again after leaving it.
+    PhysicsWorld world;
+    test::AddGround(world);
+    BodyId ball = AddBall(world, {0, 0.5f, 0});
+    ColliderDef box = ColliderDef::Box({1, 1, 1});
+    box.trigger = true;
+    box.position = {-3, 0.5f, 0};
+    ColliderId trigger = world.CreateCollider({}, box);
+    std::vector<float> entries;
+    auto sweep = [&](float from, float to) {
+        for (int i = 0; i <= 60; ++i) {
+            const float x = from + (to - from) * float(i) / 60.f;
+            world.Collider(trigger)->SetPose({x, 0.5f, 0}, Identity());
+            world.Step();
+            for (const TriggerEnter& e : Triggers(world)) {
+                EXPECT_EQ(e.trigger, trigger);
+                EXPECT_EQ(e.otherBody, ball);
+                entries.push_back(x);
+            }
+        }
+    };
+    sweep(-3.f, 3.f);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NEAR(entries[0], -1.f, 0.15f) << "the faces meet at x = -1";
+    ExpectNear(world.Collider(trigger)->Position(), {3, 0.5f, 0}, 0.f);
+    sweep(3.f, -3.f);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_NEAR(entries[1], 1.f, 0.15f);
+    ExpectNear(world.Body(ball)->Position(), {0, 0.5f, 0}, 0.01f);  // never pushed
+}
+
 TEST(PhysicsEvents, OrderIsCreationOrder) {
     PhysicsWorld world;
     ColliderId ground = test::AddGround(world);

@@ -68,7 +68,7 @@ TEST_F(CameraTest, ScreenQueriesUseTheRunsScreenAndMatchTheHeadlessRenderer) {
     Camera& camera = AddCamera("Camera", true);
     camera.GetTransform().SetPositionAndRotation(Vec3(1, 4, -9), Euler(15, -10, 0));
     camera.fieldOfView = 50.f;
-    EXPECT_EQ(Camera::ScreenSize(), Vec2(kWidth, kHeight));
+    EXPECT_EQ(camera.ScreenSize(), Vec2(kWidth, kHeight));
     NullRenderer reference(kWidth, kHeight);
     for (Vec3 p : {Vec3(0, 0, 0), Vec3(2, 1, 5), Vec3(-3, 2, 1)}) {
         EXPECT_EQ(camera.WorldToScreen(p), reference.WorldToScreen(camera.View(), p));
@@ -80,15 +80,15 @@ TEST_F(CameraTest, ScreenQueriesUseTheRunsScreenAndMatchTheHeadlessRenderer) {
 }
 
 TEST(CameraScreen, OutsideARunTheDefaultPortraitScreen) {
-    ASSERT_EQ(App::Current(), nullptr);
-    EXPECT_EQ(Camera::ScreenSize(), Vec2(540.f, 960.f));
+    Scene scene;
+    EXPECT_EQ(scene.CreateObject("Camera").AddBehaviour<Camera>()->ScreenSize(), Vec2(540.f, 960.f));
     AppOptions options;
     options.headless = true;
     options.savePath = ":memory:";
     options.screenWidth = 200;
     options.screenHeight = 400;
     App app(options);   // not prepared: no renderer yet, the run's settings answer
-    EXPECT_EQ(Camera::ScreenSize(), Vec2(200.f, 400.f));
+    EXPECT_EQ(app.GetScene().CreateObject("Camera").AddBehaviour<Camera>()->ScreenSize(), Vec2(200.f, 400.f));
 }
 
 TEST_F(CameraTest, ViewFollowsTheObjectsWorldPoseAndFields) {

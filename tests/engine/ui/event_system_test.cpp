@@ -86,7 +86,7 @@ TapRun RunTapScript(bool interactable, const char* script) {
     options.frames = 6;
     App app(options);
     EXPECT_TRUE(app.Prepare());
-    UiSystem ui(app);
+    app.InstallUi();
     Scene& scene = app.GetScene();
     scene.CreateObject("EventSystem").AddBehaviour<EventSystem>();
     auto* counter = scene.CreateObject("Manager").AddBehaviour<ClickCounter>();
