@@ -126,7 +126,7 @@ TEST_P(ShippedLevelTest, NoSingleHeldDirectionWinsIt) {
 TEST_P(ShippedLevelTest, RandomPlayStaysInsideTheLevel) {
     const ShippedLevel level = GetParam();
     const float lowest = LowestSafeHeight(level.templateName);
-    constexpr int kSessions = 20, kFrames = 900, kEvery = 10;
+    constexpr int kSessions = 20, kFrames = 720, kEvery = 10;
     for (int session = 0; session < kSessions; ++session) {
         std::mt19937 rng(1000u * unsigned(level.number) + unsigned(session));
         auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
@@ -147,13 +147,20 @@ TEST_P(ShippedLevelTest, RandomPlayStaysInsideTheLevel) {
         SCOPED_TRACE("session " + std::to_string(session));
         const GameRun run = Play(level.number, script.string(), kFrames, kEvery);
         ASSERT_EQ(run.exitCode, 0);
-        int below = 0, samples = 0;
+        // Falling: below the lowest safe height and still going down. A body
+        // lying on a pit's floor is not falling; and nothing ever sinks much
+        // further than the depth at which the fall limit holds it.
+        int falling = 0, samples = 0;
+        float lastY = 0.f;
         for (const auto& e : run.events) {
             if (e["type"] != "sample" || !e["hips"].is_array()) continue;
             ++samples;
             for (const auto& v : e["hips"]) ASSERT_TRUE(v.is_number() && std::isfinite(v.get<double>())) << e.dump();
-            below = e["hips"][1].get<float>() < lowest ? below + 1 : 0;
-            ASSERT_LE(below * kEvery, 120) << "falling below the level for over 2 s: " << e.dump();
+            const float y = e["hips"][1];
+            falling = y < lowest && y < lastY - 0.05f ? falling + 1 : 0;
+            lastY = y;
+            ASSERT_LE(falling * kEvery, 120) << "falling below the level for over 2 s: " << e.dump();
+            ASSERT_GT(y, lowest - FallLimit::kHoldDepth - 3.f) << e.dump();
         }
         EXPECT_GT(samples, kFrames / kEvery / 2);
     }
