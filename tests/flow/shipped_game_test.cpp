@@ -19,11 +19,12 @@ namespace {
 
 using test::GameRun;
 
-// Plays `script` for `frames` frames on the shipped content.
+// Plays `script` for `frames` frames on the shipped content, with the seed
+// and frame time the shipped replays are made for.
 GameRun Play(const std::string& script, int frames, const std::string& save = ":memory:", const std::string& extra = "") {
     const std::filesystem::path scriptPath = test::TestTempFile("input.txt");
     std::ofstream(scriptPath) << script;
-    return test::RunGame("--headless --save " + save + " --frames " + std::to_string(frames) + " --input " + scriptPath.string() +
+    return test::RunGame("--headless --seed 1 --dt 0.0166667 --save " + save + " --frames " + std::to_string(frames) + " --input " + scriptPath.string() +
                          " " + extra);
 }
 
@@ -31,7 +32,7 @@ using Strings = std::vector<std::string>;
 
 // The loading screen lasts 1.5 s (90 frames); the start screen is up from then on.
 // The outcomes come from the shipped replays: level-01-win.txt wins the first
-// level at frame 1723, death.txt dies there and shows the lose screen at frame 417.
+// level at frame 2065, death.txt dies there and shows the lose screen at frame 419.
 std::string Replay(const std::string& name) {
     std::ifstream in(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / name);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -86,7 +87,7 @@ TEST(ShippedGameTest, StartsOnTheLoadingScreenThenShowsTheStartScreen) {
 // After the win the coins fly for a while; each arrival is a light pulse,
 // and the collect button comes up only after the last one.
 TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) {
-    GameRun run = Play(Replay("level-01-win.txt") + "2070 tap ContinueButton\n", 2090);
+    GameRun run = Play(Replay("level-01-win.txt") + "2412 tap ContinueButton\n", 2432);
     ASSERT_EQ(run.exitCode, 0);
     const int win = FrameOfState(run, "Finish");
     ASSERT_GT(win, 0) << "the replay wins";
@@ -98,14 +99,14 @@ TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) 
     EXPECT_TRUE(Between(run, "haptic", win, win + 75).empty());
     EXPECT_EQ(run.Of("ui_state"),
               (Strings{R"({"state":"Start"})", R"({"state":"ActionPhase"})", R"({"state":"Finish"})", R"({"state":"Start"})"}));
-    EXPECT_EQ(run.FramesOf("ui_state").back(), 2071);
+    EXPECT_EQ(run.FramesOf("ui_state").back(), 2413);
     EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
-    EXPECT_EQ(Between(run, "haptic", 2070, 2090), (Strings{R"({"kind":"medium"})"})) << "the collect button's pulse";
+    EXPECT_EQ(Between(run, "haptic", 2412, 2432), (Strings{R"({"kind":"medium"})"})) << "the collect button's pulse";
 }
 
 TEST(ShippedGameTest, TheCollectButtonIsHiddenUntilTheCoinsHaveArrived) {
     // The tap comes during the flight: there is nothing to press yet.
-    GameRun run = Play(Replay("level-01-win.txt") + "1820 tap ContinueButton\n", 1870);
+    GameRun run = Play(Replay("level-01-win.txt") + "2162 tap ContinueButton\n", 2212);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Of("ui_state").back(), R"({"state":"Finish"})");
     EXPECT_EQ(run.Of("level").size(), 1u);
@@ -127,7 +128,7 @@ TEST(ShippedGameTest, LossShowsLoseAndRetryRebuildsTheSameLevel) {
 // pulses from then on, not even the win's coins.
 TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
     const std::filesystem::path save = StoreWith({{"Coins", 100000}});
-    GameRun run = Play("100 tap UpgradeButton\n110 tap HapticButton\n" + Replay("level-01-win.txt"), 1800, save.string());
+    GameRun run = Play("100 tap UpgradeButton\n110 tap HapticButton\n" + Replay("level-01-win.txt"), 2200, save.string());
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Coins","value":99900})", R"({"key":"UpgradeElement","value":1})",
                                         R"({"key":"HapticEnabled","value":0})", R"({"key":"Level","value":1})",
@@ -135,7 +136,7 @@ TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
     EXPECT_EQ(run.FramesOf("prefs").front(), 101) << "the click lands on the release";
     // The switch's first frame with haptics on pulses once; after the switch, nothing.
     EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})"}));
-    EXPECT_TRUE(Between(run, "haptic", 110, 1800).empty());
+    EXPECT_TRUE(Between(run, "haptic", 110, 2200).empty());
     EXPECT_EQ(run.Of("ui_state")[2], R"({"state":"Finish"})");
     // Taps on the start screen's buttons make no joystick.
     EXPECT_EQ(run.FramesOf("joystick").front(), 300);
@@ -163,7 +164,7 @@ TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
     EXPECT_EQ(lost.Of("analytics"), (Strings{R"({"name":"level_1","status":"start"})", R"({"name":"level_1","status":"fail"})"}));
     EXPECT_TRUE(lost.Of("prefs").empty());
 
-    GameRun won = Play(Replay("level-01-win.txt") + "2070 tap ContinueButton\n", 2090, save.string(), "--level 1");
+    GameRun won = Play(Replay("level-01-win.txt") + "2412 tap ContinueButton\n", 2432, save.string(), "--level 1");
     ASSERT_EQ(won.exitCode, 0);
     EXPECT_EQ(won.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
     EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));
