@@ -35,9 +35,13 @@ test-crash: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback-tests
 	KICKBACK_CRASH_TRIALS=$${KICKBACK_CRASH_TRIALS:-1000} ./build/release/kickback-tests --gtest_filter='ProgressStoreCrash.*'
 
+# Repeated and randomly interleaved, so pairs measured against each other
+# (our layer and raw Bullet) share the machine's moods; medians and spread shown.
+BENCH_FLAGS ?= --benchmark_enable_random_interleaving=true --benchmark_repetitions=5 --benchmark_display_aggregates_only=true
+
 bench: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback-bench
-	./build/release/kickback-bench $(ARGS)
+	./build/release/kickback-bench $(BENCH_FLAGS) $(ARGS)
 
 install: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback

@@ -1,28 +1,85 @@
 #include "allocation_counter.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <atomic>
 #include <cstdlib>
+#include <cerrno>
 #include <new>
 
-namespace {
-std::atomic<std::size_t> gAllocations{0};
+// glibc's allocator under its own names: this binary's malloc family wraps it.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* p);
 }
 
-// The replacement pair is malloc/free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+namespace {
+
+std::atomic<std::size_t> gAllocations{0};
+std::atomic<std::size_t> gBulletAllocations{0};
+
+void Count() { gAllocations.fetch_add(1, std::memory_order_relaxed); }
+
+void* BulletAlloc(size_t size) {
+    gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void BulletFree(void* p) { std::free(p); }
+
+// Installed before main, so every Bullet object of the run is counted and
+// freed by the same pair.
+const bool gBulletHooked = [] {
+    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+    return true;
+}();
+
+} // namespace
+
+extern "C" {
+
+void* malloc(size_t size) {
+    Count();
+    return __libc_malloc(size);
+}
+
+void* calloc(size_t count, size_t size) {
+    Count();
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* p, size_t size) {
+    Count();
+    return __libc_realloc(p, size);
+}
+
+void free(void* p) { __libc_free(p); }
+
+void* memalign(size_t alignment, size_t size) {
+    Count();
+    return __libc_memalign(alignment, size);
+}
+
+void* aligned_alloc(size_t alignment, size_t size) {
+    Count();
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** out, size_t alignment, size_t size) {
+    Count();
+    void* p = __libc_memalign(alignment, size);
+    if (!p && size) return ENOMEM;
+    *out = p;
+    return 0;
+}
+
+} // extern "C"
 
 namespace kb {
 
 std::size_t HeapAllocations() { return gAllocations.load(std::memory_order_relaxed); }
+std::size_t BulletAllocations() { return gBulletAllocations.load(std::memory_order_relaxed); }
 
 } // namespace kb

@@ -1,17 +1,29 @@
-// The shipped game's first level, headless, played by its winning replay
-// (content/replays/level-01-win.txt): the character flies to the finish by the
-// recoil of its shots while the enemies chase it. Measured: the frames from
-// the start button's tap to the replay's last input, each split into the
-// physics world's own simulation step and everything else (pose syncing and
-// contact events, behaviours, routines, animation, particles, the view and
-// the interface built for the null renderer), both given as ratios to the
-// simulation step alone. Heap allocations are counted over the same
-// frames: on average, and on the median frame (shots copy flashes and
-// bullets, so firing frames allocate; the frames between should not).
+// The shipped game's second level (the first with enemies), headless,
+// played by its winning replay (content/replays/level-02-win.txt): the
+// character flies to the finish by the recoil of its shots while the
+// enemies chase it.
+//
+// BM_LevelFrame/N plays it with N enemies: the level's own two and, for
+// more, copies of them standing in a grid on their platforms (the level is
+// 6 m deep). Measured from the start button's tap to the replay's last
+// input: the frame, the physics world's own simulation step and everything
+// else (pose syncing and contact events, behaviours, routines, animation,
+// particles, the view and the interface built for the null renderer); the
+// level's start (the frame after the tap); and heap calls at the C allocator
+// (Bullet's share apart): on average, on the median frame and how many
+// frames make none (shots copy flashes and bullets, so firing frames
+// allocate; the frames between should not).
+//
+// BM_GameEnemyStep sets what one game enemy costs a simulation step (the
+// slope between the level with 3 and with 100 enemies) against a standing
+// ragdoll of the physics benchmarks' humanoid through the same scene layer,
+// both in one run: `enemy_per_ragdoll` is the ratio.
+#include "../tests/engine/physics/scene_humanoid.h"
 #include "allocation_counter.h"
 
 #include "app/game_session.h"
 #include "app/game_types.h"
+#include "enemies/enemy_active_ragdoll.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/physics_system.h"
 
@@ -19,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,70 +47,181 @@ AppOptions BenchOptions() {
     o.savePath = ":memory:";
     o.dt = kDt;
     o.seed = 1;
+    o.level = 2;
     return o;
 }
 
-void BM_LevelFrame(benchmark::State& state) {
-    RegisterGameTypes();
-    std::string error;
-    const std::optional<InputScript> replay = InputScript::Load(kContent + "/replays/level-01-win.txt", &error);
-    if (!replay || replay->Events().empty()) {
-        state.SkipWithError(replay ? "the replay is empty" : error.c_str());
-        return;
-    }
-    // Played: from the first tap (the start button) to the last input.
-    const auto tap = std::find_if(replay->Events().begin(), replay->Events().end(),
-                                  [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::Tap; });
-    const int64_t first = tap == replay->Events().end() ? 0 : tap->frame;
-    const int64_t last = replay->Events().back().frame;
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
 
-    double frameSeconds = 0.0, stepSeconds = 0.0;
-    long long frames = 0, steps = 0;
+// Places the enemy copies: a grid of offsets per enemy spot that stays on
+// the spot's platform, clear of the original at the middle of the depth.
+std::vector<Vec3> SpotOffsets(float left, float right) {
+    std::vector<Vec3> out;
+    for (float z : {0.7f, -0.7f, 1.4f, -1.4f, 2.1f, -2.1f, 2.8f, -2.8f, 0.f})
+        for (float x = left; x <= right + 1e-3f; x += 0.8f)
+            if (x != 0.f || z != 0.f) out.push_back({x, 0.f, z});
+    return out;
+}
+
+void AddEnemies(Scene& scene, int total) {
+    std::vector<EnemyActiveRagdoll*> originals = scene.FindAll<EnemyActiveRagdoll>();
+    std::sort(originals.begin(), originals.end(), [](auto* a, auto* b) {
+        return a->GetTransform().Position().x < b->GetTransform().Position().x;
+    });
+    // The ledge, and the middle platform behind its cover wall.
+    const std::vector<std::vector<Vec3>> offsets = {SpotOffsets(-2.f, 0.4f), SpotOffsets(-0.8f, 0.8f), SpotOffsets(-1.6f, 1.6f)};
+    std::vector<size_t> used(originals.size(), 0);
+    for (int made = int(originals.size()), spot = 0; made < total; spot = (spot + 1) % int(originals.size())) {
+        const size_t s = size_t(spot) % offsets.size();
+        if (used[size_t(spot)] >= offsets[s].size()) continue;
+        const SceneObject& source = originals[size_t(spot)]->Owner();
+        const Transform& t = source.GetTransform();
+        scene.Instantiate(source, t.Position() + offsets[s][used[size_t(spot)]++], t.Rotation(),
+                          t.Parent() ? &t.Parent()->Owner() : nullptr);
+        ++made;
+    }
+}
+
+// One play-through's figures.
+struct LevelRun {
+    double frameSeconds = 0.0;
+    double stepSeconds = 0.0;  ///< the world's own simulation steps
+    long long frames = 0;
+    long long steps = 0;
+    double startSeconds = 0.0;  ///< the frame after the tap
+    size_t startAllocations = 0;
     size_t allocations = 0;
+    size_t bulletAllocations = 0;
     std::vector<size_t> perFrame;
-    perFrame.reserve(size_t(last - first + 1) * 8);
+    int enemies = 0;
+};
+
+struct Replay {
+    InputScript script;
+    int64_t first = 0;  ///< the start button's tap
+    int64_t last = 0;   ///< the last input
+};
+
+const Replay* WinReplay(std::string& error) {
+    static std::optional<Replay> replay;
+    if (replay) return &*replay;
+    std::optional<InputScript> script = InputScript::Load(kContent + "/replays/level-02-win.txt", &error);
+    if (!script || script->Events().empty()) {
+        if (script) error = "the replay is empty";
+        return nullptr;
+    }
+    const auto tap = std::find_if(script->Events().begin(), script->Events().end(),
+                                  [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::Tap; });
+    Replay r{*script, tap == script->Events().end() ? 0 : tap->frame, script->Events().back().frame};
+    replay = std::move(r);
+    return &*replay;
+}
+
+bool PlayLevel(int enemies, LevelRun& run, std::string& error) {
+    RegisterGameTypes();
+    const Replay* replay = WinReplay(error);
+    if (!replay) return false;
+    GameSession session(BenchOptions(), kContent);
+    if (!session.Start()) {
+        error = "the game did not start";
+        return false;
+    }
+    App& app = session.GetApp();
+    app.SetInputScript(replay->script);
+    for (int64_t f = 0; f < replay->first; ++f) app.Step(kDt);
+    AddEnemies(app.GetScene(), enemies);
+    run.enemies = int(app.GetScene().FindAll<EnemyActiveRagdoll>().size());
+    const PhysicsSystem::StepStats before = app.GetPhysics().Stats();
+    const size_t heapBefore = HeapAllocations(), bulletBefore = BulletAllocations();
+    for (int64_t f = replay->first; f <= replay->last; ++f) {
+        const size_t heap = HeapAllocations();
+        const auto begin = std::chrono::steady_clock::now();
+        app.Step(kDt);
+        const double seconds = Seconds(begin);
+        run.frameSeconds += seconds;
+        run.perFrame.push_back(HeapAllocations() - heap);
+        if (f == replay->first + 1) {
+            run.startSeconds += seconds;
+            run.startAllocations += run.perFrame.back();
+        }
+    }
+    run.allocations += HeapAllocations() - heapBefore;
+    run.bulletAllocations += BulletAllocations() - bulletBefore;
+    const PhysicsSystem::StepStats& after = app.GetPhysics().Stats();
+    run.stepSeconds += after.seconds - before.seconds;
+    run.steps += after.steps - before.steps;
+    run.frames += replay->last - replay->first + 1;
+    return true;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    LevelRun run;
+    std::string error;
+    int plays = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        GameSession session(BenchOptions(), kContent);
-        if (!session.Start()) {
-            state.SkipWithError("the game did not start");
+        const double before = run.frameSeconds;
+        if (!PlayLevel(int(state.range(0)), run, error)) {
+            state.SkipWithError(error.c_str());
             return;
         }
-        App& app = session.GetApp();
-        app.SetInputScript(*replay);
-        for (int64_t f = 0; f < first; ++f) app.Step(kDt);
-        const PhysicsSystem::StepStats before = app.GetPhysics().Stats();
-        const size_t heapBefore = HeapAllocations();
-        state.ResumeTiming();
-
-        for (int64_t f = first; f <= last; ++f) {
-            const size_t heap = HeapAllocations();
-            const auto begin = std::chrono::steady_clock::now();
-            app.Step(kDt);
-            frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-            perFrame.push_back(HeapAllocations() - heap);
-        }
-
-        state.PauseTiming();
-        allocations += HeapAllocations() - heapBefore;
-        const PhysicsSystem::StepStats& after = app.GetPhysics().Stats();
-        stepSeconds += after.seconds - before.seconds;
-        steps += after.steps - before.steps;
-        frames += last - first + 1;
-        state.ResumeTiming();
+        ++plays;
+        state.SetIterationTime(run.frameSeconds - before);  // the played frames alone
     }
-    state.counters["frames"] = double(last - first + 1);
-    state.counters["frame_us"] = 1e6 * frameSeconds / double(frames);
-    state.counters["sim_step_us"] = 1e6 * stepSeconds / double(frames);
-    state.counters["rest_us"] = 1e6 * (frameSeconds - stepSeconds) / double(frames);
-    state.counters["frame_per_step"] = frameSeconds / stepSeconds;
-    state.counters["rest_per_step"] = (frameSeconds - stepSeconds) / stepSeconds;
-    state.counters["steps_per_frame"] = double(steps) / double(frames);
-    state.counters["allocs_per_frame"] = double(allocations) / double(frames);
-    std::nth_element(perFrame.begin(), perFrame.begin() + perFrame.size() / 2, perFrame.end());
-    state.counters["allocs_median_frame"] = double(perFrame[perFrame.size() / 2]);
+    const double frames = double(run.frames);
+    state.counters["enemies"] = run.enemies;
+    state.counters["frame_us"] = 1e6 * run.frameSeconds / frames;
+    state.counters["sim_step_us"] = 1e6 * run.stepSeconds / double(run.steps);
+    state.counters["rest_us"] = 1e6 * (run.frameSeconds - run.stepSeconds) / frames;
+    state.counters["rest_per_sim"] = (run.frameSeconds - run.stepSeconds) / run.stepSeconds;
+    state.counters["start_us"] = 1e6 * run.startSeconds / plays;
+    state.counters["start_allocs"] = double(run.startAllocations) / plays;
+    state.counters["allocs_per_frame"] = double(run.allocations) / frames;
+    state.counters["bullet_allocs_per_frame"] = double(run.bulletAllocations) / frames;
+    state.counters["frames_without_allocs"] = double(std::count(run.perFrame.begin(), run.perFrame.end(), size_t(0))) / plays;
+    std::nth_element(run.perFrame.begin(), run.perFrame.begin() + run.perFrame.size() / 2, run.perFrame.end());
+    state.counters["allocs_median_frame"] = double(run.perFrame[run.perFrame.size() / 2]);
+    state.counters["frames"] = frames / plays;
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LevelFrame)->Arg(3)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(1);
+
+// A standing humanoid of the physics benchmarks, through the scene layer.
+double RagdollStepSeconds(int n, int steps) {
+    PhysicsSystem physics(test::AwakeWorld());
+    Scene scene;
+    scene.AddSystem(&physics);
+    SceneObject& ground = scene.CreateObject("Ground");
+    ground.GetTransform().SetPosition({0.f, -0.5f, 0.f});
+    ground.AddBehaviour<BoxCollider>()->SetSize({200.f, 1.f, 200.f});
+    std::unique_ptr<Template> humanoid = test::HumanoidTemplate();
+    for (int i = 0; i < n; ++i) test::SpawnHumanoid(scene, *humanoid, test::HumanoidGridFeet(i));
+    for (int i = 0; i < 50; ++i) scene.RunFrame(0.02f);
+    const PhysicsSystem::StepStats before = physics.Stats();
+    for (int i = 0; i < steps; ++i) physics.FixedStep(scene, 0.02f);
+    return (physics.Stats().seconds - before.seconds) / double(physics.Stats().steps - before.steps);
+}
+
+void BM_GameEnemyStep(benchmark::State& state) {
+    constexpr int kFew = 3, kMany = 100;
+    double enemy = 0.0, ragdoll = 0.0;
+    int rounds = 0;
+    for (auto _ : state) {
+        LevelRun few, many;
+        std::string error;
+        if (!PlayLevel(kFew, few, error) || !PlayLevel(kMany, many, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        enemy += (many.stepSeconds / double(many.steps) - few.stepSeconds / double(few.steps)) / double(many.enemies - few.enemies);
+        ragdoll += RagdollStepSeconds(kMany, int(many.steps)) / kMany;
+        ++rounds;
+    }
+    state.counters["enemy_step_us"] = 1e6 * enemy / rounds;
+    state.counters["ragdoll_step_us"] = 1e6 * ragdoll / rounds;
+    state.counters["enemy_per_ragdoll"] = enemy / ragdoll;
+}
+BENCHMARK(BM_GameEnemyStep)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(1);
 
 } // namespace
 } // namespace kb

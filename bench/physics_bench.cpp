@@ -30,7 +30,7 @@ void BM_RagdollStep(benchmark::State& state) {
     for (int i = 0; i < n; ++i) dolls.push_back(test::BuildHumanoid(world, test::HumanoidGridFeet(i)));
     for (int i = 0; i < kSettleSteps; ++i) world.Step(kStep);
     for (auto _ : state) world.Step(kStep);
-    state.counters["us_per_ragdoll"] = benchmark::Counter(double(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_ragdoll"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     for (const test::Humanoid& h : dolls)
         for (BodyId b : h.bodies) world.DestroyBody(b);
 }
@@ -124,7 +124,7 @@ void BM_RawBulletRagdollStep(benchmark::State& state) {
     for (int i = 0; i < n; ++i) scene.AddHumanoid(test::HumanoidGridFeet(i));
     for (int i = 0; i < kSettleSteps; ++i) scene.Step();
     for (auto _ : state) scene.Step();
-    state.counters["us_per_ragdoll"] = benchmark::Counter(double(n) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_ragdoll"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_RagdollStep)->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -4,8 +4,10 @@
 #include "app/game_session.h"
 #include "app/game_types.h"
 #include "app/level_count.h"
+#include "engine/app/stop_signal.h"
 #include "engine/content/content_check.h"
 #include "engine/content/content_dir.h"
+#include "solve/level_run.h"
 
 #include <cstdio>
 #include <iostream>
@@ -18,9 +20,20 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
-} // namespace
+int RunSolve(SolveOptions options, const std::filesystem::path& dir) {
+    options.contentDir = dir;
+    {
+        GameSession probe(LevelRun::Options(options.level), dir);
+        const std::optional<int> count = CountLevels(probe.GetContent());
+        if (!count || options.level > *count)
+            return Fail(2, "solve --level: expected a level from 1 to " + std::to_string(count.value_or(0)) + ", got " +
+                               std::to_string(options.level));
+    }
+    return Solve(options, stdout).won ? 0 : 1;
+}
 
-int RunKickback(int argc, char** argv) {
+int RunUntilDone(int argc, char** argv) {
+    StopSignal::Install();
     std::string error;
     std::optional<CommandLine> cl = ParseCommandLine(argc, argv, &error);
     if (!cl) return Fail(2, error);
@@ -35,7 +48,8 @@ int RunKickback(int argc, char** argv) {
     std::optional<std::filesystem::path> dir = FindContentDir(given, error);
     if (!dir) return Fail(1, error);
     if (cl->mode == CommandLine::Mode::Check) return CheckContent(*dir, std::cout);
-    if (cl->mode == CommandLine::Mode::Dump) return DumpScene(*dir, cl->dumpScene, std::cout);
+    if (cl->mode == CommandLine::Mode::Dump) return DumpScene(*dir, cl->dumpScene, std::cout, std::cerr);
+    if (cl->mode == CommandLine::Mode::Solve) return RunSolve(cl->solve, *dir);
 
     std::optional<InputScript> script;
     if (!cl->options.inputScript.empty()) {
@@ -53,6 +67,15 @@ int RunKickback(int argc, char** argv) {
     if (!session.Start()) return 1;
     if (script) session.GetApp().SetInputScript(std::move(*script));
     return session.GetApp().Run();
+}
+
+} // namespace
+
+int RunKickback(int argc, char** argv) {
+    const int code = RunUntilDone(argc, argv);
+    // Everything has closed (pending saves flushed): a stopped run ends by its signal.
+    StopSignal::RaiseCaught();
+    return code;
 }
 
 } // namespace kb

@@ -2,6 +2,7 @@
 
 #include "app/demo_scene.h"
 #include "app/game_sampler.h"
+#include "flow/game_sounds.h"
 #include "engine/content/content_check.h"
 #include "engine/physics/physics_system.h"
 
@@ -27,6 +28,7 @@ bool GameSession::Start(const std::string& scene) {
     content_.RegisterScenes(app_->Registry());
     app_->SetSampler([app = app_.get()] { return SampleGame(app->GetScene()); });
     ApplyProjectSettings(content_.Settings(), *app_);
+    AddGameSounds(app_->Sound());
 
     const std::string& first = scene.empty() ? content_.Settings().startScene : scene;
     if (first.empty()) {

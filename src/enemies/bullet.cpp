@@ -3,6 +3,8 @@
 #include "enemies/enemy_health.h"
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
+#include "flow/game_manager.h"
+#include "flow/game_sounds.h"
 
 namespace kb {
 
@@ -19,6 +21,8 @@ void Bullet::OnContactBegin(const Collision& collision) {
     if (!enemy && !other->CompareTag("Wall")) return;
     if (Animator* a = anim.Get()) a->SetTrigger("T_Pop");
     if (enemy) {
+        if (GameManager* game = GameManager::Instance(); game && !struckEnemy_) game->PlaySound(game_sound::kHit);
+        struckEnemy_ = true;
         if (Body* body = other->GetBehaviour<Body>()) {
             Vec3 offset = other->GetTransform().Position() - GetTransform().Position();
             offset.z = 0.f;

@@ -8,6 +8,8 @@
 // ignored and the bullet bounces on. The behaviour removes itself 0.1 s of
 // game time after a pop; contacts until then still count, each one a hit.
 // The bullet object itself stays (its removal is its template's business).
+// The first enemy it strikes plays the hit sound, once however many of the
+// enemy's parts it touches.
 #include "engine/anim/animator.h"
 #include "engine/core/behaviour.h"
 
@@ -31,6 +33,9 @@ public:
     void EnableCollision();
     /// The delayed call "Remove": destroys this behaviour.
     void Remove();
+
+private:
+    bool struckEnemy_ = false;
 };
 
 } // namespace kb

@@ -7,16 +7,11 @@
 #include "engine/physics/body.h"
 #include "engine/physics/physics.h"
 #include "engine/util/random.h"
-#include "flow/game_manager.h"
+#include "flow/level_phase.h"
 #include "player/player_movement.h"
 
 namespace kb {
 namespace {
-
-bool LevelFinished() {
-    const GameManager* game = GameManager::Instance();
-    return game && game->IsFinished();
-}
 
 float JumpPause(Random* random) {
     return random ? random->Range(EnemyActiveRagdollMovement::kJumpPauseMin, EnemyActiveRagdollMovement::kJumpPauseMax)
@@ -48,15 +43,17 @@ void EnemyActiveRagdollMovement::OnStart() {
 }
 
 void EnemyActiveRagdollMovement::OnFrame() {
-    if (LevelFinished()) {
+    if (LevelPhase::Finished()) {
         DisableAnim();
         return;
     }
     Transform* self = HipsTransform();
     Transform* target = PlayerHipTransform();
     if (!self || !target) return;
-    if (RaycastTarget* sight = RaycastTarget::Instance())
-        if (sight->CastTagTarget(*self, *target, "Enemy") && Distance(self->Position(), target->Position()) < detectionDist)
+    // The sight ray only matters for an enemy that has not seen the character
+    // yet and is near enough to: the cheap distance test goes first.
+    if (!isPlayerDetected && Distance(self->Position(), target->Position()) < detectionDist)
+        if (RaycastTarget* sight = RaycastTarget::Instance(); sight && sight->CastTagTarget(*self, *target, "Enemy"))
             isPlayerDetected = true;
     if (!player.Get() || !isPlayerDetected) return;
     if (Animator* a = anim.Get()) a->SetBool("Run", true);
@@ -71,7 +68,7 @@ void EnemyActiveRagdollMovement::DisableAnim() {
 }
 
 Routine EnemyActiveRagdollMovement::JumpToPlayer() {
-    while (IsActiveAndEnabled() && !IsDead() && !LevelFinished()) {
+    while (IsActiveAndEnabled() && !IsDead() && !LevelPhase::Finished()) {
         Transform* self = HipsTransform();
         Transform* target = PlayerHipTransform();
         if (isPlayerDetected && isGrounded && self && target && self->Position().y - target->Position().y <= 0.f) {
@@ -92,7 +89,7 @@ Routine EnemyActiveRagdollMovement::CheckGround() {
 }
 
 Routine EnemyActiveRagdollMovement::RotateBody() {
-    while (IsActiveAndEnabled() && !IsDead() && !LevelFinished()) {
+    while (IsActiveAndEnabled() && !IsDead() && !LevelPhase::Finished()) {
         if (!isPlayerDetected) {
             co_await NextFrame{};
             continue;

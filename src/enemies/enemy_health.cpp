@@ -3,6 +3,8 @@
 #include "enemies/enemy_active_ragdoll.h"
 #include "enemies/enemy_emoji_status.h"
 #include "engine/core/scene.h"
+#include "flow/game_manager.h"
+#include "flow/game_sounds.h"
 #include "props/on_collision_damage.h"
 
 namespace kb {
@@ -31,6 +33,7 @@ void EnemyHealth::Death() {
     if (EnemyEmojiStatus* emoji = GetBehaviour<EnemyEmojiStatus>()) emoji->DeadStatus();
     if (MeshRenderer* body = characterMat.Get()) body->material = deathMat.name;
     isDead = true;
+    if (GameManager* game = GameManager::Instance()) game->PlaySound(game_sound::kEnemyDeath);
     for (OnCollisionDamage* lethal : Owner().GetBehavioursInChildren<OnCollisionDamage>()) GetScene().Destroy(lethal);
     if (EnemyActiveRagdoll* ragdoll = GetBehaviour<EnemyActiveRagdoll>()) ragdoll->DisableActiveRagdoll();
 }

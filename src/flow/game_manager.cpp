@@ -9,7 +9,10 @@
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/progress_store.h"
+#include "engine/platform/sound_player.h"
+#include "flow/game_sounds.h"
 #include "engine/render/render_environment.h"
+#include "flow/level_phase.h"
 #include "flow/levels_container.h"
 #include "ui/ui_manager.h"
 
@@ -23,6 +26,7 @@ namespace {
 constexpr const char* kLevelKey = "Level";
 constexpr const char* kCoinsKey = "Coins";
 constexpr const char* kHapticKey = "HapticEnabled";
+constexpr const char* kSoundKey = "SoundEnabled";
 constexpr const char* kUpgradeKey = "UpgradeElement";
 
 } // namespace
@@ -48,12 +52,18 @@ int GameManager::Coins() const { return std::max(Store().GetInt(kCoinsKey, 0), 0
 void GameManager::SetCoins(int value) { Store().SetInt(kCoinsKey, value); }
 bool GameManager::HapticEnabled() const { return Store().GetInt(kHapticKey, 1) == 1; }
 void GameManager::SetHapticEnabled(bool on) { Store().SetInt(kHapticKey, on ? 1 : 0); }
+bool GameManager::SoundEnabled() const { return Store().GetInt(kSoundKey, 1) == 1; }
+void GameManager::SetSoundEnabled(bool on) {
+    Store().SetInt(kSoundKey, on ? 1 : 0);
+    GetServices().Sound().SetEnabled(on);
+}
 int GameManager::UpgradeElement() const { return Store().GetInt(kUpgradeKey, 0); }
 void GameManager::SetUpgradeElement(int value) { Store().SetInt(kUpgradeKey, value); }
 
 void GameManager::OnCreate() {
     instance_ = this;
     _isInAP = false;
+    GetServices().Sound().SetEnabled(SoundEnabled());
     _curLevel = nullptr;
     openedLevel_ = GetServices().OpenLevel();
 }
@@ -77,7 +87,7 @@ void GameManager::Init() {
         if (Trace* trace = scene.GetTrace()) trace->Event("level", {{"name", _curLevel->Name()}});
     }
     _isFinished = false;
-    outcomeReported_ = false;
+    outcome_ = Outcome::None;
     playedLevel_ = ProgressionName();
     if (CameraMovement* cm = CameraMovement::Instance()) cm->Init();
     if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
@@ -95,16 +105,17 @@ void GameManager::OnLevelStarted() {
 }
 
 void GameManager::OnLevelFinished(bool success) {
-    if (outcomeReported_) {
+    if (outcome_ != Outcome::None) {
         Log::Debug("{} already ended as {}; a later {} is ignored", playedLevel_, _isFinished ? "won" : "lost",
                    success ? "win" : "loss");
         return;
     }
-    outcomeReported_ = true;
+    outcome_ = success ? Outcome::Won : Outcome::Lost;
     _isInAP = false;
     UIManager* ui = UIManager::Instance();
     if (success) {
         SendProgression(ProgressionStatus::Complete);
+        PlaySound(game_sound::kWin);
         if (ui) ui->ChangeState(UIState::Finish);
         _isFinished = true;
         // The level after the one played (not the stored one plus one: a second
@@ -115,10 +126,13 @@ void GameManager::OnLevelFinished(bool success) {
         Store().SetInts({{kLevelKey, std::min(builtLevel_ + 1, INT_MAX - 1)},
                          {kCoinsKey, int(std::clamp<int64_t>(coins, 0, INT_MAX))}});
     } else {
+        PlaySound(game_sound::kLose);
         if (ui) ui->ChangeState(UIState::Lose);
         SendProgression(ProgressionStatus::Fail);
     }
 }
+
+void GameManager::PlaySound(std::string_view name) { GetServices().Sound().Play(name); }
 
 void GameManager::PlayHaptic(HapticKind kind) {
     if (HapticEnabled()) GetServices().GetHaptics().Play(kind);
@@ -128,6 +142,16 @@ std::string GameManager::ProgressionName() const { return "level_" + std::to_str
 
 void GameManager::SendProgression(ProgressionStatus status) {
     GetServices().Analytics().ProgressionEvent(status, ProgressionName());
+}
+
+bool LevelPhase::InAction() {
+    const GameManager* game = GameManager::Instance();
+    return game && game->IsInAP();
+}
+
+bool LevelPhase::Finished() {
+    const GameManager* game = GameManager::Instance();
+    return game && game->IsFinished();
 }
 
 } // namespace kb

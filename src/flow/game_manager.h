@@ -21,6 +21,7 @@
 #include "engine/platform/haptics.h"
 
 #include <string>
+#include <string_view>
 
 namespace kb {
 
@@ -51,17 +52,27 @@ public:
     /// On only when the stored value is exactly 1; on when absent.
     bool HapticEnabled() const;
     void SetHapticEnabled(bool on);
+    /// Sound effects: stored under their own key, on when absent; the
+    /// switch reaches the run's SoundPlayer at once.
+    bool SoundEnabled() const;
+    void SetSoundEnabled(bool on);
     int UpgradeElement() const;
     void SetUpgradeElement(int value);
 
     bool IsInAP() const { return _isInAP; }
     bool IsFinished() const { return _isFinished; }
+    /// The level's reported outcome since the last Init: won, or lost.
+    bool Won() const { return outcome_ == Outcome::Won; }
+    bool Lost() const { return outcome_ == Outcome::Lost; }
     int GetCoinsAddByLvl() const { return _coinsAddByLvl; }
 
     void Init();
     void OnLevelStarted();
     void OnLevelFinished(bool success);
     void PlayHaptic(HapticKind kind);
+    /// Plays one of the game's sounds (game_sounds.h), e.g. game_sound::kCoin
+    /// as each coin reaches the counter.
+    void PlaySound(std::string_view name);
 
     /// "level_" and the 1-based number of the current level.
     std::string ProgressionName() const;
@@ -74,7 +85,8 @@ private:
     void SendProgression(ProgressionStatus status);
 
     static inline Ref<GameManager> instance_;
-    bool outcomeReported_ = false;
+    enum class Outcome { None, Won, Lost };
+    Outcome outcome_ = Outcome::None;
     int builtLevel_ = 0;    ///< the level number Init built
     int openedLevel_ = -1; ///< the run's opened level until a win moves on; -1: none
     std::string playedLevel_; ///< progression name of the level built last, kept over the win's advance

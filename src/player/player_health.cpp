@@ -3,6 +3,7 @@
 #include "camera/camera_follow.h"
 #include "engine/core/scene.h"
 #include "flow/game_manager.h"
+#include "flow/game_sounds.h"
 #include "player/ragdoll_activator.h"
 
 namespace kb {
@@ -16,6 +17,7 @@ void PlayerHealth::TakeDamage() {
 
 void PlayerHealth::Death() {
     isDead = true;
+    if (GameManager* game = GameManager::Instance()) game->PlaySound(game_sound::kPlayerDeath);
     ragdoll = GetBehaviour<RagdollActivator>();
     if (RagdollActivator* r = ragdoll.Get()) r->EnableRagdoll();
     Time& time = GetScene().GetTime();

@@ -7,6 +7,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/util/random.h"
 #include "flow/game_manager.h"
+#include "flow/game_sounds.h"
+#include "flow/level_phase.h"
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
 #include "player/arm_fix.h"
@@ -77,8 +79,7 @@ bool PlayerShooting::IsDead() const {
 
 Routine PlayerShooting::C_Shooting() {
     while (IsActiveAndEnabled()) {
-        const GameManager* game = GameManager::Instance();
-        if (LiveJoystick() && !IsDead() && game && game->IsInAP()) {
+        if (LiveJoystick() && !IsDead() && LevelPhase::InAction()) {
             shotTimer -= GetTime().deltaTime;
             if (shotTimer <= 0.f) {
                 shotTimer = timerPerShot;
@@ -93,6 +94,7 @@ void PlayerShooting::Shooting() {
     const Joystick* joystick = LiveJoystick();
     const Vec3 d = joystick ? joystick->DirNormalized() : Vec3(0.f);
     lastJoyDir = Vec3(d.x, d.z, 0.f);
+    ++shotsFired;
     if (PlayerMovement* movement = playerMovement.Get()) movement->ForceJump(-lastJoyDir);
     Scene& scene = GetScene();
     SceneObject* flash1 = FlashCopy(scene, ps1);
@@ -100,16 +102,16 @@ void PlayerShooting::Shooting() {
     PlayFlash(flash1);
     PlayFlash(flash2);
     StartRoutine(C_CamShotEffect());
-    if (GameManager* game = GameManager::Instance()) game->PlayHaptic(HapticKind::LightImpact);
+    if (GameManager* game = GameManager::Instance()) {
+        game->PlayHaptic(HapticKind::LightImpact);
+        game->PlaySound(game_sound::kShot);
+    }
     if (CameraFollow* camera = CameraFollow::Instance()) camera->ResumeFollow(kCameraStop);
     Invoke("SpawnDucks", kBulletDelay);
 }
 
 Routine PlayerShooting::C_CamShotEffect() {
-    auto levelOver = [this] {
-        const GameManager* game = GameManager::Instance();
-        return (game && game->IsFinished()) || IsDead();
-    };
+    auto levelOver = [this] { return LevelPhase::Finished() || IsDead(); };
     if (levelOver()) co_return;
     if (CameraFollow* camera = CameraFollow::Instance()) {
         camera->SetFollowSpeed(kKickFollowSpeed);

@@ -159,6 +159,36 @@ TEST_F(GameFlowTest, HapticsOffPlaysNoPulse) {
     EXPECT_TRUE(ctx.EventsOf("haptic").empty());
 }
 
+TEST_F(GameFlowTest, AWinAndALossEachPlayTheirSound) {
+    ctx.Frames(1);
+    ctx.ClearTrace();
+    Ui().OnStartGameClick();
+    Ui().OnTestWinLoseClick(true);
+    game->Init();
+    Ui().OnStartGameClick();
+    Ui().OnTestWinLoseClick(false);
+    Ui().OnTestWinLoseClick(true); // a level ends once: no second sound
+    EXPECT_EQ(ctx.EventsOf("sound"), (std::vector<std::string>{R"({"name":"win"})", R"({"name":"lose"})"}));
+}
+
+// The sound switch has its own key, apart from haptics, and is kept across runs.
+TEST_F(GameFlowTest, SoundOffIsStoredAndSilencesTheGame) {
+    ProgressStore& store = ctx.GetApp().Progress();
+    EXPECT_TRUE(game->SoundEnabled()); // on when absent
+    game->SetSoundEnabled(false);
+    EXPECT_EQ(store.GetInt("SoundEnabled", -1), 0);
+    EXPECT_TRUE(game->HapticEnabled());
+    ctx.Frames(1);
+    ctx.ClearTrace();
+    Ui().OnStartGameClick();
+    Ui().OnTestWinLoseClick(true);
+    EXPECT_TRUE(ctx.EventsOf("sound").empty());
+    EXPECT_FALSE(ctx.EventsOf("haptic").empty()) << "haptics have their own switch";
+    game->SetSoundEnabled(true);
+    EXPECT_EQ(store.GetInt("SoundEnabled", -1), 1);
+    EXPECT_TRUE(ctx.GetApp().Sound().Enabled());
+}
+
 TEST_F(GameFlowTest, ProgressPropertiesReadTheStore) {
     ProgressStore& store = ctx.GetApp().Progress();
     EXPECT_TRUE(game->HapticEnabled()); // on when absent

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +47,24 @@ float HipsHeightAt(const GameRun& run, int frame) {
 
 constexpr int kDeathFrames = 600;
 
+// The second level's winning replay as heard: every shot, the start tap and
+// the win; no death.
+TEST(ReplayTest, AWinningReplayIsHeardShotForShot) {
+    const GameRun run = test::RunGame("--headless --save :memory: --seed 1 --dt 0.0166667 --level 2 --frames 1600 --input " +
+                                      ReplayPath("level-02-win.txt"));
+    ASSERT_EQ(run.exitCode, 0);
+    int jumps = 0;
+    for (const auto& e : run.events) jumps += e["type"] == "log" && e["text"] == "Jump!!!";
+    EXPECT_GE(jumps, 10);
+    const Strings sounds = run.Of("sound");
+    ASSERT_FALSE(sounds.empty());
+    auto count = [&](const char* name) { return std::count(sounds.begin(), sounds.end(), std::string(R"({"name":")") + name + "\"}"); };
+    EXPECT_EQ(count("shot"), jumps);
+    EXPECT_EQ(sounds.front(), R"({"name":"ui_press"})");
+    EXPECT_EQ(count("win"), 1);
+    EXPECT_EQ(count("player_death") + count("lose"), 0);
+}
+
 TEST(ReplayTest, TheDeathReplayFallsIntoTheFirstPitAndLosesASecondLater) {
     const GameRun run = PlayReplay("death.txt", kDeathFrames);
     ASSERT_EQ(run.exitCode, 0);
@@ -61,6 +80,12 @@ TEST(ReplayTest, TheDeathReplayFallsIntoTheFirstPitAndLosesASecondLater) {
     // floor, with its top 6 m down, stops the limp body.
     EXPECT_LT(HipsHeightAt(run, death), -4.f);
     EXPECT_GT(HipsHeightAt(run, kDeathFrames), -6.5f);
+    const Strings sounds = run.Of("sound");
+    auto deathSound = std::find(sounds.begin(), sounds.end(), R"({"name":"player_death"})");
+    ASSERT_NE(deathSound, sounds.end());
+    EXPECT_EQ(std::count(deathSound + 1, sounds.end(), R"({"name":"player_death"})"), 0) << "one death";
+    EXPECT_EQ(std::count(deathSound, sounds.end(), R"({"name":"lose"})"), 1) << "the loss follows the death";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), R"({"name":"win"})"), 0);
 }
 
 TEST(ReplayTest, TheDeathReplayPlaysTheSameTwice) {

@@ -107,7 +107,7 @@ TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) 
 TEST(ShippedGameTest, TheCollectButtonIsHiddenUntilTheCoinsHaveArrived) {
     // The tap comes during the flight: there is nothing to press yet.
     GameRun run = Play(Replay("level-01-win.txt") + "2162 tap ContinueButton\n", 2212);
-    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1) << "a tap that finds nothing to press ends the scripted run as an error";
     EXPECT_EQ(run.Of("ui_state").back(), R"({"state":"Finish"})");
     EXPECT_EQ(run.Of("level").size(), 1u);
 }
@@ -168,6 +168,19 @@ TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
     ASSERT_EQ(won.exitCode, 0);
     EXPECT_EQ(won.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
     EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));
+}
+
+// The colour row under the trophy road: a tap picks a scheme and stores
+// it, a drag along the row only scrolls it; neither makes a joystick.
+TEST(ShippedGameTest, TheColourRowStoresATappedSchemeAndScrollsOnADrag) {
+    // Skin2 sits at x 200 of the 540-wide screen, 315 pixels below the top.
+    GameRun run = Play("100 tap Skin3\n110 down 200 645\n112 move 150 645\n114 move 100 645\n116 up\n", 130);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"ColorScheme","value":3})"}));
+    EXPECT_EQ(run.FramesOf("prefs"), (std::vector<int>{101}));
+    EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})", R"({"kind":"light"})", R"({"kind":"light"})"}))
+        << "the switch's start, then a tick for each press on the row";
+    EXPECT_TRUE(run.Of("joystick").empty());
 }
 
 TEST(ShippedGameTest, HoldingThePointerShowsTheJoystickUntilRelease) {

@@ -1,5 +1,6 @@
 #include "engine/app/app.h"
 
+#include "engine/app/stop_signal.h"
 #include "engine/app/window.h"
 #include "engine/core/log.h"
 #include "engine/platform/offscreen_gl_context.h"
@@ -18,6 +19,7 @@ App::App(AppOptions options) : options_(std::move(options)), random_(options_.se
     services_.random = &random_;
     services_.progress = progress_.get();
     services_.haptics = &haptics_;
+    services_.sound = &sound_;
     services_.analytics = &analytics_;
     services_.social = &social_;
     services_.attribution = &attribution_;
@@ -57,6 +59,7 @@ bool App::Prepare() {
             trace_.Event("log", {{"level", LogLevelName(level)}, {"text", text}});
         });
     }
+    haptics_.Start(options_.headless);
     const int w = options_.screenWidth, h = options_.screenHeight;
     // A headless run draws only when it has a picture to save, and then
     // through a context that needs no display.
@@ -74,6 +77,8 @@ bool App::Prepare() {
         wo.height = h;
         window_ = Window::Open(wo);
         if (!window_) return false;
+        // Only a window run is heard; headless runs trace their sounds.
+        sound_.OpenDevice();
     }
     GlRendererOptions ro;
     ro.width = w;
@@ -114,14 +119,18 @@ bool App::Step(float dt, const std::vector<PointerEvent>& live) {
     return keepGoing;
 }
 
-bool App::ScreenshotEndsRun() const { return screenshotFailed_ || (screenshotTaken_ && !options_.frames); }
+bool App::RunEnds() const {
+    return ExitCode() != 0 || StopSignal::Caught() != 0 || (screenshotTaken_ && !options_.frames);
+}
+
+int App::ExitCode() const { return screenshotFailed_ || trace_.Failed() || (script_ && script_->Failed()) ? 1 : 0; }
 
 int App::Run() {
     if (window_) return RunWindow();
     const float dt = options_.dt.value_or(1.f / 60.f);
     for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n)
-        if (!Step(dt) || ScreenshotEndsRun()) break;
-    return screenshotFailed_ ? 1 : 0;
+        if (!Step(dt) || RunEnds()) break;
+    return ExitCode();
 }
 
 int App::RunWindow() {
@@ -137,12 +146,13 @@ int App::RunWindow() {
         // The game asks for its frame rate through the clock.
         if (int fps = scene_->GetTime().targetFrameRate; fps > 0 && fps != window_->TargetFrameRate())
             window_->SetTargetFrameRate(fps);
-        if (!Step(dt, events) || ScreenshotEndsRun()) break;
+        window_->SetPointerLocked(pointer_.Locked());
+        if (!Step(dt, events) || RunEnds()) break;
         auto vp = window_->Viewport();
         static_cast<GlRenderer&>(*renderer_).Present(window_->DrawableWidth(), window_->DrawableHeight(), vp.x, vp.y, vp.z, vp.w);
         window_->SwapBuffers();
     }
-    return screenshotFailed_ ? 1 : 0;
+    return ExitCode();
 }
 
 } // namespace kb

@@ -16,6 +16,7 @@
 #include "engine/platform/haptics.h"
 #include "engine/platform/progress_store.h"
 #include "engine/platform/social_platform.h"
+#include "engine/platform/sound_player.h"
 #include "engine/render/material_library.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -64,6 +65,7 @@ public:
     Pointer& GetPointer() { return pointer_; }
     ProgressStore& Progress() { return *progress_; }
     Haptics& GetHaptics() { return haptics_; }
+    SoundPlayer& Sound() { return sound_; }
     AnalyticsClient& Analytics() { return analytics_; }
     SocialPlatform& Social() { return social_; }
     Attribution& GetAttribution() { return attribution_; }
@@ -93,7 +95,11 @@ private:
     void RenderPass(Scene&) override;
     int RunWindow();
     /// A failed screenshot ends the run, and so does a taken one unless a frame count was given.
-    bool ScreenshotEndsRun() const;
+    /// After a frame: the run is over (a screenshot taken or failed, a trace
+    /// or input script that failed, a stop signal).
+    bool RunEnds() const;
+    /// 1 when the run ended by an error, else 0.
+    int ExitCode() const;
 
     AppOptions options_;
     SceneRegistry registry_;
@@ -102,6 +108,7 @@ private:
     Pointer pointer_;
     std::unique_ptr<ProgressStore> progress_;
     Haptics haptics_{trace_};
+    SoundPlayer sound_{trace_};
     AnalyticsClient analytics_{trace_};
     SocialPlatform social_{trace_};
     Attribution attribution_{trace_};

@@ -45,7 +45,14 @@ public:
     /// Shows the frame drawn since the last swap, then waits for the frame rate.
     void SwapBuffers();
 
+    /// Locked: the cursor is hidden and held in the window, and moves of the
+    /// pointer carry its relative motion from where the lock began.
+    void SetPointerLocked(bool locked);
+    bool PointerLocked() const { return pointerLocked_; }
+
     void SetTargetFrameRate(int fps) { pacer_.SetTargetFrameRate(fps); }
+    /// The clock the swaps are paced by (the real one unless a test sets its own).
+    void SetPacerTime(FramePacer::TimeSource time) { pacer_.SetTimeSource(std::move(time)); }
     int TargetFrameRate() const { return pacer_.TargetFrameRate(); }
 
     /// The game screen in pixels (fixed, whatever the window's size).
@@ -75,6 +82,8 @@ private:
     bool quit_ = false;
     bool mouseHeld_ = false;
     bool fingerHeld_ = false;
+    bool pointerLocked_ = false;
+    Vec2 lockedPointer_{0.f};  ///< game pixels: where the locked pointer's motion has taken it
     int64_t finger_ = 0;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // What a behaviour may ask of the run around its scene: the pointer, random
-// numbers, the progress store, haptics, analytics, the social platform,
-// install attribution, the screen's size, the run's seed and the level the
-// run was asked to open. The run fills it in; a scene made without one (a
+// numbers, the progress store, haptics, sound effects, analytics, the social
+// platform, install attribution, the screen's size, the run's seed and the
+// level the run was asked to open. The run fills it in; a scene made without one (a
 // unit test of the core) has none, and asking for a missing service is a
 // programming error caught by an assertion. The screen and the seed always
 // answer: outside a run, the default portrait screen and seed 1.
@@ -23,6 +23,7 @@ class Pointer;
 class ProgressStore;
 class Random;
 class SocialPlatform;
+class SoundPlayer;
 
 class Services {
 public:
@@ -34,6 +35,7 @@ public:
     Random& GetRandom() const { return Need(random); }
     ProgressStore& Progress() const { return Need(progress); }
     Haptics& GetHaptics() const { return Need(haptics); }
+    SoundPlayer& Sound() const { return Need(sound); }
     AnalyticsClient& Analytics() const { return Need(analytics); }
     SocialPlatform& Social() const { return Need(social); }
     Attribution& GetAttribution() const { return Need(attribution); }
@@ -50,6 +52,7 @@ public:
     Random* random = nullptr;
     ProgressStore* progress = nullptr;
     Haptics* haptics = nullptr;
+    SoundPlayer* sound = nullptr;
     AnalyticsClient* analytics = nullptr;
     SocialPlatform* social = nullptr;
     Attribution* attribution = nullptr;

@@ -1,6 +1,8 @@
 #include "engine/ui/button.h"
 
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/sound_player.h"
 #include "engine/ui/graphic.h"
 
 namespace kb {
@@ -11,7 +13,8 @@ void Button::Declare(Declaration<Button>& d) {
         .Field("normalColor", &Button::normalColor, "tint at rest; default white")
         .Field("pressedColor", &Button::pressedColor, "tint while pressed; default light grey")
         .Field("disabledColor", &Button::disabledColor, "tint when not interactable; default translucent grey")
-        .Field("onClick", &Button::onClick, "calls made on a click: {target, method}, in order");
+        .Field("onClick", &Button::onClick, "calls made on a click: {target, method}, in order")
+        .Field("clickSound", &Button::clickSound, "the sound a click plays, by name; default none");
 }
 
 Graphic* Button::Target() const {
@@ -47,6 +50,7 @@ void Button::OnPointerUp(const UiPointerEvent&) {
 
 void Button::OnPointerClick(const UiPointerEvent&) {
     if (!interactable_) return;
+    if (SoundPlayer* sound = GetServices().sound; sound && !clickSound.empty()) sound->Play(clickSound);
     for (size_t i = 0; i < onClick.size(); ++i) onClick[i].Invoke(Owner().Name());
     // A handler may add or clear handlers; those run from the next click.
     const std::vector<std::function<void()>> handlers = listeners_;

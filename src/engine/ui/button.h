@@ -12,6 +12,7 @@
 #include "engine/ui/pointer_up_handler.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kb {
@@ -27,6 +28,7 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.f}; ///< scene
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.6f};  ///< scene
     std::vector<MethodBinding> onClick;           ///< scene; called on every click, in order
+    std::string clickSound;                       ///< scene; played on every click (the run's SoundPlayer); empty: none
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool interactable);

@@ -72,6 +72,7 @@ protected:
 
 struct TapRun {
     int handlerCalls = 0;
+    int exitCode = -1;
     int boundCalls = 0;
     std::string log;
 };
@@ -105,7 +106,7 @@ TapRun RunTapScript(bool interactable, const char* script) {
     std::optional<InputScript> parsed = InputScript::Parse(script, "taps.txt", &error);
     EXPECT_TRUE(parsed) << error;
     app.SetInputScript(std::move(*parsed));
-    EXPECT_EQ(app.Run(), 0);
+    result.exitCode = app.Run();
     result.boundCalls = counter->clicks;
     return result;
 }
@@ -115,6 +116,7 @@ TEST(UiTapTest, TappingAButtonByNameFiresItsHandlersOnce) {
     EXPECT_EQ(run.handlerCalls, 1);
     EXPECT_EQ(run.boundCalls, 1) << "the call bound to the manager's declared method";
     EXPECT_EQ(run.log.find("no UI element"), std::string::npos) << run.log;
+    EXPECT_EQ(run.exitCode, 0);
 }
 
 TEST(UiTapTest, ANonInteractableButtonIgnoresTheTap) {
@@ -127,6 +129,7 @@ TEST(UiTapTest, TappingAnUnknownNameIsReportedAndPressesNothing) {
     TapRun run = RunTapScript(true, "2 tap RetryButton\n");
     EXPECT_EQ(run.handlerCalls, 0);
     EXPECT_NE(run.log.find("no UI element named \"RetryButton\""), std::string::npos) << run.log;
+    EXPECT_EQ(run.exitCode, 1) << "a script that cannot be played is an error";
 }
 
 TEST_F(EventSystemTest, PressDragAndReleaseArriveInOrderWithPositions) {
@@ -152,6 +155,26 @@ TEST_F(EventSystemTest, APressAndReleaseInOneFrameClickOnce) {
     Frame({Down(270, 480), Up(270, 480)});
     Frame();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, OnlyAClickPlaysTheButtonsSound) {
+    Trace trace;
+    trace.OpenMemory();
+    SoundPlayer sound(trace);
+    Services services = scene_.GetServices();
+    services.sound = &sound;
+    scene_.SetServices(&services);
+    Button& button = ButtonAt("B", 270, 480);
+    button.clickSound = "ui_press";
+    ButtonAt("Quiet", 100, 100); // no sound of its own
+    Frame();
+    Frame({Down(270, 480)});
+    Frame({Up(10, 10)}); // released off the button: no click
+    Frame({Down(100, 100), Up(100, 100)});
+    Frame({Down(270, 480), Up(270, 480)});
+    int sounds = 0;
+    for (const auto& e : trace.Events()) sounds += e["type"] == "sound" && e["name"] == "ui_press";
+    EXPECT_EQ(sounds, 1);
 }
 
 TEST_F(EventSystemTest, TheTopmostElementTakesThePressAndRaycastTargetsCanBeSwitchedOff) {

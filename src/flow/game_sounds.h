@@ -1,0 +1,25 @@
+#pragma once
+// The game's sound effects, made in code at start-up (no sound files), and
+// the names the game plays them by. Every name is also the `sound{name}`
+// trace event of the moment it marks.
+#include <string_view>
+
+namespace kb {
+
+class SoundPlayer;
+
+namespace game_sound {
+inline constexpr std::string_view kShot = "shot";               ///< the guns fire
+inline constexpr std::string_view kHit = "hit";                 ///< a bullet strikes an enemy
+inline constexpr std::string_view kEnemyDeath = "enemy_death";
+inline constexpr std::string_view kPlayerDeath = "player_death";
+inline constexpr std::string_view kCoin = "coin";               ///< one coin arrives in the counter
+inline constexpr std::string_view kWin = "win";
+inline constexpr std::string_view kLose = "lose";
+inline constexpr std::string_view kUiPress = "ui_press";        ///< a button is clicked
+} // namespace game_sound
+
+/// Makes every sound above in `player`.
+void AddGameSounds(SoundPlayer& player);
+
+} // namespace kb
