@@ -58,11 +58,11 @@ TEST_P(StopSignalRun, EndsTheRunByTheSignalWithProgressSaved) {
     const fs::path save = dir / "progress.db", trace = dir / "trace.jsonl";
     // The winning replay has no quit line: the run goes on after the win
     // until something stops it.
-    const std::string replay = std::string(KICKBACK_SOURCE_DIR) + "/content/replays/win.txt";
+    const std::string replay = std::string(KICKBACK_SOURCE_DIR) + "/content/replays/level-01-win.txt";
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::vector<const char*> args = {KICKBACK_BINARY, "--save", save.c_str(), "--dt", "0.0166667", "--input",
+        std::vector<const char*> args = {KICKBACK_BINARY, "--save", save.c_str(), "--seed", "1", "--dt", "0.0166667", "--input",
                                          replay.c_str(), "--trace", trace.c_str()};
         if (!stop.windowed) args.push_back("--headless");
         else args.insert(args.end(), {"--screen", "270x480"});
