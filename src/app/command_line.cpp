@@ -107,6 +107,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     solve->add_option("--out", cl.solve.out, "Script to write (default level-NN-win.txt)");
     solve->add_flag("--report", cl.solve.report, "Also print how many candidates survived to 10 s, to 20 s and won");
     solve->fallthrough(); // --content may come after the subcommand too
+    auto* levels = app.add_subcommand("levels", "Play every level's winning replay and print a table; exit 1 unless all win");
+    levels->add_flag("--skip-missing", cl.skipMissing, "A level without a replay gets a line and passes");
+    levels->fallthrough();
     app.require_subcommand(0, 1);
 
     try {
@@ -156,6 +159,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     }
     if (*check) cl.mode = CommandLine::Mode::Check;
     if (*dump) cl.mode = CommandLine::Mode::Dump;
+    if (*levels) cl.mode = CommandLine::Mode::Levels;
     if (*solve) {
         if (cl.solve.level < 1) return bad("solve --level: expected a level number of 1 or more");
         if (!std::isfinite(cl.solve.seconds) || cl.solve.seconds <= 0) return bad("solve --seconds: expected a time above 0");
