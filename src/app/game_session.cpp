@@ -15,7 +15,11 @@ GameSession::GameSession(AppOptions options, const std::filesystem::path& conten
     // the options leave empty when it was found next to the executable.
     options_.contentDir = contentDir.string();
     Diagnostics faults;
+    // Everything `kickback check` checks: a scene that would fail to build
+    // later in the run stops the game now, with its file, line and column.
     contentOk_ = content_.Load(contentDir, faults);
+    contentOk_ = content_.CheckScenes(faults) && contentOk_;
+    faults.Sort();
     for (const Diagnostic& d : faults.All()) std::fprintf(stderr, "%s\n", d.Format().c_str());
 }
 
