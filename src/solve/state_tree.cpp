@@ -126,10 +126,14 @@ void StateTree::NodeLoop(int node) {
 
 void StateTree::Run(std::vector<Task>& tasks, const std::vector<int>& release) {
     const int n = std::min<int>(int(tasks.size()), kMaxTasks);
-    // Each node's tasks side by side, in the given order within a node.
+    // Each node's tasks side by side, the longest first, so that the run
+    // does not end waiting on one long task started last.
     std::vector<int> order(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) order[size_t(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return tasks[size_t(a)].node < tasks[size_t(b)].node; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const Task &ta = tasks[size_t(a)], &tb = tasks[size_t(b)];
+        return ta.node != tb.node ? ta.node < tb.node : ta.lastFrame > tb.lastFrame;
+    });
     for (Shared::Node& node : shared_->nodes) {
         node.count = 0;
         node.release = false;
