@@ -77,16 +77,27 @@ TEST(ReplayTest, TheWinReplayReachesTheFinishOfTheFirstLevel) {
 // the landing, the finish about 20 m away and off the screen, so its arrow
 // shows; from frame 1020 the character is down by the finish, which is on
 // the screen, and no arrow shows. A dead enemy's arrow never shows: at
-// most one arrow per live enemy and one for the finish.
+// most one arrow per live enemy and one for the finish. None shows over
+// the start screen, before play begins, nor over the win screen.
 TEST(ReplayTest, TheWinReplaysArrowsPointAtTheFinishWhileItIsOffScreenAndNeverAtTheDead) {
     const GameRun run = PlayReplay("level-01-win.txt", kWinFrames);
     ASSERT_EQ(run.exitCode, 0);
+    int playFrom = -1, playTo = kWinFrames;
+    for (const auto& e : run.events) {
+        if (e["type"] != "ui_state") continue;
+        if (e["state"] == "ActionPhase") playFrom = e["frame"];
+        else if (playFrom >= 0 && e["frame"] > playFrom) playTo = std::min<int>(playTo, e["frame"]);
+    }
+    ASSERT_GT(playFrom, 0);
     int samples = 0;
     for (const auto& e : run.events) {
         if (e["type"] != "sample") continue;
         ++samples;
         const int frame = e["frame"], arrows = e["arrows"], alive = e["enemies_alive"];
         EXPECT_LE(arrows, alive + 1) << "frame " << frame;
+        if (frame < playFrom || frame > playTo) {
+            EXPECT_EQ(arrows, 0) << "frame " << frame << " is off play";
+        }
         if (frame == 850) {
             EXPECT_GE(arrows, 1);
         }
