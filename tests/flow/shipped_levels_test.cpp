@@ -85,12 +85,23 @@ TEST_P(ShippedLevelTest, ItsReplayWinsItIn20To60SecondsTheSameTwice) {
     EXPECT_EQ(FirstFrameOf(run, "analytics", "fail"), -1);
     EXPECT_TRUE(run.Of("time_scale").empty()) << "the character died on the way";
     // The threat arrows along the way: at most one per live enemy and one for
-    // the finish, and somewhere on the way one of them shows.
+    // the finish, and somewhere on the way one of them shows; none over the
+    // start screen before play, nor over the win screen after it.
+    int playFrom = -1, playTo = kStartFrame + 62 * 60;
+    for (const auto& e : run.events) {
+        if (e["type"] != "ui_state") continue;
+        if (e["state"] == "ActionPhase") playFrom = e["frame"];
+        else if (playFrom >= 0 && e["frame"] > playFrom) playTo = std::min<int>(playTo, e["frame"]);
+    }
+    ASSERT_GT(playFrom, 0);
     int mostArrows = 0;
     for (const auto& e : run.events) {
         if (e["type"] != "sample" || !e.contains("arrows")) continue;
-        const int arrows = e["arrows"], alive = e["enemies_alive"];
-        EXPECT_LE(arrows, alive + 1) << "frame " << e["frame"];
+        const int frame = e["frame"], arrows = e["arrows"], alive = e["enemies_alive"];
+        EXPECT_LE(arrows, alive + 1) << "frame " << frame;
+        if (frame < playFrom || frame > playTo) {
+            EXPECT_EQ(arrows, 0) << "frame " << frame << " is off play";
+        }
         mostArrows = std::max(mostArrows, arrows);
     }
     EXPECT_GE(mostArrows, 1);
