@@ -55,6 +55,7 @@
 #include "ui/ui_button_haptic.h"
 #include "ui/ui_button_skin.h"
 #include "ui/ui_coins.h"
+#include "ui/pause_menu.h"
 #include "ui/ui_element.h"
 #include "ui/ui_fly_text.h"
 #include "ui/ui_level_title.h"
@@ -70,7 +71,7 @@ namespace kb {
 
 void RegisterGameTypes() {
     RegisterEngineTypes();
-    RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
+    RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, PauseMenu, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
                   CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, UnparentOnAwake, Finish, MoveObjectsAB,
                   InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,

@@ -15,6 +15,8 @@ namespace kb {
 App::App(AppOptions options) : options_(std::move(options)), random_(options_.seed) {
     progress_ = std::make_unique<ProgressStore>(trace_, options_.savePath.empty() ? ProgressStore::DefaultPath() : options_.savePath);
     services_.pointer = &pointer_;
+    services_.keyboard = &keyboard_;
+    services_.run = &run_;
     services_.random = &random_;
     services_.progress = progress_.get();
     services_.haptics = &haptics_;
@@ -108,9 +110,12 @@ void App::SetInputScript(InputScript script) {
 bool App::Step(float dt, const std::vector<PointerEvent>& live) {
     const int64_t frame = scene_->GetTime().frameCount + 1;
     pointer_.BeginFrame();
-    bool keepGoing = script_ ? script_->Play(frame, pointer_) : true;
+    bool keepGoing = script_ ? script_->Play(frame, pointer_, keyboard_) : true;
     for (const PointerEvent& e : live) pointer_.Apply(e);
     scene_->RunFrame(dt);
+    // Keys count for the frame that saw them; the window's come in before the next.
+    keyboard_.BeginFrame();
+    keepGoing = keepGoing && !run_.QuitRequested();
     if (options_.traceEvery > 0 && frame % options_.traceEvery == 0 && trace_.Enabled()) {
         trace_.Event("sample", sampler_ ? sampler_() : nlohmann::json::object());
     }
@@ -134,6 +139,8 @@ int App::RunWindow() {
     for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n) {
         events.clear();
         if (!window_->PollEvents(events)) break;
+        for (Key key : window_->TakeKeys()) keyboard_.Press(key);
+        if (window_->TakeFocusLost()) keyboard_.LoseFocus();
         uint64_t now = SDL_GetPerformanceCounter();
         float dt = options_.dt.value_or(float(double(now - last) / ticks));
         last = now;

@@ -4,7 +4,7 @@
 
 namespace kb {
 
-bool ScriptPlayer::Play(int64_t frame, Pointer& pointer) {
+bool ScriptPlayer::Play(int64_t frame, Pointer& pointer, Keyboard& keyboard) {
     if (releaseAt_ && *releaseAt_ <= frame) {
         pointer.Apply({PointerEvent::Kind::Up, pointer.Position()});
         releaseAt_.reset();
@@ -25,6 +25,7 @@ bool ScriptPlayer::Play(int64_t frame, Pointer& pointer) {
                 Log::Error("input script line {}: no UI element named \"{}\" to tap", e.line, e.target);
             }
             break;
+        case ScriptEvent::Kind::Key: keyboard.Press(e.key); break;
         case ScriptEvent::Kind::Quit: keepGoing = false; break;
         }
     }

@@ -2,6 +2,7 @@
 // Plays an input script into the pointer, frame by frame, so a scripted run
 // is the same with and without a window.
 #include "engine/input/input_script.h"
+#include "engine/input/keyboard.h"
 #include "engine/input/pointer.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ public:
     ScriptPlayer(InputScript script, TargetFinder finder) : script_(std::move(script)), finder_(std::move(finder)) {}
 
     /// Applies this frame's events. Returns false once a quit event has run.
-    bool Play(int64_t frame, Pointer& pointer);
+    bool Play(int64_t frame, Pointer& pointer, Keyboard& keyboard);
 
 private:
     InputScript script_;
