@@ -52,6 +52,13 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     check->add_option("dir", cl.checkDir, "Content folder");
     auto* dump = app.add_subcommand("dump", "Print a scene's objects and fields");
     dump->add_option("scene", cl.dumpScene, "Scene name")->required();
+    auto* solve = app.add_subcommand("solve", "Search input scripts that win a level and write the fastest win found");
+    solve->add_option("--level", cl.solve.level, "Level to win (1 = the first tutorial)")->required();
+    solve->add_option("--seconds", cl.solve.seconds, "Wall time for the search (default 600)");
+    solve->add_option("--jobs", cl.solve.jobs, "Games played at once (default: every core)");
+    solve->add_option("--out", cl.solve.out, "Script to write (default level-NN-win.txt)");
+    solve->add_flag("--report", cl.solve.report, "Also print how many candidates survived to 10 s, to 20 s and won");
+    solve->fallthrough(); // --content may come after the subcommand too
     app.require_subcommand(0, 1);
 
     try {
@@ -96,6 +103,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     if (app.count("--at-frame") && o.screenshotFrame < 0) return bad("--at-frame: expected a frame of 0 or more");
     if (*check) cl.mode = CommandLine::Mode::Check;
     if (*dump) cl.mode = CommandLine::Mode::Dump;
+    if (*solve) {
+        if (cl.solve.level < 1) return bad("solve --level: expected a level number of 1 or more");
+        if (!std::isfinite(cl.solve.seconds) || cl.solve.seconds <= 0) return bad("solve --seconds: expected a time above 0");
+        if (solve->count("--jobs") && cl.solve.jobs < 1) return bad("solve --jobs: expected 1 or more");
+        cl.mode = CommandLine::Mode::Solve;
+    }
     return cl;
 }
 

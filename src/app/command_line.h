@@ -1,6 +1,7 @@
 #pragma once
 // The kickback command line: options into AppOptions, one-line errors.
 #include "engine/app/app_options.h"
+#include "solve/solver.h"
 
 #include <optional>
 #include <string>
@@ -9,11 +10,12 @@
 namespace kb {
 
 struct CommandLine {
-    enum class Mode { Run, Check, Dump, Help };
+    enum class Mode { Run, Check, Dump, Solve, Help };
     Mode mode = Mode::Run;
     AppOptions options;
     std::string checkDir; ///< for check; empty: the content folder
     std::string dumpScene;
+    SolveOptions solve;     ///< for solve; its content folder is the run's
     std::string helpText;
 };
 

@@ -6,6 +6,7 @@
 #include "app/level_count.h"
 #include "engine/content/content_check.h"
 #include "engine/content/content_dir.h"
+#include "solve/level_run.h"
 
 #include <cstdio>
 #include <iostream>
@@ -16,6 +17,18 @@ namespace {
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "kickback: %s\n", message.c_str());
     return code;
+}
+
+int RunSolve(SolveOptions options, const std::filesystem::path& dir) {
+    options.contentDir = dir;
+    {
+        GameSession probe(LevelRun::Options(options.level), dir);
+        const std::optional<int> count = CountLevels(probe.GetContent());
+        if (!count || options.level > *count)
+            return Fail(2, "solve --level: expected a level from 1 to " + std::to_string(count.value_or(0)) + ", got " +
+                               std::to_string(options.level));
+    }
+    return Solve(options, stdout).won ? 0 : 1;
 }
 
 } // namespace
@@ -36,6 +49,7 @@ int RunKickback(int argc, char** argv) {
     if (!dir) return Fail(1, error);
     if (cl->mode == CommandLine::Mode::Check) return CheckContent(*dir, std::cout);
     if (cl->mode == CommandLine::Mode::Dump) return DumpScene(*dir, cl->dumpScene, std::cout);
+    if (cl->mode == CommandLine::Mode::Solve) return RunSolve(cl->solve, *dir);
 
     std::optional<InputScript> script;
     if (!cl->options.inputScript.empty()) {

@@ -7,6 +7,9 @@
 #include "camera/camera_offset.h"
 #include "camera/follow_main_camera.h"
 #include "camera/follow_object.h"
+#include "camera/follow_target_with_rotation.h"
+#include "camera/fps_camera.h"
+#include "camera/look_at_camera.h"
 #include "enemies/arrow_enemy.h"
 #include "enemies/arrow_manager.h"
 #include "enemies/bullet.h"
@@ -37,12 +40,17 @@
 #include "player/player_movement.h"
 #include "player/player_shooting.h"
 #include "player/ragdoll_activator.h"
+#include "props/color_lerp_effect.h"
 #include "props/destroy_timer.h"
 #include "props/environment_setter.h"
 #include "props/fall_limit.h"
 #include "props/finish.h"
+#include "props/flickering_material.h"
 #include "props/lighting_settings.h"
 #include "props/move_objects_ab.h"
+#include "props/rotation_loop.h"
+#include "props/scale_effect.h"
+#include "props/scale_with_curve.h"
 #include "props/on_collision_damage.h"
 #include "props/sky_setter.h"
 #include "props/unparent_on_awake.h"
@@ -58,6 +66,7 @@
 #include "ui/pause_menu.h"
 #include "ui/ui_element.h"
 #include "ui/ui_fly_text.h"
+#include "ui/ui_level_reward.h"
 #include "ui/ui_level_title.h"
 #include "ui/ui_loading_screen.h"
 #include "ui/ui_lose_screen.h"
@@ -76,10 +85,12 @@ void RegisterGameTypes() {
                   CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, UnparentOnAwake, Finish, MoveObjectsAB,
                   InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,
                   EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
-                  EnvironmentSetter, LightingSettings, SkySetter, ArrowManager, ArrowEnemy, NotifyThreat>();
+                  EnvironmentSetter, LightingSettings, SkySetter, ArrowManager, ArrowEnemy, NotifyThreat,
+                  ScaleEffect, ScaleWithCurve, ColorLerpEffect, FlickeringMaterial, RotationLoop,
+                  FPSCamera, FollowTargetWithRotation, LookAtCamera>();
     RegisterTypes<CustomTracking, LevelManager, UICoins, UIFlyText, UILevelTitle, UILoadingScreen, UILoseScreen, UIProgress,
                   UIButtonHaptic, UIButtonSkin, UIWinScreen, UIUpgrade, UITrophyRoad, SelectionButton, SelectionGroupScrollRect,
-                  ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera>();
+                  ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera, UILevelReward>();
 }
 
 } // namespace kb

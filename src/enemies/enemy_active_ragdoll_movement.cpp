@@ -55,8 +55,10 @@ void EnemyActiveRagdollMovement::OnFrame() {
     Transform* self = HipsTransform();
     Transform* target = PlayerHipTransform();
     if (!self || !target) return;
-    if (RaycastTarget* sight = RaycastTarget::Instance())
-        if (sight->CastTagTarget(*self, *target, "Enemy") && Distance(self->Position(), target->Position()) < detectionDist)
+    // The sight ray only matters for an enemy that has not seen the character
+    // yet and is near enough to: the cheap distance test goes first.
+    if (!isPlayerDetected && Distance(self->Position(), target->Position()) < detectionDist)
+        if (RaycastTarget* sight = RaycastTarget::Instance(); sight && sight->CastTagTarget(*self, *target, "Enemy"))
             isPlayerDetected = true;
     if (!player.Get() || !isPlayerDetected) return;
     if (Animator* a = anim.Get()) a->SetBool("Run", true);

@@ -86,7 +86,7 @@ void GameManager::Init() {
         if (Trace* trace = scene.GetTrace()) trace->Event("level", {{"name", _curLevel->Name()}});
     }
     _isFinished = false;
-    outcomeReported_ = false;
+    outcome_ = Outcome::None;
     playedLevel_ = ProgressionName();
     if (CameraMovement* cm = CameraMovement::Instance()) cm->Init();
     if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
@@ -104,12 +104,12 @@ void GameManager::OnLevelStarted() {
 }
 
 void GameManager::OnLevelFinished(bool success) {
-    if (outcomeReported_) {
+    if (outcome_ != Outcome::None) {
         Log::Debug("{} already ended as {}; a later {} is ignored", playedLevel_, _isFinished ? "won" : "lost",
                    success ? "win" : "loss");
         return;
     }
-    outcomeReported_ = true;
+    outcome_ = success ? Outcome::Won : Outcome::Lost;
     _isInAP = false;
     UIManager* ui = UIManager::Instance();
     if (success) {

@@ -61,6 +61,9 @@ public:
 
     bool IsInAP() const { return _isInAP; }
     bool IsFinished() const { return _isFinished; }
+    /// The level's reported outcome since the last Init: won, or lost.
+    bool Won() const { return outcome_ == Outcome::Won; }
+    bool Lost() const { return outcome_ == Outcome::Lost; }
     int GetCoinsAddByLvl() const { return _coinsAddByLvl; }
 
     void Init();
@@ -82,7 +85,8 @@ private:
     void SendProgression(ProgressionStatus status);
 
     static inline Ref<GameManager> instance_;
-    bool outcomeReported_ = false;
+    enum class Outcome { None, Won, Lost };
+    Outcome outcome_ = Outcome::None;
     int builtLevel_ = 0;    ///< the level number Init built
     int openedLevel_ = -1; ///< the run's opened level until a win moves on; -1: none
     std::string playedLevel_; ///< progression name of the level built last, kept over the win's advance

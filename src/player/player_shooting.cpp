@@ -94,6 +94,7 @@ void PlayerShooting::Shooting() {
     const Joystick* joystick = LiveJoystick();
     const Vec3 d = joystick ? joystick->DirNormalized() : Vec3(0.f);
     lastJoyDir = Vec3(d.x, d.z, 0.f);
+    ++shotsFired;
     if (PlayerMovement* movement = playerMovement.Get()) movement->ForceJump(-lastJoyDir);
     Scene& scene = GetScene();
     SceneObject* flash1 = FlashCopy(scene, ps1);

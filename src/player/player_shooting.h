@@ -57,6 +57,7 @@ public:
     Ref<ArmFix> fix;                      ///< from the own object
     float idleTimer = 0.f;                ///< seconds since a touch was last held
     Vec3 lastJoyDir{0.f};                 ///< the latest shot's aim: stick offset in pixels, (x, y, 0)
+    int shotsFired = 0;                   ///< shots of this character so far
 
     static void Declare(Declaration<PlayerShooting>& d);
 

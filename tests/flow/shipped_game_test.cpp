@@ -169,6 +169,19 @@ TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
     EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));
 }
 
+// The colour row under the trophy road: a tap picks a scheme and stores
+// it, a drag along the row only scrolls it; neither makes a joystick.
+TEST(ShippedGameTest, TheColourRowStoresATappedSchemeAndScrollsOnADrag) {
+    // Skin2 sits at x 200 of the 540-wide screen, 315 pixels below the top.
+    GameRun run = Play("100 tap Skin3\n110 down 200 645\n112 move 150 645\n114 move 100 645\n116 up\n", 130);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"ColorScheme","value":3})"}));
+    EXPECT_EQ(run.FramesOf("prefs"), (std::vector<int>{101}));
+    EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})", R"({"kind":"light"})", R"({"kind":"light"})"}))
+        << "the switch's start, then a tick for each press on the row";
+    EXPECT_TRUE(run.Of("joystick").empty());
+}
+
 TEST(ShippedGameTest, HoldingThePointerShowsTheJoystickUntilRelease) {
     GameRun run = Play("120 tap StartButton\n200 down 270 240\n210 move 340 290\n260 up\n", 600);
     ASSERT_EQ(run.exitCode, 0);

@@ -4,6 +4,11 @@
 #include "input/input_manager.h"
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +131,55 @@ TEST_F(JoystickTest, SwipeDirectionIsZeroAtThePressAndUnitAway) {
     ctx->Frames(1);
     EXPECT_EQ(swipe->Dir(), Vec3(0.f));
     EXPECT_EQ(swipe->startTouchPos, Vec3(0.f));
+}
+
+// A press that lands on a button belongs to the button: no joystick, so the
+// character neither aims nor fires. Pictures and greyed buttons take no
+// press, so a press on them still makes one, as anywhere else.
+TEST(JoystickOverInterfaceTest, OnlyPressesOffInteractableElementsMakeAJoystick) {
+    RegisterGameTypes();
+    struct Case {
+        const char* where;
+        Vec2 press;
+        bool joystick;
+    };
+    // A 540x960 screen: the canvas's reference is the screen itself.
+    const Case cases[] = {{"button", {270, 100}, false}, {"button's label", {300, 100}, false}, {"picture", {270, 480}, true},
+                          {"greyed button", {270, 860}, true}, {"open ground", {60, 300}, true}};
+    for (const Case& c : cases) {
+        test::GameTestContext ctx;
+        App& app = ctx.GetApp();
+        app.InstallUi();
+        Scene& s = ctx.GetScene();
+        s.CreateObject("EventSystem").AddBehaviour<EventSystem>();
+        SceneObject& ui = s.CreateObject("Canvas");
+        ui.AddBehaviour<Canvas>()->referenceResolution = Vec2(540.f, 960.f);
+        auto place = [&](const char* name, Vec2 centre, Vec2 size, SceneObject* parent) -> SceneObject& {
+            SceneObject& o = s.CreateObject(name, parent ? parent : &ui);
+            RectTransform& r = RectTransform::Of(o);
+            r.SetSizeDelta(size);
+            r.SetAnchoredPosition(parent ? Vec2(0.f) : centre - Vec2(270.f, 480.f));
+            o.AddBehaviour<Image>();
+            return o;
+        };
+        SceneObject& button = place("Button", {270, 100}, {300, 120}, nullptr);
+        button.AddBehaviour<Button>();
+        place("Label", {}, {300, 120}, &button);
+        place("Picture", {270, 480}, {300, 120}, nullptr);
+        place("Greyed", {270, 860}, {300, 120}, nullptr).AddBehaviour<Button>()->SetInteractable(false);
+        Template knob("Joystick");
+        knob.Root().AddBehaviour<Joystick>();
+        SceneObject& input = s.CreateObject("Input");
+        input.SetActive(false);
+        auto* manager = input.AddBehaviour<InputManagerJoystick>();
+        manager->joystickPref = &knob;
+        manager->canvas = &ui;
+        input.SetActive(true);
+        app.Step(1.f / 60.f);
+        app.Step(1.f / 60.f, {{PointerEvent::Kind::Down, c.press}});
+        EXPECT_EQ(manager->GetJoystick() != nullptr, c.joystick) << c.where;
+        EXPECT_EQ(ctx.EventsOf("joystick").size(), c.joystick ? 1u : 0u) << c.where;
+    }
 }
 
 } // namespace

@@ -147,6 +147,7 @@ int App::RunWindow() {
         // The game asks for its frame rate through the clock.
         if (int fps = scene_->GetTime().targetFrameRate; fps > 0 && fps != window_->TargetFrameRate())
             window_->SetTargetFrameRate(fps);
+        window_->SetPointerLocked(pointer_.Locked());
         if (!Step(dt, events) || ScreenshotEndsRun()) break;
         auto vp = window_->Viewport();
         static_cast<GlRenderer&>(*renderer_).Present(window_->DrawableWidth(), window_->DrawableHeight(), vp.x, vp.y, vp.z, vp.w);

@@ -102,6 +102,15 @@ void Window::PointerAt(PointerEvent::Kind kind, float windowX, float windowY, st
     out.push_back(PointerEvent{kind, letterbox_.ToGameClamped(Vec2(windowX, windowY))});
 }
 
+void Window::SetPointerLocked(bool locked) {
+    if (locked == pointerLocked_) return;
+    if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0) Log::Warning("pointer lock: {}", SDL_GetError());
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    lockedPointer_ = letterbox_.ToGame(Vec2(float(x), float(y)));
+    pointerLocked_ = locked;
+}
+
 bool Window::PollEvents(std::vector<PointerEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -131,6 +140,13 @@ bool Window::PollEvents(std::vector<PointerEvent>& out) {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || fingerHeld_ || gamepad_.Held()) break;
+            if (pointerLocked_) {
+                // The cursor stays put: only the motion counts, in game pixels.
+                const Vec2 at(float(e.motion.x), float(e.motion.y)), rel(float(e.motion.xrel), float(e.motion.yrel));
+                lockedPointer_ += letterbox_.ToGame(at) - letterbox_.ToGame(at - rel);
+                out.push_back(PointerEvent{PointerEvent::Kind::Move, lockedPointer_});
+                break;
+            }
             PointerAt(PointerEvent::Kind::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), out);
             break;
         case SDL_MOUSEBUTTONUP:

@@ -55,6 +55,11 @@ public:
     /// Shows the frame drawn since the last swap, then waits for the frame rate.
     void SwapBuffers();
 
+    /// Locked: the cursor is hidden and held in the window, and moves of the
+    /// pointer carry its relative motion from where the lock began.
+    void SetPointerLocked(bool locked);
+    bool PointerLocked() const { return pointerLocked_; }
+
     void SetTargetFrameRate(int fps) { pacer_.SetTargetFrameRate(fps); }
     int TargetFrameRate() const { return pacer_.TargetFrameRate(); }
 
@@ -94,6 +99,8 @@ private:
     GamepadPointer gamepad_{Vec2(0.f), 0.f};
     Vec2 stick_{0.f};
     bool triggers_[2] = {false, false};
+    bool pointerLocked_ = false;
+    Vec2 lockedPointer_{0.f};  ///< game pixels: where the locked pointer's motion has taken it
     int64_t finger_ = 0;
 };
 

@@ -24,8 +24,13 @@ public:
     float AxisX() const { return Delta().x / kPixelsPerAxisUnit; }
     float AxisY() const { return Delta().y / kPixelsPerAxisUnit; }
 
+    /// Asks the window to hide the cursor and keep it inside, reporting
+    /// only its movement (a free-look camera); runs without one ignore it.
+    void SetLocked(bool locked) { locked_ = locked; }
+    bool Locked() const { return locked_; }
+
 private:
-    bool pressed_ = false, held_ = false, released_ = false;
+    bool pressed_ = false, held_ = false, released_ = false, locked_ = false;
     Vec2 position_{0.f}, framePosition_{0.f};
 };
 

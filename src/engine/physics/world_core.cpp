@@ -113,7 +113,11 @@ void WorldCore::Step(float dt) {
     for (BodyRecord* b : triggerBodies) b->SyncTriggers();
     CollectContacts();
     CheckBreaks();
-    aabbsDirty = true;
+    // Casts see the bodies where the step left them; refreshed here rather
+    // than by the first cast, so what the broadphase holds never depends on
+    // who casts when.
+    world.updateAabbs();
+    aabbsDirty = false;
 }
 
 void WorldCore::Repair() {

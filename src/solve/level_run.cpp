@@ -1,0 +1,109 @@
+#include "solve/level_run.h"
+
+#include "enemies/enemy_health.h"
+#include "flow/game_manager.h"
+#include "player/player_health.h"
+#include "player/player_movement.h"
+#include "player/player_shooting.h"
+#include "props/finish.h"
+
+namespace kb {
+
+float LevelStatus::PlaySeconds() const { return float(frame - LevelRun::kStartFrame) * LevelRun::kFrameSeconds; }
+
+AppOptions LevelRun::Options(int level) {
+    AppOptions o;
+    o.headless = true;
+    o.savePath = ":memory:";
+    o.seed = 1;
+    o.dt = kFrameSeconds;
+    o.level = level;
+    return o;
+}
+
+LevelRun::LevelRun(const std::filesystem::path& contentDir, int level) : session_(Options(level), contentDir) {}
+
+bool LevelRun::Start(std::optional<InputScript> script) {
+    if (!session_.Start()) return false;
+    App& app = GetApp();
+    if (script) {
+        app.SetInputScript(std::move(*script));
+        return true;
+    }
+    std::string error;
+    std::optional<InputScript> tap = InputScript::Parse(std::to_string(kStartFrame) + " tap StartButton\n", "start", &error);
+    app.SetInputScript(std::move(*tap));
+    // The tap's release comes a frame after its press.
+    while (status_.frame < kStartFrame + 1) Step({});
+    return true;
+}
+
+void LevelRun::Step(const std::vector<PointerEvent>& events) {
+    App& app = GetApp();
+    app.Step(*app.Options().dt, events);
+    ReadStatus();
+}
+
+int64_t LevelRun::Play(const std::vector<TimedPointerEvent>& events, int64_t lastFrame) {
+    std::vector<TimedPointerEvent> pending = events;
+    size_t next = 0;
+    int64_t entry = -1;
+    std::vector<PointerEvent> now;
+    while (!status_.Decided()) {
+        const int64_t frame = status_.frame + 1;
+        if (entry < 0 ? frame > lastFrame : frame > entry + kEntryToWinFrames) break;
+        now.clear();
+        while (next < pending.size() && pending[next].frame <= frame) now.push_back(pending[next++].event);
+        Step(now);
+        if (entry < 0 && status_.finishEntered) {
+            entry = status_.frame;
+            pending = AfterEntry(pending, entry);
+        }
+    }
+    return entry;
+}
+
+std::vector<TimedPointerEvent> LevelRun::AfterEntry(const std::vector<TimedPointerEvent>& events, int64_t entryFrame) {
+    std::vector<TimedPointerEvent> out;
+    bool held = false;
+    Vec2 at{0.f};
+    for (const TimedPointerEvent& e : events) {
+        if (e.frame > entryFrame) break;
+        out.push_back(e);
+        held = e.event.kind != PointerEvent::Kind::Up;
+        at = e.event.position;
+    }
+    if (held) out.push_back({entryFrame + 1, {PointerEvent::Kind::Up, at}});
+    return out;
+}
+
+void LevelRun::ReadStatus() {
+    const Scene& scene = GetApp().GetScene();
+    LevelStatus& s = status_;
+    s.frame = scene.GetTime().frameCount;
+    const GameManager* game = GameManager::Instance();
+    s.won = game && game->Won();
+    s.hasHips = false;
+    s.dead = false;
+    s.shots = 0;
+    if (const PlayerMovement* player = scene.Find<PlayerMovement>()) {
+        if (const Transform* hips = player->Hips()) {
+            s.hasHips = true;
+            s.hips = hips->Position();
+            if (const Body* body = hips->Owner().GetBehaviour<Body>()) s.velocity = body->Velocity();
+        }
+        if (const PlayerHealth* health = player->GetBehaviour<PlayerHealth>()) s.dead = health->IsDead();
+        if (const PlayerShooting* shooting = player->GetBehaviour<PlayerShooting>()) s.shots = shooting->shotsFired;
+    }
+    const Finish* finish = scene.Find<Finish>();
+    s.hasFinish = finish != nullptr;
+    s.finishEntered = finish && finish->isTriggered;
+    if (finish) s.finish = finish->Owner().GetTransform().Position();
+    s.enemies = s.enemiesDead = 0;
+    for (const EnemyHealth* enemy : scene.FindAll<EnemyHealth>()) {
+        ++s.enemies;
+        s.enemiesDead += enemy->IsDead();
+    }
+}
+
+} // namespace kb

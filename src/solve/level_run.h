@@ -1,0 +1,80 @@
+#pragma once
+// One level played headless as the shipped replays play it: the shipped
+// game with an in-memory store, seed 1, frames of 0.0166667 s, the level
+// opened as `--level N` opens it, and the start button tapped on
+// kStartFrame. Input comes as pointer events on given frames (the solver's)
+// or as a whole input script (a replay); the level's state is read off the
+// running game after any frame.
+#include "app/game_session.h"
+#include "engine/input/input_script.h"
+#include "solve/segment.h"
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace kb {
+
+/// What the level looks like after a frame.
+struct LevelStatus {
+    int64_t frame = -1;        ///< the last frame played
+    bool won = false;          ///< the game reported the level won
+    bool dead = false;         ///< the character died (the loss follows)
+    bool finishEntered = false;
+    bool hasHips = false;
+    Vec3 hips{0.f};
+    Vec3 velocity{0.f};        ///< of the hips
+    bool hasFinish = false;
+    Vec3 finish{0.f};          ///< the finish's position
+    int shots = 0;
+    int enemies = 0;
+    int enemiesDead = 0;
+
+    bool Decided() const { return won || dead; }
+    /// Seconds of play since the start tap.
+    float PlaySeconds() const;
+};
+
+class LevelRun {
+public:
+    static constexpr int64_t kStartFrame = 120;
+    static constexpr float kFrameSeconds = 0.0166667f;
+    /// Frames the game takes from the finish entry to the reported win, and a margin.
+    static constexpr int64_t kEntryToWinFrames = 90;
+
+    /// The run's settings: those of the shipped replays, opening `level` (1 = the first).
+    static AppOptions Options(int level);
+
+    /// Reads the content (faults on stderr); Start plays.
+    LevelRun(const std::filesystem::path& contentDir, int level);
+
+    /// Starts the game and plays up to the frame after the start tap, or
+    /// with `script`, hands the whole script to the game and plays nothing
+    /// yet. False when the game cannot start.
+    bool Start(std::optional<InputScript> script = std::nullopt);
+
+    /// Plays up to and including frame `lastFrame`, each event on its frame
+    /// (frames after the last one played, in order). Stops early once the
+    /// level is decided. Once the finish is entered the events left are
+    /// dropped (see AfterEntry) and play goes on until the level is decided
+    /// or kEntryToWinFrames have passed. Returns the frame of the entry, or
+    /// -1 when there was none in these frames.
+    int64_t Play(const std::vector<TimedPointerEvent>& events, int64_t lastFrame);
+
+    const LevelStatus& Status() const { return status_; }
+    App& GetApp() { return session_.GetApp(); }
+
+    /// What is left of `events` after an entry into the finish on
+    /// `entryFrame`: those up to it, and a release on the next frame when
+    /// the press is still held then.
+    static std::vector<TimedPointerEvent> AfterEntry(const std::vector<TimedPointerEvent>& events, int64_t entryFrame);
+
+private:
+    void Step(const std::vector<PointerEvent>& events);
+    void ReadStatus();
+
+    GameSession session_;
+    LevelStatus status_;
+};
+
+} // namespace kb

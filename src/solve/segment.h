@@ -1,0 +1,40 @@
+#pragma once
+// One move of a solver's script: a press in the middle of the screen, a drag
+// along one direction (the guns aim along it, the recoil throws the
+// character the other way), perhaps a turn of the drag while held, the
+// release, and a pause. A hold of 0 is a pause alone. Plain data, so it
+// crosses process boundaries as bytes.
+#include "engine/input/pointer_event.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kb {
+
+struct Segment {
+    int16_t hold = 0;    ///< frames from the press to the release; 0: no press
+    int16_t turnAt = 0;  ///< frames into the hold where the drag turns to `turn`; >= hold: never
+    int16_t after = 0;   ///< idle frames after the release
+    int16_t angle = 0;   ///< drag direction, degrees counter-clockwise from screen right
+    int16_t turn = 0;    ///< the drag's direction after the turn, degrees
+
+    /// Frames the segment lasts.
+    int Length() const { return hold + after; }
+};
+
+/// A pointer event on a frame of the run.
+struct TimedPointerEvent {
+    int64_t frame = 0;
+    PointerEvent event;
+};
+
+/// The pointer events of `s` when it starts on `firstFrame` (its press
+/// there), in frame order. The release is at the pointer's last position.
+std::vector<TimedPointerEvent> SegmentEvents(const Segment& s, int64_t firstFrame);
+
+/// The events as input script lines ("<frame> down <x> <y>" ...), each
+/// ending in a newline.
+std::string ScriptLines(const std::vector<TimedPointerEvent>& events);
+
+} // namespace kb

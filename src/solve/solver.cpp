@@ -1,0 +1,309 @@
+#include "solve/solver.h"
+
+#include "solve/beam.h"
+#include "solve/isolated_run.h"
+#include "solve/state_tree.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <unistd.h>
+
+namespace kb {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The moves a state tries, drawn evenly from small tables: short and long
+// holds (a shot every 18 frames), pauses to fall or drift, a drag that
+// turns while held (to hover, then steer).
+Segment DrawSegment(std::mt19937& rng) {
+    static constexpr std::array<int16_t, 7> kHolds{8, 20, 38, 56, 74, 92, 128};
+    static constexpr std::array<int16_t, 6> kAfters{0, 10, 25, 45, 75, 110};
+    static constexpr std::array<int16_t, 3> kPauses{15, 35, 70};
+    auto pick = [&rng](const auto& table) { return table[std::uniform_int_distribution<size_t>(0, table.size() - 1)(rng)]; };
+    std::uniform_int_distribution<int> percent(0, 99), direction(0, 23), swing(1, 4), side(0, 1);
+    Segment s;
+    if (percent(rng) < 12) {
+        s.after = pick(kPauses);
+        return s;
+    }
+    s.hold = pick(kHolds);
+    s.after = pick(kAfters);
+    s.angle = int16_t(direction(rng) * 15);
+    if (percent(rng) < 20 && s.hold >= 38) {
+        s.turnAt = int16_t(s.hold / 2);
+        s.turn = int16_t((s.angle + (side(rng) ? 1 : -1) * swing(rng) * 15 + 360) % 360);
+    } else {
+        s.turnAt = s.hold;
+        s.turn = s.angle;
+    }
+    return s;
+}
+
+// The last frame a segment plays from a state that has played `frame`.
+int64_t LastFrame(const Segment& s, int64_t frame) { return s.hold > 0 ? frame + 1 + s.hold + s.after : frame + s.after; }
+
+// In a node's child: plays the task's segment from the node's game.
+void PlaySegment(LevelRun& run, StateTree::Task& task) {
+    const int64_t first = run.Status().frame + 1;
+    task.entry = run.Play(SegmentEvents(task.segment, first), task.lastFrame);
+    task.status = run.Status();
+}
+
+struct State {
+    int slot = 0;
+    std::vector<TimedPointerEvent> events;
+    LevelStatus status;
+};
+
+struct Win {
+    int64_t frame = 0;
+    int shots = 0;
+    std::vector<TimedPointerEvent> events;
+    int generation = 0, restart = 0;
+};
+
+std::vector<TimedPointerEvent> Extend(const State& from, const StateTree::Task& task) {
+    std::vector<TimedPointerEvent> events = from.events;
+    std::vector<TimedPointerEvent> more = SegmentEvents(task.segment, from.status.frame + 1);
+    if (task.entry >= 0) more = LevelRun::AfterEntry(more, task.entry);
+    events.insert(events.end(), more.begin(), more.end());
+    return events;
+}
+
+std::string ScriptText(const SolveOptions& o, const Win& win, const SolveResult& r) {
+    const int64_t play = win.frame - LevelRun::kStartFrame;
+    std::string text = fmt::format(
+        "# Wins level {} from a fresh start: the win is reported on frame {}, {} frames\n"
+        "# ({:.1f} s) after the start tap on frame {}, with {} shots.\n"
+        "# Found by kickback solve: a beam search over press, drag and release\n"
+        "# segments (beam {}, {} tries a state), generation {} after {} restarts;\n"
+        "# {} candidates in {:.1f} s on {} jobs.\n"
+        "# Replay: kickback --headless --save :memory: --seed 1 --dt 0.0166667 --level {} --input FILE\n"
+        "{} tap StartButton\n",
+        o.level, win.frame, play, double(play) * LevelRun::kFrameSeconds, LevelRun::kStartFrame, win.shots, o.beamWidth,
+        o.branching, win.generation, win.restart, r.candidates, r.seconds, r.jobs, o.level, LevelRun::kStartFrame);
+    text += ScriptLines(win.events);
+    text += fmt::format("{} quit\n", win.frame + 1);
+    return text;
+}
+
+// The script played from frame 0 in a fresh game, as `--input` plays it.
+bool ReplaysAsFound(const SolveOptions& o, const std::string& text, const Win& win) {
+    std::string error;
+    std::optional<InputScript> script = InputScript::Parse(text, "solution", &error);
+    if (!script) return false;
+    std::optional<LevelStatus> end = RunIsolated<LevelStatus>([&] {
+        LevelRun run(o.contentDir, o.level);
+        if (!run.Start(std::move(*script))) return LevelStatus{};
+        run.Play({}, win.frame + LevelRun::kEntryToWinFrames);
+        return run.Status();
+    });
+    return end && end->won && end->frame == win.frame;
+}
+
+// A private state folder for the runs' service outboxes: thousands of
+// played candidates would otherwise fill the player's analytics file.
+class ScratchStateDir {
+public:
+    ScratchStateDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kickback-solve-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            dir_ = pattern;
+            setenv("XDG_STATE_HOME", dir_.c_str(), 1);
+        }
+    }
+    ~ScratchStateDir() {
+        std::error_code ignored;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+bool Playable(const LevelStatus& s) {
+    return s.hasHips && std::isfinite(s.hips.x) && std::isfinite(s.hips.y) && std::isfinite(s.hips.z);
+}
+
+float PlaneDistance(const LevelStatus& s) {
+    if (!s.hasFinish) return 0.f;
+    return std::hypot(s.finish.x - s.hips.x, s.finish.y - s.hips.y);
+}
+
+} // namespace
+
+std::string WinReplayName(int level) { return fmt::format("level-{:02}-win.txt", level); }
+
+SolveResult Solve(const SolveOptions& o, std::FILE* log) {
+    SolveResult r;
+    r.jobs = o.jobs > 0 ? o.jobs : int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+    const Clock::time_point begin = Clock::now();
+    const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - begin).count(); };
+    const auto say = [&](const std::string& line) {
+        if (!o.quiet || line.starts_with("solve:")) {
+            std::fputs(line.c_str(), log);
+            std::fflush(log);
+        }
+    };
+
+    ScratchStateDir scratch;
+    LevelRun run(o.contentDir, o.level);
+    StateTree tree(r.jobs);
+    if (!tree.StartRoot([&run] { return run.Start(); }, [&run](StateTree::Task& task) { PlaySegment(run, task); })) {
+        say(fmt::format("solve: level {}: the game did not start\n", o.level));
+        return r;
+    }
+    std::vector<int> free;
+    for (int slot = StateTree::kMaxNodes - 1; slot >= 1; --slot) free.push_back(slot);
+
+    State root;
+    root.status.frame = LevelRun::kStartFrame + 1;
+    std::vector<State> states{root};
+    std::vector<Win> wins;
+    Beam beam;
+    int generation = 0, restart = 0;
+    float closest = INFINITY;
+    bool exhausted = false;
+    std::vector<int> stale; // states that played differently the second time: released with the next beam
+    const int width = std::min(o.beamWidth, (StateTree::kMaxNodes - 1) / 2);
+
+    while (elapsed() < o.seconds) {
+        if (states.empty()) {
+            if (!wins.empty()) {
+                exhausted = true;
+                break;
+            }
+            states = {root};
+            beam.Clear();
+            ++restart;
+            generation = 0;
+            say(fmt::format("restart {}: every state died or ran out of time\n", restart));
+        }
+        ++generation;
+        std::vector<StateTree::Task> tasks;
+        for (size_t i = 0; i < states.size(); ++i) {
+            std::seed_seq seed{o.level, restart, generation, int(i)};
+            std::mt19937 rng(seed);
+            for (int k = 0; k < o.branching; ++k) {
+                StateTree::Task t;
+                t.node = states[i].slot;
+                t.segment = DrawSegment(rng);
+                t.lastFrame = LastFrame(t.segment, states[i].status.frame);
+                tasks.push_back(t);
+            }
+        }
+        tree.Run(tasks, {});
+
+        const int64_t bound = wins.empty() ? INT64_MAX : wins.front().frame;
+        std::vector<BeamCandidate> open;
+        std::vector<size_t> openTask;
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            const StateTree::Task& t = tasks[i];
+            const State& from = states[i / size_t(o.branching)];
+            if (t.failed) continue;
+            ++r.candidates;
+            r.frames += t.status.frame - from.status.frame;
+            const LevelStatus& s = t.status;
+            const bool alive = !s.dead && Playable(s);
+            r.reached10 += s.won || (alive && s.PlaySeconds() >= 10.f);
+            r.reached20 += s.won || (alive && s.PlaySeconds() >= 20.f);
+            if (s.won) {
+                ++r.wins;
+                if (s.frame < bound && (wins.empty() || s.frame < wins.front().frame)) {
+                    if (wins.empty()) r.firstWinSeconds = elapsed();
+                    wins.insert(wins.begin(), Win{s.frame, s.shots, Extend(from, t), generation, restart});
+                    say(fmt::format("win: frame {} ({:.1f} s of play, {} shots) at {:.1f} s, generation {}\n", s.frame,
+                                    s.PlaySeconds(), s.shots, elapsed(), generation));
+                }
+                continue;
+            }
+            if (!alive || t.entry >= 0 || s.frame >= bound || s.PlaySeconds() > o.maxPlaySeconds) continue;
+            if (s.hasFinish && s.hips.y < s.finish.y - 25.f) continue; // fallen out of the level
+            open.push_back({s.frame, s.hips.x, s.hips.y, PlaneDistance(s)});
+            openTask.push_back(i);
+        }
+        for (const BeamCandidate& c : open)
+            if (c.distance < closest - 0.5f) {
+                closest = c.distance;
+                say(fmt::format("closer: {:.1f} m from the finish at frame {} ({:.1f} s), generation {}\n", c.distance, c.frame,
+                                double(c.frame - LevelRun::kStartFrame) * LevelRun::kFrameSeconds, generation));
+            }
+
+        std::vector<int> picked = beam.Select(open, width);
+        std::vector<int> release = std::move(stale);
+        stale.clear();
+        for (const State& s : states)
+            if (s.slot != 0) release.push_back(s.slot);
+        if (elapsed() >= o.seconds) break;
+        std::vector<StateTree::Task> spawn;
+        for (int p : picked) {
+            StateTree::Task t = tasks[openTask[size_t(p)]];
+            t.newNode = free.back();
+            free.pop_back();
+            spawn.push_back(t);
+        }
+        tree.Run(spawn, release);
+        for (int slot : release) free.push_back(slot);
+
+        std::vector<State> next;
+        for (size_t j = 0; j < spawn.size(); ++j) {
+            const StateTree::Task& first = tasks[openTask[size_t(picked[j])]];
+            const StateTree::Task& again = spawn[j];
+            if (again.failed || again.status.frame != first.status.frame || again.status.hips != first.status.hips) {
+                say(fmt::format("warning: a state played twice ended differently (frame {} against {}); it is dropped\n",
+                                again.status.frame, first.status.frame));
+                if (!again.failed) stale.push_back(again.newNode);
+                else free.push_back(again.newNode);
+                continue;
+            }
+            const State& from = states[openTask[size_t(picked[j])] / size_t(o.branching)];
+            next.push_back({again.newNode, Extend(from, again), again.status});
+        }
+        states = std::move(next);
+    }
+    tree.Shutdown();
+    r.seconds = elapsed();
+
+    const std::string path = o.out.empty() ? WinReplayName(o.level) : o.out;
+    for (const Win& win : wins) {
+        const std::string text = ScriptText(o, win, r);
+        if (!ReplaysAsFound(o, text, win)) {
+            say(fmt::format("warning: the win on frame {} does not replay from a fresh game; trying the next\n", win.frame));
+            continue;
+        }
+        std::ofstream file(path);
+        file << text;
+        if (!file.flush()) {
+            say(fmt::format("solve: level {}: cannot write {}\n", o.level, path));
+            return r;
+        }
+        r.won = true;
+        r.winFrame = win.frame;
+        r.shots = win.shots;
+        break;
+    }
+    const double rate = r.seconds > 0 ? double(r.candidates) / r.seconds : 0.0;
+    if (r.won)
+        say(fmt::format("solve: level {}: won on frame {} ({:.1f} s of play, {} shots), first win after {:.1f} s; {} "
+                        "candidates in {:.1f} s on {} jobs ({:.0f}/s){}; written to {}\n",
+                        o.level, r.winFrame, double(r.winFrame - LevelRun::kStartFrame) * LevelRun::kFrameSeconds, r.shots,
+                        r.firstWinSeconds, r.candidates, r.seconds, r.jobs, rate,
+                        exhausted ? ", nothing faster left to try" : "", path));
+    else
+        say(fmt::format("solve: level {}: no win in {:.1f} s ({} candidates on {} jobs, {:.0f}/s); nothing written\n", o.level,
+                        r.seconds, r.candidates, r.jobs, rate));
+    if (o.report)
+        say(fmt::format("solve: level {}: of {} candidates, {} survived to 10 s, {} to 20 s, {} won\n", o.level, r.candidates,
+                        r.reached10, r.reached20, r.wins));
+    return r;
+}
+
+} // namespace kb

@@ -1,0 +1,55 @@
+#pragma once
+// kickback solve: searches input scripts that win a level on the headless
+// game, with the shipped replays' seed and frame time, and writes the
+// fastest win it found as a replay with a comment header.
+//
+// The search goes generation by generation. Each state of the beam (a
+// paused game, see StateTree) tries `branching` segments drawn from a
+// seeded generator; every candidate reports where the character ended up,
+// whether it died, entered the finish or won. The beam then moves on to
+// the candidates Beam picks, which are made states by playing their
+// segment once more from the same state (exactly the same game). A win
+// bounds the search: states as late as the best win are dropped, so the
+// search ends once nothing faster can come of it, or when time runs out.
+// The draws depend only on the generation and the state, never on timing
+// or the number of jobs, so the same level and content find the same wins.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace kb {
+
+struct SolveOptions {
+    int level = 1;
+    double seconds = 600.0;
+    int jobs = 0;          ///< 0: every core
+    std::string out;       ///< empty: level-NN-win.txt here
+    bool report = false;   ///< print the survival counts
+    std::filesystem::path contentDir;
+    int beamWidth = 24;
+    int branching = 16;
+    float maxPlaySeconds = 90.f; ///< states later than this after the start tap are dropped
+    bool quiet = false;    ///< only the summary (benchmarks)
+};
+
+/// What a solve did, for its summary and the benchmark.
+struct SolveResult {
+    bool won = false;
+    int64_t winFrame = -1;      ///< the frame the best win was reported on
+    int shots = 0;
+    double firstWinSeconds = -1.0; ///< wall time to the first win
+    double seconds = 0.0;       ///< wall time of the search
+    long long candidates = 0;
+    long long frames = 0;       ///< game frames the candidates played
+    long long reached10 = 0, reached20 = 0, wins = 0;
+    int jobs = 1;
+};
+
+/// The default output file of `level`: level-NN-win.txt.
+std::string WinReplayName(int level);
+
+/// Runs the search; progress and the summary go to `log`. Writes the
+/// script only for a win that replays as found from a fresh game.
+SolveResult Solve(const SolveOptions& options, std::FILE* log);
+
+} // namespace kb
