@@ -38,6 +38,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     app.add_option("--frames", frames, "Stop after N frames");
     app.add_option("--dt", dt, "Fixed frame delta in seconds (headless default 1/60)");
     app.add_option("--input", o.inputScript, "Input script to play")->check(CLI::ExistingFile);
+    app.add_option("--record", o.recordPath, "Write the session's input to FILE as an input script for --input");
     app.add_option("--trace", o.tracePath, "Write the JSON-lines trace to FILE (- for stdout)");
     app.add_option("--trace-every", o.traceEvery, "Write a sample event every N frames");
     int level = 0;
@@ -52,6 +53,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     check->add_option("dir", cl.checkDir, "Content folder");
     auto* dump = app.add_subcommand("dump", "Print a scene's objects and fields");
     dump->add_option("scene", cl.dumpScene, "Scene name")->required();
+    auto* reset = app.add_subcommand("reset", "Start again from level 1: remove the stored progress (asks first)");
+    reset->add_flag("--yes,-y", cl.resetYes, "Do not ask");
+    reset->fallthrough(); // --save names the store to remove
     app.require_subcommand(0, 1);
 
     try {
@@ -96,6 +100,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     if (app.count("--at-frame") && o.screenshotFrame < 0) return bad("--at-frame: expected a frame of 0 or more");
     if (*check) cl.mode = CommandLine::Mode::Check;
     if (*dump) cl.mode = CommandLine::Mode::Dump;
+    if (*reset) cl.mode = CommandLine::Mode::Reset;
     return cl;
 }
 

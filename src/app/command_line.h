@@ -9,11 +9,12 @@
 namespace kb {
 
 struct CommandLine {
-    enum class Mode { Run, Check, Dump, Help };
+    enum class Mode { Run, Check, Dump, Reset, Help };
     Mode mode = Mode::Run;
     AppOptions options;
     std::string checkDir; ///< for check; empty: the content folder
     std::string dumpScene;
+    bool resetYes = false; ///< for reset: no question asked
     std::string helpText;
 };
 

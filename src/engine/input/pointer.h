@@ -3,6 +3,8 @@
 // or the first touch. Positions are screen pixels, origin bottom left.
 #include "engine/input/pointer_event.h"
 
+#include <vector>
+
 namespace kb {
 
 class Pointer {
@@ -23,10 +25,13 @@ public:
     /// Movement axes (horizontal, vertical) of this frame.
     float AxisX() const { return Delta().x / kPixelsPerAxisUnit; }
     float AxisY() const { return Delta().y / kPixelsPerAxisUnit; }
+    /// The events applied since BeginFrame, in order (what a recording keeps).
+    const std::vector<PointerEvent>& FrameEvents() const { return frameEvents_; }
 
 private:
     bool pressed_ = false, held_ = false, released_ = false;
     Vec2 position_{0.f}, framePosition_{0.f};
+    std::vector<PointerEvent> frameEvents_; // cleared, not freed: steady frames allocate nothing
 };
 
 } // namespace kb
