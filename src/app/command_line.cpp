@@ -38,6 +38,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     app.add_option("--frames", frames, "Stop after N frames");
     app.add_option("--dt", dt, "Fixed frame delta in seconds (headless default 1/60)");
     app.add_option("--input", o.inputScript, "Input script to play")->check(CLI::ExistingFile);
+    app.add_flag("--watch", o.watch, "Reload a changed content file and build the current scene again; errors show on screen");
     app.add_option("--record", o.recordPath, "Write the session's input to FILE as an input script for --input");
     app.add_option("--trace", o.tracePath, "Write the JSON-lines trace to FILE (- for stdout)");
     app.add_option("--trace-every", o.traceEvery, "Write a sample event every N frames");
