@@ -92,5 +92,13 @@ TEST(PauseMenuTest, RestartBuildsTheLevelAgainAndPlaysOn) {
     EXPECT_EQ(run.Of("pause"), (Strings{R"({"paused":true})", R"({"paused":false})"}));
 }
 
+// The start screen's sound switch stores the same setting as the pause menu's.
+TEST(PauseMenuTest, TheStartScreensSoundSwitchSilencesTheGame) {
+    const GameRun run = Play(ScriptOf("100 tap SoundButton\n120 tap StartButton\n"), 230);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"SoundEnabled","value":0})"}));
+    EXPECT_EQ(run.FramesOf("sound"), std::vector<int>{}) << "switched off before its own click sound";
+}
+
 } // namespace
 } // namespace kb

@@ -2,7 +2,7 @@
 
 #include "engine/app/window.h"
 #include "engine/core/log.h"
-#include "engine/platform/offscreen_gl_context.h"
+#include "engine/app/offscreen_gl_context.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 
@@ -60,6 +60,7 @@ bool App::Prepare() {
             trace_.Event("log", {{"level", LogLevelName(level)}, {"text", text}});
         });
     }
+    if (!options_.recordPath.empty() && !recorder_.Open(options_.recordPath)) return false;
     const int w = options_.screenWidth, h = options_.screenHeight;
     // A headless run draws only when it has a picture to save, and then
     // through a context that needs no display.
@@ -112,6 +113,7 @@ bool App::Step(float dt, const std::vector<PointerEvent>& live) {
     pointer_.BeginFrame();
     bool keepGoing = script_ ? script_->Play(frame, pointer_, keyboard_) : true;
     for (const PointerEvent& e : live) pointer_.Apply(e);
+    recorder_.Frame(frame, pointer_.FrameEvents(), keyboard_);
     scene_->RunFrame(dt);
     // Keys count for the frame that saw them; the window's come in before the next.
     keyboard_.BeginFrame();
@@ -125,7 +127,12 @@ bool App::Step(float dt, const std::vector<PointerEvent>& live) {
 bool App::ScreenshotEndsRun() const { return screenshotFailed_ || (screenshotTaken_ && !options_.frames); }
 
 int App::Run() {
-    if (window_) return RunWindow();
+    const int code = window_ ? RunWindow() : RunHeadless();
+    recorder_.Finish(scene_->GetTime().frameCount);
+    return code;
+}
+
+int App::RunHeadless() {
     const float dt = options_.dt.value_or(1.f / 60.f);
     for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n)
         if (!Step(dt) || ScreenshotEndsRun()) break;

@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_registry.h"
 #include "engine/core/trace.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/pointer.h"
 #include "engine/input/script_player.h"
@@ -98,6 +99,7 @@ private:
     void FrameStart(Scene&) override;
     void RenderPass(Scene&) override;
     int RunWindow();
+    int RunHeadless();
     /// A failed screenshot ends the run, and so does a taken one unless a frame count was given.
     bool ScreenshotEndsRun() const;
 
@@ -108,6 +110,7 @@ private:
     Pointer pointer_;
     Keyboard keyboard_;
     RunControl run_;
+    InputRecorder recorder_;
     std::unique_ptr<ProgressStore> progress_;
     Haptics haptics_{trace_};
     SoundPlayer sound_{trace_};
