@@ -6,7 +6,8 @@
 // events). BM_SceneRagdollWorldStep steps only the world of the same
 // component-built scene, which splits that price from any difference in the
 // simulation itself; BM_SceneRagdollFrame is the whole frame of a scene with
-// nothing else in it.
+// nothing else in it. `pose_share` is the time of the pose copies over the
+// world's step time within BM_SceneRagdollStep's own steps.
 #include "../tests/engine/physics/scene_humanoid.h"
 #include "engine/physics/physics_system.h"
 
@@ -47,8 +48,12 @@ void PerRagdoll(benchmark::State& state) {
 
 void BM_SceneRagdollStep(benchmark::State& state) {
     RagdollScene s(int(state.range(0)));
+    const PhysicsSystem::StepStats before = s.Physics().Stats();
     for (auto _ : state) s.Physics().FixedStep(s.GetScene(), kStep);
     PerRagdoll(state);
+    // Measured in the same steps: the pose copies against the world's step.
+    const PhysicsSystem::StepStats& after = s.Physics().Stats();
+    state.counters["pose_share"] = (after.poseSeconds - before.poseSeconds) / (after.seconds - before.seconds);
 }
 
 void BM_SceneRagdollWorldStep(benchmark::State& state) {

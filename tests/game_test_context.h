@@ -1,11 +1,13 @@
 #pragma once
 // A headless run for game behaviour tests: an App with an in-memory store,
-// service outboxes in a temporary folder, a memory trace, and helpers to
-// run frames and read the trace back.
+// service outboxes in a temporary folder, a memory trace, frames of the
+// run's frame time (FrameRunner, as in SceneTestContext) and helpers to read
+// the trace back.
 #include "engine/app/app.h"
 #include "engine/core/template.h"
 #include "flow/game_manager.h"
 #include "flow/levels_container.h"
+#include "frame_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +18,19 @@
 
 namespace kb::test {
 
-inline AppOptions HeadlessOptions() {
+inline AppOptions HeadlessOptions(float frameTime = 1.f / 60.f) {
     AppOptions o;
     o.headless = true;
     o.savePath = ":memory:";
-    o.dt = 1.f / 60.f;
+    o.dt = frameTime;
     return o;
 }
 
-class GameTestContext {
+class GameTestContext : public FrameRunner {
 public:
     GameTestContext() : GameTestContext(HeadlessOptions()) {}
     explicit GameTestContext(AppOptions options)
-        : stateDir_(PrepareStateDir()), app_(std::move(options)) {
+        : FrameRunner(options.dt.value_or(1.f / 60.f)), stateDir_(PrepareStateDir()), app_(std::move(options)) {
         app_.GetTrace().OpenMemory();
         traceLog_.emplace([this](LogLevel level, std::string_view text) {
             app_.GetTrace().Event("log", {{"level", LogLevelName(level)}, {"text", text}});
@@ -50,11 +52,6 @@ public:
         return *manager;
     }
     Scene& GetScene() { return app_.GetScene(); }
-    void Frames(int n, float dt = 1.f / 60.f) {
-        for (int i = 0; i < n; ++i) app_.Step(dt);
-    }
-    /// Runs frames for `seconds` of real time.
-    void Seconds(float seconds, float dt = 1.f / 60.f) { Frames(int(seconds / dt + 0.5f), dt); }
 
     const std::vector<nlohmann::json>& Events() const { return app_.GetTrace().Events(); }
     /// Trace events of one type, as compact strings of their fields other
@@ -79,6 +76,8 @@ public:
     void ClearTrace() { app_.GetTrace().ClearEvents(); }
 
 private:
+    void RunFrame(float dt) override { app_.Step(dt); }
+
     static std::string PrepareStateDir() {
         std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "kickback_state";
         std::filesystem::create_directories(dir);

@@ -1,9 +1,13 @@
 #include "app/command_line.h"
 
+#include "engine/platform/progress_store.h"
+
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 namespace kb {
 namespace {
@@ -18,6 +22,48 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
     return num(std::string_view(text).substr(0, x), w) && num(std::string_view(text).substr(x + 1), h);
 }
 
+// Whole decimal numbers only: "0x10", "1e3" and values past the type's range
+// are refused alike for every count.
+template <class T> bool ParseWhole(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// "--save=" with nothing after the sign would take the next argument as its value.
+std::optional<std::string> EmptyAssignment(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg.size() > 3 && arg.starts_with("--") && arg.ends_with("=") && arg.find('=') == arg.size() - 1)
+            return std::string(arg.substr(0, arg.size() - 1)) + ": expected a value after '='";
+    }
+    return std::nullopt;
+}
+
+// The same file, existing or not (a trace written over the store would wipe it).
+bool SamePath(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec), pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return !pa.empty() && pa == pb;
+}
+
+// An output option naming the save file or one of its companions.
+std::optional<std::string> OutputOverSave(const AppOptions& o) {
+    const std::string save = o.savePath.empty() ? ProgressStore::DefaultPath() : o.savePath;
+    if (save == ProgressStore::kInMemory) return std::nullopt;
+    const std::pair<const char*, const std::string*> outputs[] = {{"--trace", &o.tracePath},
+                                                                  {"--screenshot", &o.screenshotPath}};
+    for (const auto& [option, path] : outputs) {
+        if (path->empty() || *path == "-") continue;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})
+            if (SamePath(*path, save + suffix))
+                return fmt::format("{}: \"{}\" is the progress store's file; choose another", option, *path);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
@@ -26,8 +72,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     CLI::App app{"Kickback: fly by the recoil of your own guns.", "kickback"};
     app.set_help_flag("-h,--help", "Show this help and exit");
 
-    std::string screen;
-    int64_t frames = -1;
+    if (auto empty = EmptyAssignment(argc, argv)) {
+        if (error) *error = *empty;
+        return std::nullopt;
+    }
+    std::string screen, frames, traceEvery, atFrame, level;
     float dt = 0.f;
     app.add_flag("--headless", o.headless, "Run without a window or GPU");
     app.add_option("--content", o.contentDir, "Content folder (default: next to the executable)");
@@ -41,12 +90,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     app.add_flag("--watch", o.watch, "Reload a changed content file and build the current scene again; errors show on screen");
     app.add_option("--record", o.recordPath, "Write the session's input to FILE as an input script for --input");
     app.add_option("--trace", o.tracePath, "Write the JSON-lines trace to FILE (- for stdout)");
-    app.add_option("--trace-every", o.traceEvery, "Write a sample event every N frames");
-    int level = 0;
+    app.add_option("--trace-every", traceEvery, "Write a sample event every N frames");
     app.add_option("--level", level, "Open level N (1 = the first tutorial) instead of the stored one; "
                                       "the stored progress changes only by playing");
     auto* shot = app.add_option("--screenshot", o.screenshotPath, "Write a PNG of frame --at-frame to FILE");
-    auto* at = app.add_option("--at-frame", o.screenshotFrame, "Frame of the screenshot");
+    auto* at = app.add_option("--at-frame", atFrame, "Frame of the screenshot");
     shot->needs(at);
     at->needs(shot);
 
@@ -93,19 +141,24 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         return std::nullopt;
     };
     if (app.count("--frames")) {
-        if (frames < 0) return bad("--frames: expected a count of 0 or more");
-        o.frames = frames;
+        int64_t count = 0;
+        if (!ParseWhole(frames, count) || count < 0) return bad("--frames: expected a whole number of frames, 0 or more");
+        o.frames = count;
     }
-    if (app.count("--seed")) {
-        auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
-        if (ec != std::errc() || end != seed.data() + seed.size()) return bad("--seed: expected a whole number of 0 or more");
-    }
+    if (app.count("--seed") && !ParseWhole(seed, o.seed)) return bad("--seed: expected a whole number of 0 or more");
     if (app.count("--level")) {
-        if (level < 1) return bad("--level: expected a level number of 1 or more");
-        o.level = level;
+        int number = 0;
+        if (!ParseWhole(level, number) || number < 1) return bad("--level: expected a level number of 1 or more");
+        o.level = number;
     }
-    if (app.count("--trace-every") && o.traceEvery < 1) return bad("--trace-every: expected a period of 1 frame or more");
-    if (app.count("--at-frame") && o.screenshotFrame < 0) return bad("--at-frame: expected a frame of 0 or more");
+    if (app.count("--trace-every") && (!ParseWhole(traceEvery, o.traceEvery) || o.traceEvery < 1))
+        return bad("--trace-every: expected a period of 1 frame or more");
+    if (app.count("--at-frame") && (!ParseWhole(atFrame, o.screenshotFrame) || o.screenshotFrame < 0))
+        return bad("--at-frame: expected a frame of 0 or more");
+    if (auto clash = OutputOverSave(o)) {
+        if (error) *error = *clash;
+        return std::nullopt;
+    }
     if (*check) cl.mode = CommandLine::Mode::Check;
     if (*dump) cl.mode = CommandLine::Mode::Dump;
     if (*solve) {

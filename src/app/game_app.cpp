@@ -6,6 +6,7 @@
 #include "app/game_session.h"
 #include "app/game_types.h"
 #include "app/level_count.h"
+#include "engine/app/stop_signal.h"
 #include "engine/content/content_check.h"
 #include "engine/content/content_dir.h"
 #include "solve/level_run.h"
@@ -33,9 +34,8 @@ int RunSolve(SolveOptions options, const std::filesystem::path& dir) {
     return Solve(options, stdout).won ? 0 : 1;
 }
 
-} // namespace
-
-int RunKickback(int argc, char** argv) {
+int RunUntilDone(int argc, char** argv) {
+    StopSignal::Install();
     std::string error;
     std::optional<CommandLine> cl = ParseCommandLine(argc, argv, &error);
     if (!cl) return Fail(2, error);
@@ -54,7 +54,7 @@ int RunKickback(int argc, char** argv) {
     std::optional<std::filesystem::path> dir = FindContentDir(given, error);
     if (!dir) return Fail(1, error);
     if (cl->mode == CommandLine::Mode::Check) return CheckContent(*dir, std::cout);
-    if (cl->mode == CommandLine::Mode::Dump) return DumpScene(*dir, cl->dumpScene, std::cout);
+    if (cl->mode == CommandLine::Mode::Dump) return DumpScene(*dir, cl->dumpScene, std::cout, std::cerr);
     if (cl->mode == CommandLine::Mode::Solve) return RunSolve(cl->solve, *dir);
 
     std::optional<InputScript> script;
@@ -73,6 +73,15 @@ int RunKickback(int argc, char** argv) {
     if (!session.Start()) return 1;
     if (script) session.GetApp().SetInputScript(std::move(*script));
     return session.GetApp().Run();
+}
+
+} // namespace
+
+int RunKickback(int argc, char** argv) {
+    const int code = RunUntilDone(argc, argv);
+    // Everything has closed (pending saves flushed): a stopped run ends by its signal.
+    StopSignal::RaiseCaught();
+    return code;
 }
 
 } // namespace kb

@@ -54,6 +54,7 @@
 #include "props/on_collision_damage.h"
 #include "props/sky_setter.h"
 #include "props/unparent_on_awake.h"
+#include "ui/button_press_pulse.h"
 #include "ui/color_scheme_button.h"
 #include "ui/color_scheme_row.h"
 #include "ui/enemy_kill_fly_text.h"
@@ -91,7 +92,7 @@ void RegisterGameTypes() {
                   FPSCamera, FollowTargetWithRotation, LookAtCamera>();
     RegisterTypes<CustomTracking, LevelManager, UICoins, UIFlyText, UILevelTitle, UILoadingScreen, UILoseScreen, UIProgress,
                   UIButtonHaptic, UIButtonSkin, UIWinScreen, UIUpgrade, UITrophyRoad, SelectionButton, SelectionGroupScrollRect,
-                  ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera, UILevelReward>();
+                  ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera, UILevelReward, ButtonPressPulse>();
 }
 
 } // namespace kb

@@ -7,16 +7,11 @@
 #include "engine/physics/body.h"
 #include "engine/physics/physics.h"
 #include "engine/util/random.h"
-#include "flow/game_manager.h"
+#include "flow/level_phase.h"
 #include "player/player_movement.h"
 
 namespace kb {
 namespace {
-
-bool LevelFinished() {
-    const GameManager* game = GameManager::Instance();
-    return game && game->IsFinished();
-}
 
 float JumpPause(Random* random) {
     return random ? random->Range(EnemyActiveRagdollMovement::kJumpPauseMin, EnemyActiveRagdollMovement::kJumpPauseMax)
@@ -48,7 +43,7 @@ void EnemyActiveRagdollMovement::OnStart() {
 }
 
 void EnemyActiveRagdollMovement::OnFrame() {
-    if (LevelFinished()) {
+    if (LevelPhase::Finished()) {
         DisableAnim();
         return;
     }
@@ -73,7 +68,7 @@ void EnemyActiveRagdollMovement::DisableAnim() {
 }
 
 Routine EnemyActiveRagdollMovement::JumpToPlayer() {
-    while (IsActiveAndEnabled() && !IsDead() && !LevelFinished()) {
+    while (IsActiveAndEnabled() && !IsDead() && !LevelPhase::Finished()) {
         Transform* self = HipsTransform();
         Transform* target = PlayerHipTransform();
         if (isPlayerDetected && isGrounded && self && target && self->Position().y - target->Position().y <= 0.f) {
@@ -94,7 +89,7 @@ Routine EnemyActiveRagdollMovement::CheckGround() {
 }
 
 Routine EnemyActiveRagdollMovement::RotateBody() {
-    while (IsActiveAndEnabled() && !IsDead() && !LevelFinished()) {
+    while (IsActiveAndEnabled() && !IsDead() && !LevelPhase::Finished()) {
         if (!isPlayerDetected) {
             co_await NextFrame{};
             continue;

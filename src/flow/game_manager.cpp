@@ -12,6 +12,7 @@
 #include "engine/platform/sound_player.h"
 #include "flow/game_sounds.h"
 #include "engine/render/render_environment.h"
+#include "flow/level_phase.h"
 #include "flow/levels_container.h"
 #include "ui/ui_manager.h"
 
@@ -141,6 +142,16 @@ std::string GameManager::ProgressionName() const { return "level_" + std::to_str
 
 void GameManager::SendProgression(ProgressionStatus status) {
     GetServices().Analytics().ProgressionEvent(status, ProgressionName());
+}
+
+bool LevelPhase::InAction() {
+    const GameManager* game = GameManager::Instance();
+    return game && game->IsInAP();
+}
+
+bool LevelPhase::Finished() {
+    const GameManager* game = GameManager::Instance();
+    return game && game->IsFinished();
 }
 
 } // namespace kb

@@ -2,7 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"
-#include "flow/game_manager.h"
+#include "flow/level_phase.h"
 #include "player/player_health.h"
 
 #include <cmath>
@@ -16,8 +16,7 @@ void IdleHint::OnStart() {
 }
 
 bool IdleHint::InPlay() const {
-    const GameManager* game = GameManager::Instance();
-    if (!game || !game->IsInAP() || game->IsFinished()) return false;
+    if (!LevelPhase::InAction() || LevelPhase::Finished()) return false;
     const PlayerHealth* player = GetScene().Find<PlayerHealth>();
     return player && !player->IsDead();
 }

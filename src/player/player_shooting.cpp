@@ -8,6 +8,7 @@
 #include "engine/util/random.h"
 #include "flow/game_manager.h"
 #include "flow/game_sounds.h"
+#include "flow/level_phase.h"
 #include "input/input_manager_joystick.h"
 #include "input/joystick.h"
 #include "player/arm_fix.h"
@@ -78,8 +79,7 @@ bool PlayerShooting::IsDead() const {
 
 Routine PlayerShooting::C_Shooting() {
     while (IsActiveAndEnabled()) {
-        const GameManager* game = GameManager::Instance();
-        if (LiveJoystick() && !IsDead() && game && game->IsInAP()) {
+        if (LiveJoystick() && !IsDead() && LevelPhase::InAction()) {
             shotTimer -= GetTime().deltaTime;
             if (shotTimer <= 0.f) {
                 shotTimer = timerPerShot;
@@ -111,10 +111,7 @@ void PlayerShooting::Shooting() {
 }
 
 Routine PlayerShooting::C_CamShotEffect() {
-    auto levelOver = [this] {
-        const GameManager* game = GameManager::Instance();
-        return (game && game->IsFinished()) || IsDead();
-    };
+    auto levelOver = [this] { return LevelPhase::Finished() || IsDead(); };
     if (levelOver()) co_return;
     if (CameraFollow* camera = CameraFollow::Instance()) {
         camera->SetFollowSpeed(kKickFollowSpeed);

@@ -6,6 +6,7 @@
 #include "engine/platform/haptics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_trigger.h"
+#include "flow/game_manager.h"
 #include "ui/selection_button.h"
 
 #include <memory>
@@ -23,7 +24,12 @@ EventTrigger& ReplaceTrigger(SceneObject& object) {
     return *object.AddBehaviour<EventTrigger>();
 }
 
-void LightTick(const Behaviour& b) { b.GetServices().GetHaptics().Play(HapticKind::LightImpact); }
+// Through the game's haptics switch when there is a game: a player who
+// switched haptics off feels no ticks either.
+void LightTick(const Behaviour& b) {
+    if (GameManager* game = GameManager::Instance()) game->PlayHaptic(HapticKind::LightImpact);
+    else b.GetServices().GetHaptics().Play(HapticKind::LightImpact);
+}
 
 } // namespace
 

@@ -6,8 +6,9 @@
 // then pointer down; the arguments and the button's base scale (its local
 // x scale at wiring time) live as long as that trigger.
 //
-// The ticks go to the haptics service directly, not through the game's
-// haptics setting, so switching haptics off does not silence them.
+// The ticks go through the game's haptics switch (GameManager::PlayHaptic)
+// when a game is running, so switching haptics off silences them too; with
+// no game they go to the haptics service directly.
 #include <functional>
 
 namespace kb {

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "game_run.h"
+#include "gl_required.h"
 
 #include <gtest/gtest.h>
 
@@ -71,12 +72,57 @@ TEST(CommandLineTest, BadValuesAreOneLineErrors) {
         {"--dt", "5"},        {"--screen", "12"},  {"--screen", "0x9"}, {"--seed", "-4"},  {"--trace-every", "0"},
         {"--screenshot", "a"}, {"--at-frame", "2"}, {"--input", "/no/such/file"},
         {"--level", "0"},     {"--level", "two"},
+        // Counts are whole decimal numbers within range, like the seed.
+        {"--frames", "0x10"}, {"--frames", "99999999999999999999999"}, {"--frames", "1e3"},
+        {"--trace-every", "0x2"}, {"--level", "0x1"}, {"--seed", "0x10"},
+        // An empty value after '=' is refused, not filled from the next argument.
+        {"--save=", "--frames", "5"}, {"--trace=", "--headless"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(Parse(c, &error)) << c[0];
         EXPECT_FALSE(error.empty()) << c[0];
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, NoOutputMayBeTheSaveFile) {
+    const std::string dir = ::testing::TempDir() + "kickback_outputs";
+    std::filesystem::create_directories(dir);
+    const std::string save = dir + "/progress.db";
+    std::ofstream(save) << "";
+    const std::string saveWal = save + "-wal";
+    const std::string sameThroughDots = dir + "/../" + std::filesystem::path(dir).filename().string() + "/progress.db";
+    const std::string link = dir + "/link.db";
+    const std::string absent = dir + "/absent.db";
+    const std::string trace = dir + "/trace.jsonl";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(save, link);
+    struct Case {
+        std::vector<const char*> args;
+        const char* option; // the option named in the error; none: accepted
+    };
+    const Case cases[] = {
+        {{"--save", save.c_str(), "--trace", save.c_str()}, "--trace"},
+        {{"--save", save.c_str(), "--trace", sameThroughDots.c_str()}, "--trace"},
+        {{"--save", save.c_str(), "--trace", link.c_str()}, "--trace"},
+        {{"--save", save.c_str(), "--trace", saveWal.c_str()}, "--trace"},
+        {{"--save", save.c_str(), "--screenshot", save.c_str(), "--at-frame", "1"}, "--screenshot"},
+        {{"--save", absent.c_str(), "--trace", absent.c_str()}, "--trace"},
+        {{"--save", save.c_str(), "--trace", trace.c_str()}, nullptr},
+        {{"--save", ":memory:", "--trace", save.c_str()}, nullptr},
+        {{"--save", save.c_str(), "--trace", "-"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto cl = Parse(c.args, &error);
+        if (!c.option) {
+            EXPECT_TRUE(cl) << error;
+            continue;
+        }
+        EXPECT_FALSE(cl) << c.args[3];
+        EXPECT_EQ(error.rfind(std::string(c.option) + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find("progress store"), std::string::npos) << error;
     }
 }
 
@@ -152,7 +198,7 @@ std::optional<std::pair<uint32_t, uint32_t>> PngSize(const std::string& path) {
 }
 
 TEST(KickbackProcess, WindowRunWritesTheScreenshot) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the window run needs one (make test runs under xvfb-run)";
+    if (!std::getenv("DISPLAY")) KB_NO_GL("no display: the window run needs one (make test runs under xvfb-run)");
     std::string path = ::testing::TempDir() + "kickback_window_shot.png";
     std::remove(path.c_str());
     auto r = test::RunKickback("--save :memory: --screen 270x480 --frames 4 --screenshot " + path + " --at-frame 2");

@@ -1,17 +1,18 @@
 #include "camera/camera_follow.h"
 #include "camera/camera_offset.h"
 #include "engine/core/scene.h"
+#include "scene_test_context.h"
 
 #include <gtest/gtest.h>
 
 namespace kb {
 namespace {
 
-class CameraFollowTest : public ::testing::Test {
+class CameraFollowTest : public ::testing::Test, public test::SceneTestContext {
 protected:
-    CameraFollowTest() {
-        target = &scene.CreateObject("target");
-        SceneObject& cam = scene.CreateObject("camera");
+    CameraFollowTest() : SceneTestContext(0.1f) {
+        target = &GetScene().CreateObject("target");
+        SceneObject& cam = GetScene().CreateObject("camera");
         cam.SetActive(false);
         follow = cam.AddBehaviour<CameraFollow>();
         follow->startOffset = {0, 0, -10};
@@ -19,23 +20,20 @@ protected:
     }
     void Wake() { follow->Owner().SetActive(true); }
     Vec3 CamPos() { return follow->GetTransform().Position(); }
-    void Frame(float dt = 0.1f) { scene.RunFrame(dt); }
-
-    Scene scene;
     SceneObject* target = nullptr;
     CameraFollow* follow = nullptr;
 };
 
 TEST_F(CameraFollowTest, SnapsOnStartThenGlidesAFixedFractionPerFrame) {
     Wake();
-    Frame();
+    Frames(1);
     EXPECT_EQ(CamPos(), Vec3(0, 0, -10));
     target->GetTransform().SetPosition({10, 0, 0});
-    Frame();
+    Frames(1);
     EXPECT_NEAR(CamPos().x, 1.f, 1e-5f); // a tenth of the way
     // The fraction is per frame, whatever the frame time or time scale.
-    scene.GetTime().timeScale = 0.5f;
-    Frame(0.01f);
+    GetScene().GetTime().timeScale = 0.5f;
+    Frames(1, 0.01f);
     EXPECT_NEAR(CamPos().x, 1.9f, 1e-5f);
 }
 
@@ -47,7 +45,7 @@ TEST_F(CameraFollowTest, SpeedIsClampedWhenUsed) {
         target->GetTransform().SetPosition({10, 0, 0});
         Wake();
         follow->GetTransform().SetPosition({0, 0, -10});
-        Frame();
+        Frames(1);
         EXPECT_NEAR(CamPos().x, c.x, 1e-5f) << c.speed;
     }
 }
@@ -56,7 +54,7 @@ TEST_F(CameraFollowTest, AutoOffsetKeepsTheLayout) {
     follow->autoOffset = true;
     follow->GetTransform().SetPosition({1, 2, -3});
     Wake();
-    Frame();
+    Frames(1);
     EXPECT_EQ(follow->startOffset, Vec3(1, 2, -3));
     EXPECT_EQ(CamPos(), Vec3(1, 2, -3));
 }
@@ -66,7 +64,7 @@ TEST_F(CameraFollowTest, NoTargetKeepsPositionAndOffset) {
     follow->autoOffset = true;
     follow->GetTransform().SetPosition({5, 5, 5});
     Wake();
-    Frame();
+    Frames(1);
     EXPECT_EQ(CamPos(), Vec3(5, 5, 5));
     EXPECT_EQ(follow->startOffset, Vec3(0, 0, -10));
     EXPECT_EQ(follow->Target(), nullptr);
@@ -74,35 +72,35 @@ TEST_F(CameraFollowTest, NoTargetKeepsPositionAndOffset) {
 
 TEST_F(CameraFollowTest, HoldFollowSpeedWinsOverAPlainSetUntilItEnds) {
     Wake();
-    Frame();
+    Frames(1);
     follow->SetFollowSpeed(0.5f, 1.f);
     EXPECT_FLOAT_EQ(follow->followSpeed, 0.5f); // the first pass is immediate
     follow->SetFollowSpeed(0.2f);
-    Frame();
+    Frames(1);
     EXPECT_FLOAT_EQ(follow->followSpeed, 0.5f);
-    for (int i = 0; i < 15; ++i) Frame();
+    Frames(15);
     follow->SetFollowSpeed(0.2f);
-    Frame();
+    Frames(1);
     EXPECT_FLOAT_EQ(follow->followSpeed, 0.2f); // the hold has ended
 }
 
 TEST_F(CameraFollowTest, HoldOfZeroTimeChangesNothing) {
     Wake();
-    Frame();
+    Frames(1);
     follow->SetFollowSpeed(0.5f, 0.f);
     EXPECT_FLOAT_EQ(follow->followSpeed, 0.1f);
 }
 
 TEST_F(CameraFollowTest, ResumeFollowBlocksForScaledTime) {
     Wake();
-    Frame();
-    scene.GetTime().timeScale = 0.5f;
+    Frames(1);
+    GetScene().GetTime().timeScale = 0.5f;
     follow->ResumeFollow(0.2f); // 0.2 s of game time = 0.4 s real at half speed
     target->GetTransform().SetPosition({10, 0, 0});
-    for (int i = 0; i < 3; ++i) Frame(0.1f);
+    Frames(3);
     EXPECT_EQ(CamPos().x, 0.f);
     EXPECT_TRUE(follow->blockFollowing);
-    Frame(0.1f);
+    Frames(1);
     EXPECT_FALSE(follow->blockFollowing);
     EXPECT_GT(CamPos().x, 0.f);
     EXPECT_LT(CamPos().x, 10.f); // glides, no jump
@@ -110,15 +108,15 @@ TEST_F(CameraFollowTest, ResumeFollowBlocksForScaledTime) {
 
 TEST_F(CameraFollowTest, EarliestResumeEndsTheBlockAndBlockFollowingCancelsNothing) {
     Wake();
-    Frame();
+    Frames(1);
     follow->ResumeFollow(2.f);
-    Frame(0.5f);
+    Frames(1, 0.5f);
     follow->ResumeFollow(0.1f);
-    Frame(0.1f);
-    Frame(0.1f);
+    Frames(1);
+    Frames(1);
     EXPECT_FALSE(follow->blockFollowing);
     follow->BlockFollowing();
-    for (int i = 0; i < 20; ++i) Frame(0.1f); // the 2 s call fires meanwhile
+    Frames(20); // the 2 s call fires meanwhile
     EXPECT_FALSE(follow->blockFollowing);
 }
 

@@ -3,7 +3,10 @@
 
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"
+#include "engine/core/template.h"
+#include "engine/render/camera.h"
 #include "game_test_context.h"
+#include "shipped_content.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,25 @@ TEST(FPSCamera, PitchFollowsThePointerWithinAQuarterTurnAndTheParentYaws) {
     EXPECT_EQ(look->yRot, -80.f) << "and comes back at once";
     step(PointerEvent::Kind::Move, {200, 650});
     EXPECT_EQ(look->yRot, -80.f) << "no movement, no turn";
+}
+
+// The shipped free-look camera added to the first level, as a designer
+// switches it on: its view is drawn instead of the level camera's.
+TEST(FPSCamera, TheShippedFreeLookCameraTakesOverTheLevelsView) {
+    test::GameTestContext ctx;
+    test::ShippedContent content(ctx.GetApp());
+    const Template* level = content.Find("level_tutorial_0");
+    const Template* freeLook = content.Find("free_look_camera");
+    ASSERT_TRUE(level && freeLook);
+    SceneObject& root = ctx.GetScene().Instantiate(*level);
+    SceneObject& rig = ctx.GetScene().Instantiate(*freeLook, &root);
+    ctx.Frames(2);
+    Camera* main = Camera::Main(ctx.GetScene());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->Owner().Name(), "Eye");
+    EXPECT_NE(main->GetBehaviour<FPSCamera>(), nullptr);
+    EXPECT_EQ(&main->Owner().GetTransform().Parent()->Owner(), &rig);
+    EXPECT_TRUE(ctx.GetApp().GetPointer().Locked());
 }
 
 } // namespace

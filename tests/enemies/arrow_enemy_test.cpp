@@ -4,6 +4,7 @@
 #include "enemies/arrow_enemy.h"
 #include "enemies/arrow_manager.h"
 #include "enemies/enemy_health.h"
+#include "enemies/notify_threat.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "game_test_context.h"
@@ -145,6 +146,23 @@ TEST_F(ArrowEnemyTest, AnArrowWhoseTargetIsGoneHides) {
     Scene().Destroy(target);
     ctx.Frames(2);
     EXPECT_FALSE(arrow->Shown());
+}
+
+TEST(NotifyThreat, ItsArrowStaysHiddenUnlessAllowed) {
+    test::GameTestContext ctx;
+    SceneObject& arrow = ctx.GetScene().CreateObject("ThreatArrow");
+    NotifyThreat* notify = ctx.GetScene().CreateObject("Notify").AddBehaviour<NotifyThreat>();
+    notify->arrow = &arrow;
+    ctx.Frames(1);
+    EXPECT_FALSE(arrow.ActiveSelf());
+    EXPECT_EQ(NotifyThreat::Instance(), notify);
+    notify->SetArrow(true);
+    arrow.SetActive(true);
+    ctx.Frames(1);
+    EXPECT_TRUE(arrow.ActiveSelf()) << "allowed: left alone";
+    notify->SetArrow(false);
+    ctx.Frames(1);
+    EXPECT_FALSE(arrow.ActiveSelf());
 }
 
 // The shipped first level in a game with the shipped arrows: the level

@@ -66,7 +66,7 @@ public:
     int UntilPopped(const SceneObject& bullet, int limit) {
         int n = 0;
         while (n < limit && !Popped(bullet)) {
-            Frames(1);
+            ctx.Frames(1);
             ++n;
         }
         return n;
@@ -74,9 +74,8 @@ public:
     static bool Popped(const SceneObject& bullet) { return bullet.GetBehaviour<Animator>()->CurrentStateName() == "Pop"; }
     static bool HasBullet(const SceneObject& bullet) { return bullet.GetBehaviour<Bullet>() != nullptr; }
     static Vec3 VelocityOf(const SceneObject& o) { return o.GetBehaviour<Body>()->Velocity(); }
-    void Frames(int n) { ctx.Frames(n, kDt); }
 
-    test::GameTestContext ctx;
+    test::GameTestContext ctx{test::HeadlessOptions(kDt)};
 };
 
 TEST(Bullet, EnemiesAndWallsPopTheBulletAndOnlyEnemiesArePushedAndHurt) {
@@ -91,7 +90,7 @@ TEST(Bullet, EnemiesAndWallsPopTheBulletAndOnlyEnemiesArePushedAndHurt) {
         EnemyHealth& enemy = w.Enemy();
         SceneObject& target = w.Part(enemy, c.tag, {2.f, 0.f, 0.f}, c.body);
         SceneObject& bullet = w.Fire({0.f, 0.f, 0.f}, {10.f, 0.f, 0.f});
-        w.Frames(20);
+        w.ctx.Frames(20);
         EXPECT_EQ(BulletWorld::Popped(bullet), c.pops);
         EXPECT_EQ(enemy.health, c.hurts ? kStartHealth - 1 : kStartHealth);
         if (c.body) {
@@ -111,7 +110,7 @@ TEST(Bullet, AnIgnoredContactLeavesTheBulletReadyForALaterWall) {
         w.Part(enemy, tag, {2.f, 0.f, 0.f});
         w.Part(enemy, "Wall", {-2.f, 0.f, 0.f}, false);
         SceneObject& bullet = w.Fire({0.f, 0.f, 0.f}, {10.f, 0.f, 0.f});
-        w.Frames(15);
+        w.ctx.Frames(15);
         ASSERT_FALSE(BulletWorld::Popped(bullet));
         bullet.GetBehaviour<Body>()->SetVelocity({-10.f, 0.f, 0.f});
         EXPECT_LT(w.UntilPopped(bullet, 30), 30);
@@ -137,7 +136,7 @@ TEST(Bullet, TwoEnemyPartsTouchedAtOnceAreTwoHits) {
             EXPECT_EQ(second.health, kStartHealth - 1);
         }
         // Each part is pushed away from the bullet's origin over the next step.
-        w.Frames(1);
+        w.ctx.Frames(1);
         EXPECT_GT(BulletWorld::VelocityOf(upper).y, kPushed);
         EXPECT_LT(BulletWorld::VelocityOf(lower).y, -kPushed);
     }
@@ -150,12 +149,12 @@ TEST(Bullet, TheBehaviourGoesATenthOfASecondAfterThePopAndLaterContactsDoNothing
     SceneObject& late = w.Part(enemy, "Enemy", {-2.f, 0.f, 0.f});
     SceneObject& bullet = w.Fire({0.f, 0.f, 0.f}, {10.f, 0.f, 0.f});
     ASSERT_LT(w.UntilPopped(bullet, 30), 30);
-    w.Frames(3); // 0.06 s
+    w.ctx.Frames(3); // 0.06 s
     EXPECT_TRUE(BulletWorld::HasBullet(bullet));
-    w.Frames(3); // 0.12 s
+    w.ctx.Frames(3); // 0.12 s
     EXPECT_FALSE(BulletWorld::HasBullet(bullet));
     bullet.GetBehaviour<Body>()->SetVelocity({-10.f, 0.f, 0.f});
-    w.Frames(40);
+    w.ctx.Frames(40);
     EXPECT_EQ(enemy.health, kStartHealth);
     EXPECT_LT(BulletWorld::VelocityOf(late).x, 0.f);  // only the bullet's own impact, away from it
     EXPECT_GT(BulletWorld::VelocityOf(late).x, -0.5f);
@@ -170,9 +169,9 @@ TEST(Bullet, ItsAnimationMakesTheBodyDynamicThroughEnableCollision) {
     SceneObject& bullet = w.Fire({0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, fly);
     Body* body = bullet.GetBehaviour<Body>();
     body->SetKinematic(true);
-    w.Frames(3);
+    w.ctx.Frames(3);
     EXPECT_TRUE(body->IsKinematic());
-    w.Frames(5);
+    w.ctx.Frames(5);
     EXPECT_FALSE(body->IsKinematic());
 }
 

@@ -30,7 +30,7 @@ public:
         ctx.GetApp().GetPhysics().SetLayerName(test::kPlayerLayer, "Player");
         level = test::EnemyLevel(setup);
         manager = &ctx.AddGame(*level);
-        Frames(1);
+        ctx.Frames(1);
         FindEnemy();
     }
     /// After a level was built again: the new copy's enemy and player.
@@ -45,17 +45,16 @@ public:
     /// a frame, so the old copy is gone before the new one's first step.
     void Rebuild() {
         manager->Invoke("Init", 0.f);
-        Frames(1);
+        ctx.Frames(1);
         FindEnemy();
     }
-    void Frames(int n) { ctx.Frames(n, kDt); }
     /// Runs `n` frames; returns the frames (counted from 0) whose physics
     /// step gave the hips a sideways kick: the jumps.
     std::vector<int> JumpFrames(int n) {
         std::vector<int> out;
         Vec3 before = hipsBody->Velocity();
         for (int i = 0; i < n; ++i) {
-            Frames(1);
+            ctx.Frames(1);
             Vec3 dv = hipsBody->Velocity() - before;
             before = hipsBody->Velocity();
             if (Magnitude(Vec3(dv.x, 0.f, dv.z)) > kJumpDeltaV) out.push_back(i);
@@ -74,7 +73,7 @@ public:
         return wall;
     }
 
-    test::GameTestContext ctx;
+    test::GameTestContext ctx{test::HeadlessOptions(kDt)};
     std::unique_ptr<Template> level;
     GameManager* manager = nullptr;
     EnemyActiveRagdollMovement* movement = nullptr;
@@ -110,7 +109,7 @@ TEST(EnemyActiveRagdoll, DetectionNeedsAClearLineAndADistanceStrictlyBelowTheRad
         LevelSetup setup = PlayerAt({c.playerX, kEnemyHipsHeight, 0.f}, c.radius);
         setup.wallX = c.wallX;
         EnemyWorld w(setup);
-        w.Frames(30);
+        w.ctx.Frames(30);
         EXPECT_EQ(w.movement->isPlayerDetected, c.detected);
         EXPECT_EQ(w.Running(), c.detected);
         EXPECT_EQ(w.SteeringError(kTowardsPlayer) < 5.f, c.detected);
@@ -119,7 +118,7 @@ TEST(EnemyActiveRagdoll, DetectionNeedsAClearLineAndADistanceStrictlyBelowTheRad
 
 TEST(EnemyActiveRagdoll, OnceDetectedThePlayerStaysDetectedFarAwayAndBehindAWall) {
     EnemyWorld w(PlayerAt({10.f, kEnemyHipsHeight, 0.f}));
-    w.Frames(5);
+    w.ctx.Frames(5);
     ASSERT_TRUE(w.movement->isPlayerDetected);
     w.playerHips->SetPosition({-500.f, kEnemyHipsHeight, 0.f});
     w.AddWall(-8.f);
@@ -192,19 +191,19 @@ TEST(EnemyActiveRagdoll, JumpsAreAtLeastASecondAndAFrameApart) {
 
 TEST(EnemyActiveRagdoll, TheFinishMidSwayStopsRunAtOnceAndTheSwayAfterItsCycle) {
     EnemyWorld w(PlayerAt({10.f, kEnemyHipsHeight, 0.f}));
-    w.Frames(15); // 0.3 s into the first swing
+    w.ctx.Frames(15); // 0.3 s into the first swing
     ASSERT_TRUE(w.Running());
     const Quat midSway = w.TorsoTarget();
     ASSERT_GT(Angle(midSway, Identity()), 1.f);
     w.manager->_isFinished = true;
-    w.Frames(1);
+    w.ctx.Frames(1);
     EXPECT_FALSE(w.Running());
     int lastChange = -1;
     Quat previous = w.TorsoTarget();
     std::vector<int> jumps;
     Vec3 before = w.hipsBody->Velocity();
     for (int i = 0; i < 150; ++i) {
-        w.Frames(1);
+        w.ctx.Frames(1);
         if (Angle(previous, w.TorsoTarget()) > 1e-4f) lastChange = i;
         previous = w.TorsoTarget();
         EXPECT_FALSE(w.Running());
@@ -234,7 +233,7 @@ TEST(EnemyActiveRagdoll, TheNextLevelAfterAWinOrALossDetectsRunsJumpsAndSways) {
         SCOPED_TRACE(c.what);
         EnemyWorld w(PlayerAt({10.f, kEnemyHipsHeight, 0.f}));
         w.manager->OnLevelStarted();
-        w.Frames(20);
+        w.ctx.Frames(20);
         ASSERT_TRUE(w.Running());
         const EnemyActiveRagdollMovement* old = w.movement;
         w.manager->OnLevelFinished(c.won);
@@ -248,7 +247,7 @@ TEST(EnemyActiveRagdoll, TheNextLevelAfterAWinOrALossDetectsRunsJumpsAndSways) {
         std::vector<int> jumps;
         Vec3 before = w.hipsBody->Velocity();
         for (int i = 0; i < 200; ++i) {
-            w.Frames(1);
+            w.ctx.Frames(1);
             widest = std::max(widest, Angle(w.TorsoTarget(), Identity()));
             Vec3 dv = w.hipsBody->Velocity() - before;
             before = w.hipsBody->Velocity();
@@ -273,7 +272,7 @@ TEST(EnemyActiveRagdoll, BodiesGetTheSolverSettingsBeforeTheFirstFrameAndGoLimpW
         EXPECT_EQ(r->SolverVelocityIterations(), 6);
         EXPECT_EQ(r->MaxAngularVelocity(), 20.f);
     }
-    w.Frames(20);
+    w.ctx.Frames(20);
     ASSERT_TRUE(w.Running());
     w.ragdoll->DisableActiveRagdoll();
     EXPECT_FALSE(w.Running());

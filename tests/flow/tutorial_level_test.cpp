@@ -14,6 +14,8 @@
 #include "game_test_context.h"
 #include "player/player_movement.h"
 #include "props/finish.h"
+#include "props/flickering_material.h"
+#include "props/move_objects_ab.h"
 #include "props/on_collision_damage.h"
 #include "shipped_content.h"
 
@@ -60,6 +62,30 @@ protected:
     SceneObject* root = nullptr;
 };
 
+// The start's lanterns drop home and light up on arrival: the two that pop
+// reach their full size, the flashed one is back to its dark glass, the
+// last keeps spinning; every one arrived with an effect to start.
+TEST_F(TutorialLevelTest, TheLanternsDropHomeAndLightUpOnArrival) {
+    ctx.Seconds(4.f);
+    for (const char* name : {"Lantern1", "Lantern2", "Lantern3"}) {
+        SceneObject* lantern = Named(name);
+        ASSERT_NE(lantern, nullptr) << name;
+        SceneObject* home = Named(std::string("LanternHome") + name[7]);
+        ASSERT_NE(home, nullptr) << name;
+        EXPECT_LT(glm::distance(lantern->GetTransform().Position(), home->GetTransform().Position()), MoveObjectsAB::kArrivalDistance)
+            << name;
+    }
+    EXPECT_FLOAT_EQ(Named("Lantern1")->GetTransform().LocalScale().x, 0.8f);
+    EXPECT_FLOAT_EQ(Named("Lantern3")->GetTransform().LocalScale().x, 0.65f);
+    const FlickeringMaterial* flash = Named("Lantern2")->GetBehaviour<FlickeringMaterial>();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_FALSE(flash->isFlickering) << "the flash is over";
+    const Quat before = Named("Lantern3")->GetTransform().LocalRotation();
+    ctx.Frames(10);
+    EXPECT_LT(std::abs(glm::dot(Named("Lantern3")->GetTransform().LocalRotation(), before)), 0.999f) << "spins";
+    for (const std::string& e : ctx.EventsOf("log")) EXPECT_EQ(e.find("has no effect"), std::string::npos) << e;
+}
+
 TEST_F(TutorialLevelTest, EveryMeshIsAWallPieceOfSolidLevelGeometry) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->Name(), "Tutorial0");
@@ -75,10 +101,13 @@ TEST_F(TutorialLevelTest, EveryMeshIsAWallPieceOfSolidLevelGeometry) {
         EXPECT_EQ(o->Layer(), levelLayer) << o->Name();
     }
     EXPECT_GE(walls, 6);
-    // Every mesh in the level outside the finish gate and the characters is such a piece.
+    // Every mesh in the level outside the finish gate and the characters is
+    // such a piece, or decoration without a collider well behind the play
+    // plane, where nothing flies.
     for (SceneObject* o : Pieces(root)) {
-        if (o->GetBehaviour<MeshRenderer>() && !o->GetBehaviourInParent<Finish>() && !o->GetBehaviourInParent<PlayerMovement>() &&
-            !o->GetBehaviourInParent<EnemyHealth>()) {
+        const bool decoration = !o->GetBehaviour<BoxCollider>() && o->GetTransform().Position().z >= 3.5f;
+        if (o->GetBehaviour<MeshRenderer>() && !decoration && !o->GetBehaviourInParent<Finish>() &&
+            !o->GetBehaviourInParent<PlayerMovement>() && !o->GetBehaviourInParent<EnemyHealth>()) {
             EXPECT_TRUE(o->CompareTag("Wall")) << o->Name();
         }
     }

@@ -106,16 +106,37 @@ TEST_F(JoystickTest, AReleaseWithoutACopyTracesNothing) {
     EXPECT_TRUE(ctx->EventsOf("joystick").empty());
 }
 
+// A second press while the first press's copy still exists: the manager
+// never saw the release in between (it was off), or the release and the new
+// press fall in one frame. Either way the old copy goes and at most one
+// joystick is left.
 TEST_F(JoystickTest, ANewPressReplacesTheOldJoystick) {
-    Build(948, "0 down 100 100\n1 up\n2 down 200 200\n");
-    ctx->Frames(1);
-    Ref<SceneObject> first = manager->lastSpawnedJoystick;
-    ctx->Frames(3);
-    EXPECT_FALSE(first);
-    size_t joysticks = 0;
-    for (auto& o : ctx->GetScene().Objects())
-        if (o->GetBehaviour<Joystick>()) ++joysticks;
-    EXPECT_EQ(joysticks, 1u);
+    struct Case {
+        const char* name;
+        const char* script;
+        bool offOverTheRelease;   ///< the input object is inactive on frame 1
+        size_t joysticksLeft;     ///< the new copy stays unless its own frame released it
+    };
+    for (const Case& c : {Case{"release unseen", "0 down 100 100\n1 up\n2 down 200 200\n", true, 1u},
+                          Case{"release and press in one frame", "0 down 100 100\n1 up\n1 down 200 200\n", false, 0u}}) {
+        Build(948, c.script);
+        ctx->Frames(1);
+        Ref<SceneObject> first = manager->lastSpawnedJoystick;
+        ASSERT_TRUE(first) << c.name;
+        SceneObject& input = manager->Owner();
+        if (c.offOverTheRelease) input.SetActive(false);
+        ctx->Frames(1);
+        input.SetActive(true);
+        ctx->Frames(2);
+        EXPECT_FALSE(first) << c.name;
+        size_t joysticks = 0;
+        for (auto& o : ctx->GetScene().Objects())
+            if (o->GetBehaviour<Joystick>()) ++joysticks;
+        EXPECT_EQ(joysticks, c.joysticksLeft) << c.name;
+        if (c.joysticksLeft) {
+            EXPECT_EQ(manager->lastSpawnedJoystick->GetTransform().Position(), Vec3(200.f, 200.f, 0.f)) << c.name;
+        }
+    }
 }
 
 TEST_F(JoystickTest, SwipeDirectionIsZeroAtThePressAndUnitAway) {

@@ -13,8 +13,8 @@ namespace {
 class CharactersGravityTest : public test::PhysicsScene {
 protected:
     CharactersGravityTest() {
-        scene.GetTime().fixedDeltaTime = kStep;
-        scene.GetTime().maximumDeltaTime = 1.f;
+        GetScene().GetTime().fixedDeltaTime = kStep;
+        GetScene().GetTime().maximumDeltaTime = 1.f;
         root = &Object("Character", {0.f, 10.f, 0.f});
         hips = &Crate("Hips", {0.f, 10.f, 0.f}, Vec3(0.5f), root);
         hips->SetUseGravity(false);
@@ -30,9 +30,6 @@ protected:
         o.SetLayer(layer);
         o.AddBehaviour<BoxCollider>()->SetSize(size);
         return o;
-    }
-    void Frames(int n, float dt) {
-        for (int i = 0; i < n; ++i) scene.RunFrame(dt);
     }
     /// The fall force added in the last frame, read from the velocity it
     /// gives the hips over the next frame's first physics step.
@@ -110,7 +107,7 @@ TEST_F(CharactersGravityTest, GroundIsTestedOneUnitDeeperAndWithinReach) {
         SceneObject& ground = GroundBelow(c.drop, c.z, c.size, c.layer);
         Frames(2, 0.1f);
         EXPECT_EQ(gravity->isGrounded, c.grounded);
-        scene.Destroy(&ground);
+        GetScene().Destroy(&ground);
         Frames(2, 0.1f);
         EXPECT_FALSE(gravity->isGrounded);
     }

@@ -317,13 +317,13 @@ TEST_F(PlayerShootingTest, AShotFlashesKicksTheCameraPulsesAndStopsTheCamera) {
     EXPECT_TRUE(flashes1[0]->GetBehaviour<ParticleSystem>()->IsPlaying());
     EXPECT_TRUE(Near(flashes2[0]->GetTransform().Position(), ps2->GetTransform().Position()));
     EXPECT_EQ(ctx->EventsOf("haptic"), (std::vector<std::string>{R"({"kind":"light"})"}));
-    EXPECT_EQ(camera->startOffset, PlayerShooting::kKickOffset);
+    EXPECT_EQ(camera->startOffset, Vec3(0.f, 2.f, -27.f));   // pulled back 4 units
     EXPECT_FLOAT_EQ(camera->followSpeed, 0.05f);
     EXPECT_TRUE(camera->blockFollowing);
     ctx->Seconds(0.15f);
     EXPECT_FALSE(camera->blockFollowing);
     ctx->Seconds(0.15f);
-    EXPECT_EQ(camera->startOffset, PlayerShooting::kFlightOffset);
+    EXPECT_EQ(camera->startOffset, Vec3(0.f, 2.f, -23.f));
     EXPECT_FLOAT_EQ(camera->followSpeed, 0.1f);
 }
 

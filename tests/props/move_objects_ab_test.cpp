@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "props/i_effect.h"
+#include "scene_test_context.h"
 
 #include <gtest/gtest.h>
 
@@ -20,39 +21,26 @@ public:
 };
 
 // Objects on the x axis pulled to a target at the origin, one frame at a time.
-struct MoverScene {
-    MoverScene()
-        : errors_([this](LogLevel level, std::string_view text) {
-              if (level == LogLevel::Error) errors.emplace_back(text);
-          }) {
-        target = &Object("Target", 0.f);
-    }
+struct MoverScene : test::SceneTestContext {
+    MoverScene() : SceneTestContext(1.f / 60.f) { target = &Object("Target", 0.f); }
 
     SceneObject& Object(const char* name, float x) {
-        SceneObject& o = scene.CreateObject(name);
+        SceneObject& o = GetScene().CreateObject(name);
         o.GetTransform().SetPosition({x, 0.f, 0.f});
         return o;
     }
     /// An object carrying an effect, at `x`.
     MoverTestEffect& Prop(float x) { return *Object("Prop", x).AddBehaviour<MoverTestEffect>(); }
     MoveObjectsAB& Mover(std::vector<Ref<SceneObject>> objects, float lerpSpeed) {
-        auto* m = scene.CreateObject("Mover").AddBehaviour<MoveObjectsAB>();
+        auto* m = GetScene().CreateObject("Mover").AddBehaviour<MoveObjectsAB>();
         m->objs = std::move(objects);
         m->trgt = target;
         m->lerpSpeed = lerpSpeed;
         return *m;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene.RunFrame(1.f / 60.f);
-    }
     static float X(const Behaviour& b) { return b.GetTransform().Position().x; }
 
-    Scene scene;
     SceneObject* target = nullptr;
-    std::vector<std::string> errors;
-
-private:
-    ScopedLogSink errors_;
 };
 
 TEST(MoveObjectsAB, OneObjectMovesPerFrameInTurn) {
@@ -158,15 +146,15 @@ TEST(MoveObjectsAB, DestroyedObjectsAreSkippedWithoutAFrame) {
     MoverTestEffect& b = s.Prop(20.f);
     MoverTestEffect& c = s.Prop(30.f);
     s.Mover({&a.Owner(), &b.Owner(), &c.Owner()}, 0.1f);
-    s.scene.Destroy(&b.Owner());
+    s.GetScene().Destroy(&b.Owner());
     s.Frames(3);
     EXPECT_NEAR(MoverScene::X(a), 8.1f, 1e-4f);
     EXPECT_NEAR(MoverScene::X(c), 27.f, 1e-4f);
     // With nothing live left the run stops instead of spinning in one frame.
-    s.scene.Destroy(&a.Owner());
-    s.scene.Destroy(&c.Owner());
+    s.GetScene().Destroy(&a.Owner());
+    s.GetScene().Destroy(&c.Owner());
     s.Frames(3);
-    EXPECT_TRUE(s.errors.empty());
+    EXPECT_TRUE(s.Errors().lines.empty());
 }
 
 TEST(MoveObjectsAB, EachRunCountsItsOwnArrivals) {
@@ -184,7 +172,7 @@ TEST(MoveObjectsAB, TheRunDiesWithTheMover) {
     MoverTestEffect& prop = s.Prop(10.f);
     MoveObjectsAB& mover = s.Mover({&prop.Owner()}, 0.1f);
     s.Frames(1);
-    s.scene.Destroy(&mover.Owner());
+    s.GetScene().Destroy(&mover.Owner());
     s.Frames(5);
     // The mover goes at the end of the frame it is destroyed in, after that frame's step.
     EXPECT_NEAR(MoverScene::X(prop), 8.1f, 1e-4f);
@@ -196,15 +184,15 @@ TEST(MoveObjectsAB, SetUpErrorsAreLoggedOnceAndDoNoHarm) {
         SceneObject& bare = s.Object("Bare", 0.2f);
         s.Mover({&bare}, 0.5f);
         s.Frames(5);
-        EXPECT_EQ(s.errors, (std::vector<std::string>{"Mover: Bare arrived but has no effect to start"}));
+        EXPECT_EQ(s.Errors().lines, (std::vector<std::string>{"Mover: Bare arrived but has no effect to start"}));
     }
     {
         MoverScene s;
         MoverTestEffect& prop = s.Prop(10.f);
-        s.scene.Destroy(s.target);
+        s.GetScene().Destroy(s.target);
         s.Mover({&prop.Owner()}, 0.5f);
         s.Frames(5);
-        EXPECT_EQ(s.errors.size(), 1u);
+        EXPECT_EQ(s.Errors().lines.size(), 1u);
         EXPECT_FLOAT_EQ(MoverScene::X(prop), 10.f);
     }
 }

@@ -32,6 +32,7 @@ TEST(CheckLayering, TheTreeHoldsItsLayersAndTheGraphIsPrinted) {
 }
 
 struct BadInclude {
+    const char* name;
     const char* file;
     const char* include;
     const char* fault;   ///< what the report must say
@@ -52,12 +53,13 @@ TEST_P(CheckLayeringFault, FailsNamingTheInclude) {
 INSTANTIATE_TEST_SUITE_P(
     Includes, CheckLayeringFault,
     ::testing::Values(
-        BadInclude{"src/engine/render/camera.cpp", "#include \"flow/game_manager.h\"",
+        BadInclude{"engine_includes_game", "src/engine/render/camera.cpp", "#include \"flow/game_manager.h\"",
                    "the engine includes game code \"flow/game_manager.h\" (engine/render -> flow)"},
-        BadInclude{"src/engine/core/scene.cpp", "#include \"engine/render/camera.h\"",
+        BadInclude{"core_includes_render", "src/engine/core/scene.cpp", "#include \"engine/render/camera.h\"",
                    "\"engine/render/camera.h\" (engine/core -> engine/render)"},
-        BadInclude{"src/engine/physics/mesh_collider.cpp", "#include \"engine/app/app.h\"",
-                   "\"engine/app/app.h\" (engine/physics -> engine/app)"}));
+        BadInclude{"physics_includes_app", "src/engine/physics/mesh_collider.cpp", "#include \"engine/app/app.h\"",
+                   "\"engine/app/app.h\" (engine/physics -> engine/app)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kb

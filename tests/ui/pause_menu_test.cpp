@@ -97,7 +97,7 @@ TEST(PauseMenuTest, TheStartScreensSoundSwitchSilencesTheGame) {
     const GameRun run = Play(ScriptOf("100 tap SoundButton\n120 tap StartButton\n"), 230);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"SoundEnabled","value":0})"}));
-    EXPECT_EQ(run.FramesOf("sound"), std::vector<int>{}) << "switched off before its own click sound";
+    EXPECT_EQ(run.Of("sound"), (Strings{R"({"name":"ui_press"})"})) << "the switch's own click, then silence";
 }
 
 } // namespace

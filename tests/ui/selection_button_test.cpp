@@ -104,8 +104,17 @@ TEST_F(SelectionRowTest, APressAndReleaseSelectsOneAndDeselectsTheOthers) {
     EXPECT_EQ(Selected(), "00001000");
     EXPECT_NEAR(Scale(2), 1.f, 1e-4f);
     EXPECT_NEAR(Scale(4), 1.15f, 1e-4f);
-    // Every press of a selectable button ticks, whatever the haptics setting.
-    EXPECT_EQ(f.ctx.EventsOf("haptic").size(), 2u);
+    // Every press of a selectable button ticks.
+    EXPECT_EQ(f.ctx.EventsOf("haptic"), (std::vector<std::string>{R"({"kind":"light"})", R"({"kind":"light"})"}));
+}
+
+TEST_F(SelectionRowTest, HapticsSwitchedOffSilenceTheTicks) {
+    f.Set({{"HapticEnabled", 0}});
+    Build(4);
+    f.ctx.ClearTrace();
+    Tap(Centre(1));
+    EXPECT_EQ(Selected(), "0100");
+    EXPECT_TRUE(f.ctx.EventsOf("haptic").empty());
 }
 
 TEST_F(SelectionRowTest, ASidewaysDragScrollsTheRowAndSelectsNothing) {

@@ -1,8 +1,9 @@
 #include "engine/app/app.h"
 
+#include "engine/app/offscreen_gl_context.h"
+#include "engine/app/stop_signal.h"
 #include "engine/app/window.h"
 #include "engine/core/log.h"
-#include "engine/app/offscreen_gl_context.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 
@@ -61,6 +62,7 @@ bool App::Prepare() {
         });
     }
     if (!options_.recordPath.empty() && !recorder_.Open(options_.recordPath)) return false;
+    haptics_.Start(options_.headless);
     const int w = options_.screenWidth, h = options_.screenHeight;
     // A headless run draws only when it has a picture to save, and then
     // through a context that needs no display.
@@ -124,7 +126,11 @@ bool App::Step(float dt, const std::vector<PointerEvent>& live) {
     return keepGoing;
 }
 
-bool App::ScreenshotEndsRun() const { return screenshotFailed_ || (screenshotTaken_ && !options_.frames); }
+bool App::RunEnds() const {
+    return ExitCode() != 0 || StopSignal::Caught() != 0 || (screenshotTaken_ && !options_.frames);
+}
+
+int App::ExitCode() const { return screenshotFailed_ || trace_.Failed() || (script_ && script_->Failed()) ? 1 : 0; }
 
 int App::Run() {
     const int code = window_ ? RunWindow() : RunHeadless();
@@ -135,8 +141,8 @@ int App::Run() {
 int App::RunHeadless() {
     const float dt = options_.dt.value_or(1.f / 60.f);
     for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n)
-        if (!Step(dt) || ScreenshotEndsRun()) break;
-    return screenshotFailed_ ? 1 : 0;
+        if (!Step(dt) || RunEnds()) break;
+    return ExitCode();
 }
 
 int App::RunWindow() {
@@ -155,12 +161,12 @@ int App::RunWindow() {
         if (int fps = scene_->GetTime().targetFrameRate; fps > 0 && fps != window_->TargetFrameRate())
             window_->SetTargetFrameRate(fps);
         window_->SetPointerLocked(pointer_.Locked());
-        if (!Step(dt, events) || ScreenshotEndsRun()) break;
+        if (!Step(dt, events) || RunEnds()) break;
         auto vp = window_->Viewport();
         static_cast<GlRenderer&>(*renderer_).Present(window_->DrawableWidth(), window_->DrawableHeight(), vp.x, vp.y, vp.z, vp.w);
         window_->SwapBuffers();
     }
-    return screenshotFailed_ ? 1 : 0;
+    return ExitCode();
 }
 
 } // namespace kb

@@ -101,7 +101,11 @@ private:
     int RunWindow();
     int RunHeadless();
     /// A failed screenshot ends the run, and so does a taken one unless a frame count was given.
-    bool ScreenshotEndsRun() const;
+    /// After a frame: the run is over (a screenshot taken or failed, a trace
+    /// or input script that failed, a stop signal).
+    bool RunEnds() const;
+    /// 1 when the run ended by an error, else 0.
+    int ExitCode() const;
 
     AppOptions options_;
     SceneRegistry registry_;

@@ -4,6 +4,10 @@
 
 namespace kb {
 
+FramePacer::TimeSource FramePacer::TimeSource::Real() {
+    return {[] { return Clock::now(); }, [](Clock::duration wait) { std::this_thread::sleep_for(wait); }};
+}
+
 void FramePacer::SetTargetFrameRate(int fps) {
     fps_ = fps > 0 ? fps : 0;
     period_ = fps_ > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps_)) : Clock::duration{0};
@@ -23,8 +27,8 @@ FramePacer::Clock::duration FramePacer::NextWait(Clock::time_point now) {
 }
 
 void FramePacer::Wait() {
-    Clock::duration wait = NextWait(Clock::now());
-    if (wait > Clock::duration{0}) std::this_thread::sleep_for(wait);
+    Clock::duration wait = NextWait(time_.now());
+    if (wait > Clock::duration{0}) time_.sleep(wait);
 }
 
 } // namespace kb

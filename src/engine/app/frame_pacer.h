@@ -4,12 +4,23 @@
 // rate does not drift with sleep jitter; a loop that falls more than one
 // frame behind starts a fresh schedule instead of rushing to catch up.
 #include <chrono>
+#include <functional>
 
 namespace kb {
 
 class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
+    /// Where the pacer reads the time and how it sleeps: the real clock,
+    /// unless a test hands in its own.
+    struct TimeSource {
+        std::function<Clock::time_point()> now;
+        std::function<void(Clock::duration)> sleep;
+        static TimeSource Real();
+    };
+
+    explicit FramePacer(TimeSource time = TimeSource::Real()) : time_(std::move(time)) {}
+    void SetTimeSource(TimeSource time) { time_ = std::move(time); }
 
     /// Frames per second; 0 or less means no limit.
     void SetTargetFrameRate(int fps);
@@ -22,6 +33,7 @@ public:
     void Wait();
 
 private:
+    TimeSource time_;
     int fps_ = 0;
     Clock::duration period_{0};
     Clock::time_point next_{};

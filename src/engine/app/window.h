@@ -61,6 +61,8 @@ public:
     bool PointerLocked() const { return pointerLocked_; }
 
     void SetTargetFrameRate(int fps) { pacer_.SetTargetFrameRate(fps); }
+    /// The clock the swaps are paced by (the real one unless a test sets its own).
+    void SetPacerTime(FramePacer::TimeSource time) { pacer_.SetTimeSource(std::move(time)); }
     int TargetFrameRate() const { return pacer_.TargetFrameRate(); }
 
     /// The game screen in pixels (fixed, whatever the window's size).

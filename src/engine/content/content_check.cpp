@@ -41,13 +41,14 @@ int CheckContent(const std::filesystem::path& dir, std::ostream& out) {
     return 1;
 }
 
-int DumpScene(const std::filesystem::path& contentDir, std::string_view scene, std::ostream& out) {
+int DumpScene(const std::filesystem::path& contentDir, std::string_view scene, std::ostream& out,
+              std::ostream& errors) {
     Content content;
     Diagnostics faults;
     content.Load(contentDir, faults);
     const auto& names = content.SceneNames();
     if (std::find(names.begin(), names.end(), scene) == names.end()) {
-        out << fmt::format("no scene named \"{}\" in {}\n", scene, (contentDir / "scenes").string());
+        errors << fmt::format("no scene named \"{}\" in {}\n", scene, (contentDir / "scenes").string());
         return 1;
     }
     Diagnostics sceneFaults;
@@ -55,7 +56,7 @@ int DumpScene(const std::filesystem::path& contentDir, std::string_view scene, s
     if (!stored) {
         // The scene's own faults, plus those of the templates it may use.
         faults.Append(sceneFaults);
-        Print(faults, out);
+        Print(faults, errors);
         return 1;
     }
     ContentWriter writer(&content.Settings());

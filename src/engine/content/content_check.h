@@ -12,8 +12,10 @@ namespace kb {
 int CheckContent(const std::filesystem::path& dir, std::ostream& out);
 
 /// Prints a scene as loaded (nested templates expanded, references
-/// resolved) as a scene file with every field, defaults included. Returns
-/// 0, or 1 with the faults printed when the scene does not load.
-int DumpScene(const std::filesystem::path& contentDir, std::string_view scene, std::ostream& out);
+/// resolved) as a scene file with every field, defaults included, to `out`.
+/// Returns 0, or 1 with the faults printed to `errors` when the scene is
+/// unknown or does not load.
+int DumpScene(const std::filesystem::path& contentDir, std::string_view scene, std::ostream& out,
+              std::ostream& errors);
 
 } // namespace kb

@@ -11,6 +11,7 @@ Trace::~Trace() { Close(); }
 
 bool Trace::Open(const std::string& path) {
     Close();
+    path_ = path == "-" ? "stdout" : path;
     if (path == "-") {
         file_ = stdout;
         return true;
@@ -37,6 +38,7 @@ void Trace::Close() {
     file_ = nullptr;
     ownsFile_ = false;
     memory_ = false;
+    failed_ = false;
 }
 
 void Trace::Event(std::string_view type, nlohmann::json fields) {
@@ -53,8 +55,10 @@ void Trace::Event(std::string_view type, nlohmann::json fields) {
     // Text from outside (names, log lines) may not be UTF-8; never throw for it.
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.push_back('\n');
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fflush(file_);
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
+        failed_ = true; // first: the log line below comes back here through the trace's log sink
+        Log::Error("{}: cannot write the trace: {}", path_, std::strerror(errno));
+    }
 }
 
 } // namespace kb

@@ -25,7 +25,10 @@ public:
     /// Keeps events in memory (tests read them back with Events()).
     void OpenMemory();
     void Close();
-    bool Enabled() const { return file_ != nullptr || memory_; }
+    bool Enabled() const { return (file_ != nullptr && !failed_) || memory_; }
+    /// A write to the file failed (a full disk, a closed pipe): the error is
+    /// logged once, nothing more is written, and the run ends with an error.
+    bool Failed() const { return failed_; }
 
     /// Called by the frame loop at the start of every frame.
     void SetFrame(int64_t frame, double time) { frame_ = frame; time_ = time; }
@@ -39,6 +42,8 @@ public:
 private:
     std::FILE* file_ = nullptr;
     bool ownsFile_ = false;
+    bool failed_ = false;
+    std::string path_;
     bool memory_ = false;
     int64_t frame_ = 0;
     double time_ = 0.0;

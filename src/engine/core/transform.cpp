@@ -97,9 +97,59 @@ void Transform::SetRotation(Quat q) {
     localRotation_ = Normalized(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
 
+namespace {
+
+// The parents from the nearest up, for the walks that need them from the
+// root down; deeper hierarchies than this take the recursive path.
+constexpr int kMaxWalk = 32;
+
+int Parents(const Transform& t, const Transform* (&chain)[kMaxWalk]) {
+    int n = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) {
+        if (n == kMaxWalk) return -1;
+        chain[n++] = p;
+    }
+    return n;
+}
+
+} // namespace
+
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
-    SetPosition(p);
-    SetRotation(q);
+    const Transform* chain[kMaxWalk];
+    const int n = Parents(*this, chain);
+    if (n <= 0) {
+        SetPosition(p);
+        SetRotation(q);
+        return;
+    }
+    // The parent's InverseTransformPoint and Rotation, root first, with
+    // their arithmetic, in one pass.
+    Quat parentRotation = chain[n - 1]->localRotation_;
+    for (int i = n - 1; i >= 0; --i) {
+        const Transform& t = *chain[i];
+        if (i < n - 1) parentRotation = parentRotation * t.localRotation_;
+        const Vec3 local = glm::inverse(t.localRotation_) * (p - t.localPosition_);
+        p = Vec3(t.localScale_.x != 0 ? local.x / t.localScale_.x : 0.f, t.localScale_.y != 0 ? local.y / t.localScale_.y : 0.f,
+                 t.localScale_.z != 0 ? local.z / t.localScale_.z : 0.f);
+    }
+    localPosition_ = p;
+    ++positionVersion_;
+    localRotation_ = Normalized(glm::inverse(parentRotation) * q);
+}
+
+void Transform::GetPositionAndRotation(Vec3& p, Quat& q) const {
+    const Transform* chain[kMaxWalk];
+    const int n = Parents(*this, chain);
+    if (n < 0) {
+        p = Position();
+        q = Rotation();
+        return;
+    }
+    p = localPosition_;
+    for (int i = 0; i < n; ++i) p = chain[i]->localPosition_ + chain[i]->localRotation_ * (chain[i]->localScale_ * p);
+    q = n ? chain[n - 1]->localRotation_ : localRotation_;
+    for (int i = n - 2; i >= 0; --i) q = q * chain[i]->localRotation_;
+    if (n) q = q * localRotation_;
 }
 
 void Transform::LookAt(Vec3 target, Vec3 up) {

@@ -55,6 +55,8 @@ public:
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
     void SetPositionAndRotation(Vec3 p, Quat q);
+    /// Position() and Rotation() in one walk up the parents (the same values).
+    void GetPositionAndRotation(Vec3& p, Quat& q) const;
     Vec3 EulerAngles() const { return kb::EulerAngles(Rotation()); }
     void SetEulerAngles(Vec3 e) { SetRotation(Euler(e)); }
 

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace kb {
 namespace {
@@ -19,6 +18,20 @@ std::vector<std::string_view> Words(std::string_view line) {
         size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
         if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+// A word of a bad line as it goes into an error message: control bytes and
+// bytes outside printable ASCII as \xNN, so a message never carries raw
+// terminal codes.
+std::string Shown(std::string_view word) {
+    std::string out;
+    for (unsigned char c : word) {
+        if (c >= 0x20 && c < 0x7f)
+            out.push_back(static_cast<char>(c));
+        else
+            out += fmt::format("\\x{:02x}", c);
     }
     return out;
 }
@@ -50,7 +63,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
         ScriptEvent e;
         e.line = lineNo;
-        if (!ParseNumber(w[0], e.frame) || e.frame < 0) return fail(fmt::format("bad frame number \"{}\"", w[0]));
+        if (!ParseNumber(w[0], e.frame) || e.frame < 0) return fail(fmt::format("bad frame number \"{}\"", Shown(w[0])));
         if (w.size() < 2) return fail("missing event after the frame number");
         std::string_view kind = w[1];
         size_t expected;
@@ -60,7 +73,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             if (w.size() == expected) {
                 if (!ParseNumber(w[2], e.position.x) || !ParseNumber(w[3], e.position.y) || !std::isfinite(e.position.x) ||
                     !std::isfinite(e.position.y))
-                    return fail(fmt::format("bad position \"{} {}\"", w[2], w[3]));
+                    return fail(fmt::format("bad position \"{} {}\"", Shown(w[2]), Shown(w[3])));
             }
         } else if (kind == "up") {
             e.kind = ScriptEvent::Kind::Up;
@@ -81,10 +94,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             e.kind = ScriptEvent::Kind::Quit;
             expected = 2;
         } else {
-            return fail(fmt::format("unknown event \"{}\" (expected down, move, up, tap, key or quit)", kind));
+            return fail(fmt::format("unknown event \"{}\" (expected down, move, up, tap, key or quit)", Shown(kind)));
         }
         if (w.size() != expected)
-            return fail(fmt::format("\"{}\" takes {} argument{}", kind, expected - 2, expected - 2 == 1 ? "" : "s"));
+            return fail(fmt::format("\"{}\" takes {} argument{}", Shown(kind), expected - 2, expected - 2 == 1 ? "" : "s"));
         script.events_.push_back(std::move(e));
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
@@ -98,9 +111,15 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
         if (error) *error = fmt::format("{}: cannot read the input script", path);
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
+    // Read at most one byte past the limit: a device like /dev/zero never ends.
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) {
+        if (error) *error = fmt::format("{}: the input script is larger than {} MiB", path, kMaxBytes >> 20);
+        return std::nullopt;
+    }
+    return Parse(text, path, error);
 }
 
 } // namespace kb

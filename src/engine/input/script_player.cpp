@@ -23,6 +23,8 @@ bool ScriptPlayer::Play(int64_t frame, Pointer& pointer, Keyboard& keyboard) {
                 releaseAt_ = frame + 1;
             } else {
                 Log::Error("input script line {}: no UI element named \"{}\" to tap", e.line, e.target);
+                failed_ = true;
+                keepGoing = false;
             }
             break;
         case ScriptEvent::Kind::Key: keyboard.Press(e.key); break;

@@ -17,14 +17,18 @@ public:
 
     ScriptPlayer(InputScript script, TargetFinder finder) : script_(std::move(script)), finder_(std::move(finder)) {}
 
-    /// Applies this frame's events. Returns false once a quit event has run.
+    /// Applies this frame's events. Returns false once a quit event has run,
+    /// or a tap found no element (Failed).
     bool Play(int64_t frame, Pointer& pointer, Keyboard& keyboard);
+    /// A line could not be played: the run ends with an error.
+    bool Failed() const { return failed_; }
 
 private:
     InputScript script_;
     TargetFinder finder_;
     size_t next_ = 0;
     std::optional<int64_t> releaseAt_;
+    bool failed_ = false;
 };
 
 } // namespace kb

@@ -169,16 +169,12 @@ void Body::WakeUp() {
     if (PhysicsBody* b = Simulated()) b->WakeUp();
 }
 
-void Body::RememberPose() {
-    const Transform& t = GetTransform();
-    syncedPosition_ = t.Position();
-    syncedRotation_ = t.Rotation();
-}
+void Body::RememberPose() { GetTransform().GetPositionAndRotation(syncedPosition_, syncedRotation_); }
 
 void Body::PushPose(PhysicsWorld& world) {
-    const Transform& t = GetTransform();
-    const Vec3 position = t.Position();
-    const Quat rotation = t.Rotation();
+    Vec3 position;
+    Quat rotation;
+    GetTransform().GetPositionAndRotation(position, rotation);
     const bool moved = position != syncedPosition_ || rotation != syncedRotation_;
     if (!moved && !movePosition_ && !moveRotation_) return;
     syncedPosition_ = position;
@@ -198,8 +194,12 @@ void Body::PullPose(PhysicsWorld& world) {
         if (!movePosition_ && !moveRotation_) return;
         t.SetPositionAndRotation(movePosition_.value_or(syncedPosition_), moveRotation_.value_or(syncedRotation_));
     } else {
-        const PhysicsBody* b = world.Body(id_);
-        if (b) t.SetPositionAndRotation(b->Position(), b->Rotation());
+        Vec3 position;
+        Quat rotation;
+        if (const PhysicsBody* b = world.Body(id_)) {
+            b->GetPose(position, rotation);
+            t.SetPositionAndRotation(position, rotation);
+        }
     }
     movePosition_.reset();
     moveRotation_.reset();

@@ -192,6 +192,12 @@ BodyId PhysicsBody::Id() const { return Self().id; }
 Vec3 PhysicsBody::Position() const { return ToVec3(Self().OriginTransform().getOrigin()); }
 Quat PhysicsBody::Rotation() const { return Normalized(ToQuat(Self().OriginTransform().getRotation())); }
 
+void PhysicsBody::GetPose(Vec3& position, Quat& rotation) const {
+    const btTransform origin = Self().OriginTransform();
+    position = ToVec3(origin.getOrigin());
+    rotation = Normalized(ToQuat(origin.getRotation()));
+}
+
 void PhysicsBody::SetPosition(Vec3 position) {
     if (!IsFinite(position)) {
         Log::Error("physics: SetPosition: position is not finite");

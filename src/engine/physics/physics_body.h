@@ -19,6 +19,8 @@ public:
     /// World pose of the body's origin.
     Vec3 Position() const;
     Quat Rotation() const;
+    /// Both at once.
+    void GetPose(Vec3& position, Quat& rotation) const;
     /// Teleports the body (no velocity from the move).
     void SetPosition(Vec3 position);
     void SetRotation(Quat rotation);

@@ -101,13 +101,17 @@ void PhysicsSystem::SetSolverIterations(int iterations) { world_.SetSolverIterat
 // --- the step -----------------------------------------------------------------------
 
 void PhysicsSystem::FixedStep(Scene& scene, float dt) {
+    using Clock = std::chrono::steady_clock;
     ConnectJoints();
+    const auto pushed = Clock::now();
     PushPoses();
-    const auto begin = std::chrono::steady_clock::now();
+    const auto begin = Clock::now();
     world_.Step(dt);
-    stepStats_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    ++stepStats_.steps;
+    const auto end = Clock::now();
     PullPoses();
+    stepStats_.poseSeconds += std::chrono::duration<double>(begin - pushed + (Clock::now() - end)).count();
+    stepStats_.seconds += std::chrono::duration<double>(end - begin).count();
+    ++stepStats_.steps;
     SendEvents(scene);
 }
 

@@ -95,10 +95,12 @@ public:
     /// Components in the world, for tests and tools.
     size_t BodyCount() const { return bodies_.size(); }
     /// The world's own simulation steps so far and the wall time they took
-    /// (the step alone: pose syncing and events not counted), for profiling.
+    /// (the step alone: pose syncing and events not counted), and the time
+    /// the pose copies took, for profiling.
     struct StepStats {
         long long steps = 0;
         double seconds = 0.0;
+        double poseSeconds = 0.0;  ///< copying poses between the scene and the world, both ways
     };
     const StepStats& Stats() const { return stepStats_; }
     size_t ColliderCount() const { return colliders_.size(); }

@@ -38,12 +38,20 @@ void Haptics::Play(HapticKind kind) {
     SDL_GameControllerRumble(controller_, rumble.lowFrequency, rumble.highFrequency, rumble.durationMs);
 }
 
+void Haptics::Start(bool leaveSignals) {
+    if (triedSdl_) return;
+    if (leaveSignals) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    StartSdl();
+}
+
+void Haptics::StartSdl() {
+    triedSdl_ = true;
+    sdlReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!sdlReady_) Log::Info("haptics: no game-controller support ({}); pulses are only traced", SDL_GetError());
+}
+
 bool Haptics::FindController() {
-    if (!triedSdl_) {
-        triedSdl_ = true;
-        sdlReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-        if (!sdlReady_) Log::Info("haptics: no game-controller support ({}); pulses are only traced", SDL_GetError());
-    }
+    if (!triedSdl_) StartSdl();
     if (!sdlReady_) return false;
     // Also notices controllers plugged in or out since the last pulse.
     SDL_GameControllerUpdate();

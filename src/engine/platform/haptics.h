@@ -1,9 +1,11 @@
 #pragma once
 // Haptic pulses. On the desktop a pulse is a rumble of the attached game
-// controller: SDL's game-controller subsystem, started on the first pulse
-// (and only then, so a run without controllers never touches it). Without the
-// subsystem or without a controller the pulse is only traced. Whether haptics
-// are switched on is the caller's check.
+// controller through SDL's game-controller subsystem, which the app starts as
+// it prepares (starting it costs a few milliseconds and a thousand heap
+// calls: paid at start-up, not on the first pulse, which comes as a level
+// begins), or the first pulse starts it. Without the subsystem or without a
+// controller the pulse is only traced. Whether haptics are switched on is the
+// caller's check.
 #include "engine/core/trace.h"
 
 #include <cstdint>
@@ -33,11 +35,16 @@ public:
     Haptics(const Haptics&) = delete;
     Haptics& operator=(const Haptics&) = delete;
 
+    /// Starts the controller subsystem now. `leaveSignals`: SDL takes over
+    /// no signal (a run without a window never reads the quit SDL would make
+    /// of SIGINT or SIGTERM, so they keep their own meaning).
+    void Start(bool leaveSignals);
     /// One pulse: traced as haptic{kind}, and a rumble if a controller is there.
     void Play(HapticKind kind);
 
 private:
     bool FindController();
+    void StartSdl();
 
     Trace& trace_;
     bool triedSdl_ = false;

@@ -1,36 +1,20 @@
 #pragma once
-// A scene with an animation system, frame stepping and a record of the
-// error lines logged, for the animation tests.
+// A scene with an animation system and frames of 0.1 s, for the animation
+// tests.
 #include "engine/anim/animation_system.h"
-#include "engine/core/log.h"
-#include "engine/core/scene.h"
+#include "scene_test_context.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 namespace kb {
 
-class AnimTestScene : public ::testing::Test {
+class AnimTestScene : public ::testing::Test, public test::SceneTestContext {
 protected:
-    AnimTestScene() { scene.AddSystem(&system); }
+    AnimTestScene() : SceneTestContext(0.1f), system(AddSystem<AnimationSystem>()) {}
 
-    void Frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) scene.RunFrame(dt);
-    }
-    size_t ErrorsContaining(std::string_view text) const {
-        size_t n = 0;
-        for (const std::string& e : errors) n += e.find(text) != std::string::npos;
-        return n;
-    }
+    size_t ErrorsContaining(std::string_view text) const { return Errors().Count(text); }
 
-    AnimationSystem system; // outlives the scene
-    Scene scene;
-    std::vector<std::string> errors;
-    ScopedLogSink sink{[this](LogLevel level, std::string_view text) {
-        if (level == LogLevel::Error) errors.emplace_back(text);
-    }};
+    AnimationSystem& system;
 };
 
 } // namespace kb

@@ -122,9 +122,9 @@ std::shared_ptr<AnimatorController> EnemyController() {
 class AnimatorTest : public AnimTestScene {
 protected:
     AnimatorTest() {
-        root = &scene.CreateObject("Enemy");
-        body = &scene.CreateObject("Body", root);
-        arm = &scene.CreateObject("Arm", body);
+        root = &GetScene().CreateObject("Enemy");
+        body = &GetScene().CreateObject("Body", root);
+        arm = &GetScene().CreateObject("Arm", body);
         events = root->AddBehaviour<AnimEvents>();
         animator = root->AddBehaviour<Animator>();
         animator->controller = EnemyController();
@@ -261,7 +261,7 @@ TEST_F(AnimatorTest, FollowsScaledTimeAndStateSpeed) {
         auto controller = EnemyController();
         controller->states[0].speed = c.speed;
         animator->controller = controller;
-        scene.GetTime().timeScale = c.timeScale;
+        GetScene().GetTime().timeScale = c.timeScale;
         Frames(5); // the first pass starts the state
         EXPECT_NEAR(animator->NormalizedTime(), c.normalizedAfterFiveFrames, 1e-5f);
     }
@@ -361,7 +361,7 @@ TEST_F(AnimatorTest, RebindFindsObjectsMadeAfterTheClipWasBound) {
     c->states = {{"Pose", Clip("pose", 1.f, true, {Curve("Body/Hat", ClipProperty::PositionY, AnimationCurve::Constant(0, 1, 5))})}};
     animator->controller = c;
     Frames(1);
-    SceneObject& hat = scene.CreateObject("Hat", body);
+    SceneObject& hat = GetScene().CreateObject("Hat", body);
     Frames(1);
     EXPECT_EQ(hat.GetTransform().LocalPosition().y, 0.f);
     animator->Rebind();
@@ -398,7 +398,7 @@ TEST_F(AnimatorTest, RegisteredPropertiesAnimateTheirComponents) {
 
 TEST_F(AnimatorTest, CopiesKeepTheControllerAndTheirOwnArmChain) {
     animator->rightHand = arm;
-    SceneObject& copy = scene.Instantiate(*root);
+    SceneObject& copy = GetScene().Instantiate(*root);
     auto* copied = copy.GetBehaviour<Animator>();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->controller, animator->controller);
@@ -424,14 +424,14 @@ TEST(AnimatorWithoutSystemTest, LogsThatNothingWillAnimate) {
 class AnimatorIKTest : public AnimatorTest {
 protected:
     AnimatorIKTest() {
-        SceneObject& shoulder = scene.CreateObject("Shoulder", root);
+        SceneObject& shoulder = GetScene().CreateObject("Shoulder", root);
         shoulder.GetTransform().SetLocalPosition(Vec3(0.2f, 1.4f, 0.f));
-        SceneObject& elbow = scene.CreateObject("Elbow", &shoulder);
+        SceneObject& elbow = GetScene().CreateObject("Elbow", &shoulder);
         elbow.GetTransform().SetLocalPosition(Vec3(0.3f, 0.f, 0.f));
         elbow.GetTransform().SetLocalRotation(Euler(0.f, 0.f, 20.f));
-        hand = &scene.CreateObject("Wrist", &elbow);
+        hand = &GetScene().CreateObject("Wrist", &elbow);
         hand->GetTransform().SetLocalPosition(Vec3(0.25f, 0.f, 0.f));
-        target = &scene.CreateObject("Target");
+        target = &GetScene().CreateObject("Target");
         target->GetTransform().SetPositionAndRotation(Vec3(0.5f, 1.7f, 0.2f), Euler(0.f, 0.f, 90.f));
         animator->rightUpperArm = &shoulder;
         animator->rightLowerArm = &elbow;

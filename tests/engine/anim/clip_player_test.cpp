@@ -10,7 +10,7 @@ namespace {
 class ClipPlayerTest : public AnimTestScene {
 protected:
     ClipPlayerTest() {
-        object = &scene.CreateObject("Badge");
+        object = &GetScene().CreateObject("Badge");
         player = object->AddBehaviour<ClipPlayer>();
     }
     // Scale x from 1 to 3 over 1 s.

@@ -9,13 +9,13 @@ namespace {
 
 class ScaleTweenTest : public AnimTestScene {
 protected:
-    ScaleTweenTest() : button(&scene.CreateObject("Button")) {}
+    ScaleTweenTest() : button(&GetScene().CreateObject("Button")) {}
     Transform& T() { return button->GetTransform(); }
     SceneObject* button;
 };
 
 TEST_F(ScaleTweenTest, ReachesTheEndScaleAtTheEndTimeInScaledTime) {
-    scene.GetTime().timeScale = 0.5f;
+    GetScene().GetTime().timeScale = 0.5f;
     ASSERT_TRUE(ScaleTween::Start(T(), 1.f, 1.15f, 1.f));
     EXPECT_EQ(T().LocalScale(), Vec3(1.f));
     Frames(10); // 1 s of real time, 0.5 s of game time: half-way
@@ -50,10 +50,10 @@ TEST_F(ScaleTweenTest, EasingShapesTheWayButNotTheEnds) {
 TEST_F(ScaleTweenTest, StopsWhenItsObjectIsDestroyed) {
     ASSERT_TRUE(ScaleTween::Start(T(), 1.f, 2.f, 1.f));
     Frames(2);
-    scene.Destroy(button);
+    GetScene().Destroy(button);
     Frames(1); // destroyed at the end of this frame
     // A new object, likely in the freed handle slot, is not touched.
-    SceneObject& other = scene.CreateObject("Other");
+    SceneObject& other = GetScene().CreateObject("Other");
     Frames(10);
     EXPECT_EQ(other.GetTransform().LocalScale(), Vec3(1.f));
     EXPECT_EQ(system.TweenCount(), 0u);
@@ -88,7 +88,7 @@ TEST_F(ScaleTweenTest, ZeroDurationSetsTheEndAtOnce) {
 TEST_F(ScaleTweenTest, RefusesBadNumbersAndScenesWithoutTheSystem) {
     EXPECT_FALSE(ScaleTween::Start(T(), 1.f, std::numeric_limits<float>::quiet_NaN(), 1.f));
     EXPECT_EQ(ErrorsContaining("not finite"), 1u);
-    scene.RemoveSystem(&system);
+    GetScene().RemoveSystem(&system);
     EXPECT_FALSE(ScaleTween::To(T(), 2.f, 1.f));
     EXPECT_EQ(ErrorsContaining("no AnimationSystem"), 1u);
     EXPECT_EQ(T().LocalScale(), Vec3(1.f));

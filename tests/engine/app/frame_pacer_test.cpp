@@ -1,5 +1,7 @@
 #include "engine/app/frame_pacer.h"
 
+#include "engine/app/manual_clock.h"
+
 #include <gtest/gtest.h>
 
 namespace kb {
@@ -43,13 +45,16 @@ TEST(FramePacer, NoTargetMeansNoWait) {
     }
 }
 
-TEST(FramePacer, WaitHoldsARealLoopToTheRate) {
-    FramePacer pacer;
+TEST(FramePacer, WaitSleepsOutEachFrameOnTheClockItIsGiven) {
+    test::ManualClock clock;
+    FramePacer pacer(clock.Source());
     pacer.SetTargetFrameRate(100);
-    auto start = Clock::now();
-    for (int i = 0; i < 11; ++i) pacer.Wait();   // the first frame goes at once
-    auto elapsed = std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
-    EXPECT_GE(elapsed, 99);
+    for (int i = 0; i < 11; ++i) {
+        pacer.Wait();   // the first frame goes at once
+        clock.Advance(milliseconds(3));   // the frame's work
+    }
+    EXPECT_EQ(clock.Sleeps(), std::vector<milliseconds>(10, milliseconds(7)));
+    EXPECT_EQ(clock.Elapsed(), milliseconds(100 + 3));
 }
 
 } // namespace

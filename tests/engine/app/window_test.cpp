@@ -1,5 +1,8 @@
 #include "engine/app/window.h"
+
+#include "engine/app/manual_clock.h"
 #include "engine/core/log.h"
+#include "gl_required.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -60,7 +63,7 @@ protected:
         ScopedLogSink sink([&](LogLevel, std::string_view text) { reason += std::string(text); });
         window_ = Window::Open(WindowOptions{.title = "kickback-test", .width = 270, .height = 480, .resizable = false,
                                              .vsync = false, .hidden = true, .targetFrameRate = 0});
-        if (!window_) GTEST_SKIP() << "no display: " << reason;
+        if (!window_) KB_NO_GL("no display: " << reason);
         std::vector<PointerEvent> drained;
         window_->PollEvents(drained);
     }
@@ -148,11 +151,11 @@ TEST_F(WindowEvents, KeepsTheGameScreenAndPacesSwaps) {
     EXPECT_EQ(window_->ScreenWidth(), 270);
     EXPECT_EQ(window_->ScreenHeight(), 480);
     EXPECT_EQ(window_->Viewport(), glm::ivec4(0, 0, window_->DrawableWidth(), window_->DrawableHeight()));
+    test::ManualClock clock;
+    window_->SetPacerTime(clock.Source());
     window_->SetTargetFrameRate(50);
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 6; ++i) window_->SwapBuffers();
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(ms, 99);
+    for (int i = 0; i < 6; ++i) window_->SwapBuffers();   // the first goes at once
+    EXPECT_EQ(clock.Sleeps(), std::vector<std::chrono::milliseconds>(5, std::chrono::milliseconds(20)));
 }
 
 TEST_F(WindowEvents, EscIsAKeyFocusLossIsNotedAndF11OrAltEnterToggleFullscreen) {

@@ -81,7 +81,7 @@ TEST_F(AnimationContentTest, ATemplatesControllerSwitchesStateOnItsFlagAndMovesT
     auto stored = env.LoadScene("objects:\n  - template: runner\n  - template: runner\n    name: Second\n");
     ASSERT_TRUE(stored);
     EXPECT_EQ(env.FaultsOf("clips/raise.yaml"), std::vector<std::string>{});
-    std::vector<SceneObject*> roots = stored->Instantiate(scene);
+    std::vector<SceneObject*> roots = stored->Instantiate(GetScene());
     ASSERT_EQ(roots.size(), 2u);
     Animator& animator = *roots[0]->GetBehaviour<Animator>();
     const Transform& arm = *roots[0]->GetTransform().Find("Arm");
@@ -120,13 +120,13 @@ TEST_F(AnimationContentTest, ATemplatesControllerSwitchesStateOnItsFlagAndMovesT
     Frames(1);
     EXPECT_EQ(animator.CurrentStateName(), "Idle");
     EXPECT_FLOAT_EQ(arm.LocalPosition().y, 0.f);
-    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(Errors().lines, std::vector<std::string>{});
 }
 
 TEST_F(AnimationContentTest, AClipPlayerFromASceneFilePlaysItsClip) {
     auto stored = env.LoadScene("objects:\n  - components: [ {ClipPlayer: {clip: raise, speed: 2}}, CurveHolder ]\n    children: [ {name: Arm} ]\n");
     ASSERT_TRUE(stored);
-    SceneObject& root = *stored->Instantiate(scene)[0];
+    SceneObject& root = *stored->Instantiate(GetScene())[0];
     EXPECT_EQ(root.GetBehaviour<ClipPlayer>()->clip, env.animations.FindClip("raise"));
     Frames(3);
     const float y = root.GetTransform().Find("Arm")->LocalPosition().y;

@@ -67,8 +67,9 @@ TEST_F(ContentDirTest, CheckReportsAMissingDirectory) {
 }
 
 TEST_F(ContentDirTest, DumpPrintsTheSceneAsLoaded) {
-    std::ostringstream out;
-    EXPECT_EQ(DumpScene(dir, "menu", out), 0);
+    std::ostringstream out, errors;
+    EXPECT_EQ(DumpScene(dir, "menu", out, errors), 0);
+    EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(out.str(), R"(# scene menu as loaded
 objects:
   - name: Lamp
@@ -84,12 +85,13 @@ objects:
 }
 
 TEST_F(ContentDirTest, DumpReportsAnUnknownOrFaultyScene) {
-    std::ostringstream unknown;
-    EXPECT_EQ(DumpScene(dir, "nowhere", unknown), 1);
+    std::ostringstream out, unknown;
+    EXPECT_EQ(DumpScene(dir, "nowhere", out, unknown), 1);
     EXPECT_EQ(unknown.str(), "no scene named \"nowhere\" in " + P("scenes") + "\n");
     Write("scenes/bad.yaml", "objects:\n  - rotation: [1, 2]\n");
     std::ostringstream faulty;
-    EXPECT_EQ(DumpScene(dir, "bad", faulty), 1);
+    EXPECT_EQ(DumpScene(dir, "bad", out, faulty), 1);
+    EXPECT_EQ(out.str(), ""); // errors never go where the scene text goes
     EXPECT_EQ(faulty.str(), P("scenes/bad.yaml") + ":2:15: expected Euler angles [x, y, z] in degrees, got a list\n");
 }
 

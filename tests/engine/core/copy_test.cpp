@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace kb {
 namespace {
 
@@ -215,6 +217,37 @@ TEST(TransformTest, WorldAndLocalPosesCompose) {
     c.GetTransform().SetParent(&p.GetTransform());
     p.GetTransform().SetParent(&c.GetTransform());
     EXPECT_EQ(p.GetTransform().Parent(), nullptr);
+}
+
+TEST(TransformTest, PoseInOneWalkIsExactlyTheTwoReads) {
+    // A chain of turned, scaled and moved parents: reading or setting both
+    // halves of the world pose at once gives bit for bit what the separate
+    // calls give (physics copies poses this way every step).
+    Scene scene;
+    SceneObject* o = &scene.CreateObject("root");
+    std::vector<SceneObject*> chain{o};
+    for (int i = 1; i < 6; ++i) {
+        o = &scene.CreateObject("part", o);
+        o->GetTransform().SetLocalPosition({0.3f * float(i), -0.7f, 0.11f * float(i)});
+        o->GetTransform().SetLocalRotation(Euler(13.f * float(i), -29.f, 7.f * float(i)));
+        o->GetTransform().SetLocalScale({1.f + 0.1f * float(i), 0.9f, 1.3f});
+        chain.push_back(o);
+    }
+    for (SceneObject* s : chain) {
+        const Transform& t = s->GetTransform();
+        Vec3 p;
+        Quat q;
+        t.GetPositionAndRotation(p, q);
+        EXPECT_EQ(p, t.Position());
+        EXPECT_EQ(q, t.Rotation());
+    }
+    Transform& leaf = chain.back()->GetTransform();
+    Transform& twin = scene.CreateObject("twin", chain[4]).GetTransform();
+    leaf.SetPositionAndRotation({4.f, -1.f, 2.5f}, Euler(10.f, 200.f, -35.f));
+    twin.SetPosition({4.f, -1.f, 2.5f});
+    twin.SetRotation(Euler(10.f, 200.f, -35.f));
+    EXPECT_EQ(leaf.LocalPosition(), twin.LocalPosition());
+    EXPECT_EQ(leaf.LocalRotation(), twin.LocalRotation());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 
+#include "scene_test_context.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,16 +45,13 @@ public:
     static constexpr const char* kTypeName = "Quiet";
 };
 
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public ::testing::Test, public test::SceneTestContext {
 protected:
+    LifecycleTest() : SceneTestContext(0.02f) {}
     void SetUp() override { gEvents.clear(); }
     Recorder& Make(const std::string& name, SceneObject* parent = nullptr) {
-        return *scene.CreateObject(name, parent).AddBehaviour<Recorder>();
+        return *GetScene().CreateObject(name, parent).AddBehaviour<Recorder>();
     }
-    void Frames(int n, float dt = 0.02f) {
-        for (int i = 0; i < n; ++i) scene.RunFrame(dt);
-    }
-    Scene scene;
 };
 
 TEST_F(LifecycleTest, HooksRunInFrameOrder) {
@@ -108,7 +107,7 @@ TEST_F(LifecycleTest, DeactivationDisablesSubtreeAndStopsFrames) {
 }
 
 TEST_F(LifecycleTest, InactiveObjectIsCreatedOnFirstActivation) {
-    SceneObject& o = scene.CreateObject("x");
+    SceneObject& o = GetScene().CreateObject("x");
     o.SetActive(false);
     o.AddBehaviour<Recorder>();
     EXPECT_TRUE(gEvents.empty());
@@ -132,7 +131,7 @@ TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
     Ref<Recorder> refB(&b);
     Ref<SceneObject> objB(&b.Owner());
     a.onFrame = [&](Recorder&) {
-        if (Recorder* r = refB.Get()) scene.Destroy(&r->Owner());
+        if (Recorder* r = refB.Get()) GetScene().Destroy(&r->Owner());
     };
     gEvents.clear();
     Frames(1);
@@ -142,23 +141,23 @@ TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(gEvents, expected);
     EXPECT_FALSE(refB);
     EXPECT_FALSE(objB);
-    EXPECT_EQ(scene.Objects().size(), 1u);
+    EXPECT_EQ(GetScene().Objects().size(), 1u);
 }
 
 TEST_F(LifecycleTest, DestroyingAParentDestroysChildren) {
     Recorder& p = Make("p");
     Recorder& c = Make("c", &p.Owner());
     Ref<Recorder> child(&c);
-    scene.Destroy(&p.Owner());
+    GetScene().Destroy(&p.Owner());
     Frames(1);
     EXPECT_FALSE(child);
-    EXPECT_TRUE(scene.Objects().empty());
+    EXPECT_TRUE(GetScene().Objects().empty());
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
     Recorder& a = Make("a");
     Ref<Recorder> ref(&a);
-    scene.Destroy(&a.Owner(), 0.1f);
+    GetScene().Destroy(&a.Owner(), 0.1f);
     Frames(4, 0.02f);
     EXPECT_TRUE(ref);
     Frames(2, 0.02f);
@@ -169,37 +168,37 @@ TEST_F(LifecycleTest, DestroyingABehaviourKeepsItsObject) {
     Recorder& a = Make("a");
     Ref<Recorder> ref(&a);
     SceneObject& o = a.Owner();
-    scene.Destroy(&a);
+    GetScene().Destroy(&a);
     Frames(1);
     EXPECT_FALSE(ref);
     EXPECT_EQ(o.GetBehaviour<Recorder>(), nullptr);
-    EXPECT_EQ(scene.Objects().size(), 1u);
+    EXPECT_EQ(GetScene().Objects().size(), 1u);
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     Make("a");
-    scene.GetTime().fixedDeltaTime = 0.02f;
+    GetScene().GetTime().fixedDeltaTime = 0.02f;
     auto countFixed = [&] { return std::count(gEvents.begin(), gEvents.end(), "a.fixed"); };
     Frames(10, 0.01f); // 0.1 s of game time = 5 steps
     EXPECT_EQ(countFixed(), 5);
     gEvents.clear();
-    scene.GetTime().timeScale = 0.5f;
+    GetScene().GetTime().timeScale = 0.5f;
     Frames(10, 0.01f); // 0.05 s of game time (2 steps; the half step carries over)
     EXPECT_EQ(countFixed(), 2);
-    EXPECT_NEAR(scene.GetTime().deltaTime, 0.005f, 1e-7f);
+    EXPECT_NEAR(GetScene().GetTime().deltaTime, 0.005f, 1e-7f);
 }
 
 TEST_F(LifecycleTest, FrameDeltaIsClamped) {
-    scene.RunFrame(5.f);
-    EXPECT_FLOAT_EQ(scene.GetTime().unscaledDeltaTime, 1.f / 3.f);
-    EXPECT_EQ(scene.GetTime().frameCount, 0);
+    GetScene().RunFrame(5.f);
+    EXPECT_FLOAT_EQ(GetScene().GetTime().unscaledDeltaTime, 1.f / 3.f);
+    EXPECT_EQ(GetScene().GetTime().frameCount, 0);
 }
 
 TEST_F(LifecycleTest, ReferenceReadsNoneAfterDestroyOnly) {
     Recorder& a = Make("a");
     Ref<Behaviour> asBase(&a);
     Ref<Recorder> typed(&a);
-    scene.Destroy(&a.Owner());
+    GetScene().Destroy(&a.Owner());
     EXPECT_TRUE(typed); // until the end of the frame
     Frames(1);
     EXPECT_FALSE(typed);
@@ -214,18 +213,18 @@ TEST_F(LifecycleTest, ReferenceReadsNoneAfterDestroyOnly) {
 TEST_F(LifecycleTest, FindReturnsFirstActiveInCreationOrder) {
     Recorder& a = Make("a");
     Recorder& b = Make("b");
-    EXPECT_EQ(scene.Find<Recorder>(), &a);
+    EXPECT_EQ(GetScene().Find<Recorder>(), &a);
     a.Owner().SetActive(false);
-    EXPECT_EQ(scene.Find<Recorder>(), &b);
-    EXPECT_EQ(scene.FindAll<Recorder>().size(), 1u);
-    EXPECT_EQ(scene.FindObject("b"), &b.Owner());
-    EXPECT_EQ(scene.FindObject("a"), nullptr);
+    EXPECT_EQ(GetScene().Find<Recorder>(), &b);
+    EXPECT_EQ(GetScene().FindAll<Recorder>().size(), 1u);
+    EXPECT_EQ(GetScene().FindObject("b"), &b.Owner());
+    EXPECT_EQ(GetScene().FindObject("a"), nullptr);
 }
 
 TEST_F(LifecycleTest, BehaviourLookupsBelowAndAbove) {
-    SceneObject& root = scene.CreateObject("root");
-    SceneObject& mid = scene.CreateObject("mid", &root);
-    SceneObject& leaf = scene.CreateObject("leaf", &mid);
+    SceneObject& root = GetScene().CreateObject("root");
+    SceneObject& mid = GetScene().CreateObject("mid", &root);
+    SceneObject& leaf = GetScene().CreateObject("leaf", &mid);
     Quiet* q = leaf.AddBehaviour<Quiet>();
     Recorder* r = root.AddBehaviour<Recorder>();
     EXPECT_EQ(root.GetBehaviourInChildren<Quiet>(), q);

@@ -1,6 +1,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 
+#include "scene_test_context.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,13 +49,10 @@ public:
     void Mark() { passes.push_back({GetTime().frameCount, GetTime().time}); }
 };
 
-class RoutineTest : public ::testing::Test {
+class RoutineTest : public ::testing::Test, public test::SceneTestContext {
 protected:
-    Stepper& Make() { return *scene.CreateObject("s").AddBehaviour<Stepper>(); }
-    void Frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) scene.RunFrame(dt);
-    }
-    Scene scene;
+    RoutineTest() : SceneTestContext(0.1f) {}
+    Stepper& Make() { return *GetScene().CreateObject("s").AddBehaviour<Stepper>(); }
 };
 
 TEST_F(RoutineTest, FirstPassRunsInsideStart) {
@@ -72,7 +71,7 @@ TEST_F(RoutineTest, NextFrameResumesOncePerFrame) {
     EXPECT_EQ(s.passes[1].frame, 1);
     EXPECT_EQ(s.passes[2].frame, 2);
     EXPECT_EQ(s.passes[3].frame, 3);
-    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+    EXPECT_EQ(GetScene().Routines().RunningCount(), 0u);
 }
 
 TEST_F(RoutineTest, SecondsCountScaledTime) {
@@ -105,7 +104,7 @@ TEST_F(RoutineTest, ZeroSecondsStillWaitsAFrame) {
 TEST_F(RoutineTest, NextFixedStepResumesAfterEachPhysicsStep) {
     Stepper& s = Make();
     s.StartRoutine(s.WaitFixed(3));
-    scene.RunFrame(0.06f); // three 0.02 s steps in one frame
+    GetScene().RunFrame(0.06f); // three 0.02 s steps in one frame
     ASSERT_EQ(s.passes.size(), 4u);
     EXPECT_EQ(s.passes[3].frame, 0);
 }
@@ -122,7 +121,7 @@ TEST_F(RoutineTest, DeactivationEndsRoutineForGood) {
     s.Owner().SetActive(true);
     Frames(3);
     EXPECT_EQ(s.passes.size(), 3u);
-    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+    EXPECT_EQ(GetScene().Routines().RunningCount(), 0u);
 }
 
 TEST_F(RoutineTest, DestructionEndsRoutine) {
@@ -131,11 +130,11 @@ TEST_F(RoutineTest, DestructionEndsRoutine) {
     std::weak_ptr<int> frame = s.alive;
     s.alive.reset();
     Frames(1);
-    scene.Destroy(&s.Owner());
+    GetScene().Destroy(&s.Owner());
     Frames(1);
     EXPECT_TRUE(frame.expired());
     Frames(3);
-    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+    EXPECT_EQ(GetScene().Routines().RunningCount(), 0u);
 }
 
 TEST_F(RoutineTest, DisablingTheBehaviourKeepsItsRoutines) {
@@ -151,7 +150,7 @@ TEST_F(RoutineTest, StartOnInactiveObjectIsRefused) {
     s.Owner().SetActive(false);
     s.StartRoutine(s.WaitFrames(1));
     EXPECT_TRUE(s.passes.empty());
-    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+    EXPECT_EQ(GetScene().Routines().RunningCount(), 0u);
 }
 
 // A routine that deactivates its own object mid-pass ends at its next wait.
@@ -169,14 +168,14 @@ public:
 };
 
 TEST_F(RoutineTest, RoutineThatDeactivatesItselfEnds) {
-    SelfStopper& s = *scene.CreateObject("x").AddBehaviour<SelfStopper>();
+    SelfStopper& s = *GetScene().CreateObject("x").AddBehaviour<SelfStopper>();
     s.StartRoutine(s.Run());
     Frames(1);
     EXPECT_EQ(s.passes, 2);
     s.Owner().SetActive(true);
     Frames(3);
     EXPECT_EQ(s.passes, 2);
-    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+    EXPECT_EQ(GetScene().Routines().RunningCount(), 0u);
 }
 
 // Invoke by declared method name.
@@ -197,13 +196,13 @@ private:
 };
 
 TEST_F(RoutineTest, DelayedCallsFireInDueOrderInScaledTime) {
-    Caller& c = *scene.CreateObject("c").AddBehaviour<Caller>();
+    Caller& c = *GetScene().CreateObject("c").AddBehaviour<Caller>();
     c.Invoke("Pong", 0.4f);
     c.Invoke("Ping", 0.2f);
     c.Invoke("Ping", 0.4f); // same due time as Pong: order of the calls decides
     Frames(2);
     EXPECT_EQ(c.calls, (std::vector<std::string>{"Ping"}));
-    scene.GetTime().timeScale = 0.5f;
+    GetScene().GetTime().timeScale = 0.5f;
     Frames(3); // 0.35 s of game time so far
     EXPECT_EQ(c.calls.size(), 1u);
     Frames(1); // 0.4 s
@@ -212,24 +211,24 @@ TEST_F(RoutineTest, DelayedCallsFireInDueOrderInScaledTime) {
 }
 
 TEST_F(RoutineTest, DelayedCallOnDestroyedBehaviourIsDropped) {
-    Caller& c = *scene.CreateObject("c").AddBehaviour<Caller>();
-    Caller& other = *scene.CreateObject("o").AddBehaviour<Caller>();
+    Caller& c = *GetScene().CreateObject("c").AddBehaviour<Caller>();
+    Caller& other = *GetScene().CreateObject("o").AddBehaviour<Caller>();
     c.Invoke("Ping", 0.1f);
     other.Invoke("Ping", 0.1f);
-    scene.Destroy(&c.Owner());
+    GetScene().Destroy(&c.Owner());
     Frames(2);
     EXPECT_EQ(other.calls.size(), 1u);
-    EXPECT_EQ(scene.Delayed().PendingCount(), 0u);
+    EXPECT_EQ(GetScene().Delayed().PendingCount(), 0u);
 }
 
 TEST_F(RoutineTest, InvokeOfUnknownMethodLogsAndDoesNothing) {
-    Caller& c = *scene.CreateObject("c").AddBehaviour<Caller>();
+    Caller& c = *GetScene().CreateObject("c").AddBehaviour<Caller>();
     std::vector<std::string> lines;
     ScopedLogSink sink([&](LogLevel, std::string_view t) { lines.emplace_back(t); });
     c.Invoke("Nope", 0.f);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("\"Nope\""), std::string::npos);
-    EXPECT_EQ(scene.Delayed().PendingCount(), 0u);
+    EXPECT_EQ(GetScene().Delayed().PendingCount(), 0u);
 }
 
 } // namespace

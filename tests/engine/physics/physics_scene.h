@@ -1,9 +1,8 @@
 #pragma once
 // A scene with a physics system for the component tests: objects with
-// bodies and colliders made in code, frames of one physics step each, the
-// error lines logged, and a behaviour that records the contacts and trigger
-// entries it is sent.
-#include "engine/core/scene.h"
+// bodies and colliders made in code, frames of one physics step each (the
+// scene test context's), and a behaviour that records the contacts and
+// trigger entries it is sent.
 #include "engine/physics/body.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -13,6 +12,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/sphere_collider.h"
 #include "physics_test_util.h"
+#include "scene_test_context.h"
 
 #include <gtest/gtest.h>
 
@@ -37,20 +37,14 @@ public:
     std::function<void(const Collision&)> onContact;
 };
 
-class PhysicsScene : public ::testing::Test {
+class PhysicsScene : public ::testing::Test, public SceneTestContext {
 protected:
-    static constexpr float kStep = 0.02f;
+    static constexpr float kStep = 0.02f;   ///< a frame: exactly one physics step
 
-    PhysicsScene() { scene.AddSystem(&physics); }
-
-    /// Frames of exactly one physics step each.
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) scene.RunFrame(kStep);
-    }
-    void Seconds(float seconds) { Steps(int(std::lround(seconds / kStep))); }
+    PhysicsScene() : SceneTestContext(kStep), physics(AddSystem<PhysicsSystem>()) {}
 
     SceneObject& Object(const char* name, Vec3 position, SceneObject* parent = nullptr) {
-        SceneObject& o = scene.CreateObject(name, parent);
+        SceneObject& o = GetScene().CreateObject(name, parent);
         o.GetTransform().SetPosition(position);
         return o;
     }
@@ -74,9 +68,7 @@ protected:
         return *b;
     }
 
-    PhysicsSystem physics;  // outlives the scene
-    Scene scene;
-    ErrorLog errors;
+    PhysicsSystem& physics;
 };
 
 } // namespace kb::test

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers for the physics tests: log capture and quick bodies.
-#include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "error_log.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +9,6 @@
 #include <vector>
 
 namespace kb::test {
-
-/// Collects error lines logged while it lives.
-class ErrorLog {
-public:
-    ErrorLog()
-        : sink_([this](LogLevel level, std::string_view text) {
-              if (level == LogLevel::Error) lines.emplace_back(text);
-          }) {}
-    bool Contains(std::string_view part) const {
-        for (const std::string& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    ScopedLogSink sink_;
-};
 
 inline void ExpectNear(Vec3 a, Vec3 b, float eps, const char* what = "") {
     EXPECT_NEAR(a.x, b.x, eps) << what;

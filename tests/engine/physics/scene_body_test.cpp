@@ -22,16 +22,16 @@ TEST_F(SceneBody, FallingBoxLandsOnAStaticFloor) {
     EXPECT_EQ(box.Owner().GetBehaviour<BoxCollider>()->AttachedBody(), &box);
     EXPECT_EQ(physics.World().BodyCount(), 1u);
     EXPECT_EQ(physics.World().ColliderCount(), 2u);
-    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_TRUE(Errors().lines.empty());
 }
 
 TEST_F(SceneBody, SettingTheObjectsPoseTeleportsTheBodyAndKeepsItsVelocity) {
     Body& ball = Ball("Ball", {0.f, 0.f, 0.f});
     ball.SetUseGravity(false);
     ball.SetVelocity({1.f, 0.f, 0.f});
-    Steps(5);
+    Frames(5);
     ball.GetTransform().SetPositionAndRotation({10.f, 2.f, 0.f}, Euler(0, 90, 0));
-    Steps(1);
+    Frames(1);
     test::ExpectNear(ball.Position(), {10.f + kStep, 2.f, 0.f}, 1e-4f);
     EXPECT_LT(Angle(ball.Rotation(), Euler(0, 90, 0)), 0.01f);
     test::ExpectNear(ball.Velocity(), {1.f, 0.f, 0.f}, 1e-4f);
@@ -44,7 +44,7 @@ TEST_F(SceneBody, MovingAParentObjectMovesTheBodiesBelowIt) {
     Body& box = Crate("Box", {0.f, 0.5f, 0.f}, Vec3(1.f), &rig);
     Seconds(0.5f);
     rig.GetTransform().SetPosition({4.f, 2.f, 0.f});
-    Steps(1);
+    Frames(1);
     EXPECT_NEAR(box.Position().x, 4.f, 1e-3f);
     EXPECT_GT(box.Position().y, 2.f);
     Seconds(2.f);
@@ -98,10 +98,10 @@ TEST_F(SceneBody, ACompoundChildFollowsItsObjectRelativeToTheBody) {
     arm.AddBehaviour<SphereCollider>()->SetRadius(0.5f);
     SceneObject& hand = Object("Hand", {2.f, 0.f, 0.f}, &arm);
     hand.AddBehaviour<BoxCollider>();
-    Steps(1);
+    Frames(1);
     ASSERT_TRUE(physics.Raycast({2.f, 5.f, 0.f}, {0, -1, 0}, 10.f));
     hand.GetTransform().SetLocalPosition({0.f, 0.f, 3.f});
-    Steps(1);
+    Frames(1);
     EXPECT_FALSE(physics.Raycast({2.f, 5.f, 0.f}, {0, -1, 0}, 10.f));
     std::optional<RayHit> hit = physics.Raycast({0.f, 5.f, 3.f}, {0, -1, 0}, 10.f);
     ASSERT_TRUE(hit);
@@ -133,7 +133,7 @@ TEST_F(SceneBody, DisablingTheObjectRemovesTheBodyAndEnablingRestoresIt) {
     test::ExpectNear(box.Velocity(), Vec3(0.f), 1e-6f, "made afresh, at rest");
     Seconds(2.f);
     EXPECT_NEAR(box.GetTransform().Position().y, 0.5f, 0.02f);
-    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_TRUE(Errors().lines.empty());
 }
 
 TEST_F(SceneBody, ADisabledBodyLeavesItsCollidersStaticUntilEnabledAgain) {
@@ -156,14 +156,14 @@ TEST_F(SceneBody, DestroyingTheObjectTakesEverythingOutOfTheWorld) {
     Floor();
     Body& box = Crate("Box", {0.f, 3.f, 0.f});
     Object("Child", {0.f, 4.f, 0.f}, &box.Owner()).AddBehaviour<SphereCollider>();
-    Steps(2);
-    scene.Destroy(&box.Owner());
-    Steps(1);
+    Frames(2);
+    GetScene().Destroy(&box.Owner());
+    Frames(1);
     EXPECT_EQ(physics.BodyCount(), 0u);
     EXPECT_EQ(physics.ColliderCount(), 1u);
     EXPECT_EQ(physics.World().BodyCount(), 0u);
     EXPECT_EQ(physics.World().ColliderCount(), 1u);
-    Steps(2);
+    Frames(2);
 }
 
 TEST_F(SceneBody, AKinematicBodyFollowsItsObjectAndPushes) {
@@ -174,7 +174,7 @@ TEST_F(SceneBody, AKinematicBodyFollowsItsObjectAndPushes) {
     Seconds(0.5f);
     for (int i = 0; i < 50; ++i) {
         pusher.GetTransform().Translate({0.04f, 0.f, 0.f}, true);  // 2 m/s
-        Steps(1);
+        Frames(1);
     }
     EXPECT_NEAR(pusher.Position().x, 2.f, 1e-3f);
     EXPECT_NEAR(pusher.GetTransform().Position().x, 2.f, 1e-3f);
@@ -187,11 +187,11 @@ TEST_F(SceneBody, MovePositionMovesAKinematicBodyAndItsObjectOverTheStep) {
     platform.MovePosition({0.f, 1.f, 0.f});
     platform.MoveRotation(Euler(0, 45, 0));
     EXPECT_EQ(platform.GetTransform().Position().y, 0.f) << "nothing moves before the step";
-    Steps(1);
+    Frames(1);
     test::ExpectNear(platform.GetTransform().Position(), {0.f, 1.f, 0.f}, 1e-5f);
     test::ExpectNear(platform.Position(), {0.f, 1.f, 0.f}, 1e-5f);
     EXPECT_LT(Angle(platform.GetTransform().Rotation(), Euler(0, 45, 0)), 0.01f);
-    Steps(3);
+    Frames(3);
     test::ExpectNear(platform.Position(), {0.f, 1.f, 0.f}, 1e-5f, "stays where it was moved");
 }
 
@@ -220,7 +220,7 @@ TEST_F(SceneBody, SettersReachTheWorldAndRefusedValuesAreKept) {
     box.SetDrag(std::nanf(""));
     EXPECT_EQ(box.Mass(), 4.f);
     EXPECT_EQ(box.Drag(), 0.8f);
-    EXPECT_EQ(errors.lines.size(), 2u);
+    EXPECT_EQ(Errors().lines.size(), 2u);
 }
 
 TEST_F(SceneBody, ForceModesActAsDocumented) {
@@ -241,10 +241,10 @@ TEST_F(SceneBody, ForceModesActAsDocumented) {
         b.SetUseGravity(false);
         b.AddForce({4.f, 0.f, 0.f}, c.mode);
         test::ExpectNear(b.Velocity(), c.velocityAfterCall, 1e-5f, "after the call");
-        Steps(1);
+        Frames(1);
         test::ExpectNear(b.Velocity(), c.velocityAfterStep, 1e-5f, "after one step");
-        scene.Destroy(&b.Owner());
-        Steps(1);
+        GetScene().Destroy(&b.Owner());
+        Frames(1);
     }
 }
 
@@ -262,9 +262,9 @@ TEST_F(SceneBody, CallsOnABodyOutOfTheWorldStoreSettingsAndDropTheRest) {
     o.SetActive(true);
     EXPECT_EQ(physics.World().Body(b->Id())->Mass(), 3.f);
     EXPECT_EQ(b->Velocity(), Vec3(0.f));
-    Steps(1);
+    Frames(1);
     EXPECT_NEAR(b->Position().x, 0.f, 1e-6f);
-    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_TRUE(Errors().lines.empty());
 }
 
 TEST_F(SceneBody, SettingsGivenBeforeWakingAreUsedAndCopied) {
@@ -275,7 +275,7 @@ TEST_F(SceneBody, SettingsGivenBeforeWakingAreUsedAndCopied) {
     body->SetKinematic(true);
     body->SetSolverIterations(20);
     root.AddBehaviour<CapsuleCollider>()->SetHeight(3.f);
-    SceneObject& copy = scene.Instantiate(t, {1.f, 2.f, 3.f}, Identity());
+    SceneObject& copy = GetScene().Instantiate(t, {1.f, 2.f, 3.f}, Identity());
     Body* live = copy.GetBehaviour<Body>();
     ASSERT_TRUE(live->InWorld());
     EXPECT_EQ(physics.World().Body(live->Id())->Mass(), 6.f);
@@ -311,9 +311,9 @@ TEST_F(SceneBody, CollidersScaleWithTheirObjects) {
         x += 10.f;
     }
     // A scale changed at run time is taken at the next step.
-    SceneObject& grown = *scene.FindObject("box");
+    SceneObject& grown = *GetScene().FindObject("box");
     grown.GetTransform().SetLocalScale({1.f, 3.f, 1.f});
-    Steps(1);
+    Frames(1);
     EXPECT_NEAR(physics.Raycast({0.f, 10.f, 0.f}, {0, -1, 0})->point.y, 3.f, 1e-3f);
 }
 
@@ -333,7 +333,7 @@ TEST_F(SceneBody, MeshCollidersAreStaticFloors) {
     Seconds(2.f);
     EXPECT_NEAR(box.Position().y, 0.5f, 0.03f);
     EXPECT_NEAR(other.Position().y, 0.5f, 0.03f);
-    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_TRUE(Errors().lines.empty());
 }
 
 TEST_F(SceneBody, BadShapesAreLoggedOnceAndLeftOut) {
@@ -352,17 +352,17 @@ TEST_F(SceneBody, BadShapesAreLoggedOnceAndLeftOut) {
          }, "cannot be part of a body"},
     };
     for (const Case& c : cases) {
-        errors.lines.clear();
+        Errors().lines.clear();
         SceneObject& o = Object(c.name, {0.f, 0.f, 0.f});
         o.SetActive(false);  // set up before waking, as a scene file does
         c.add(o);
         o.SetActive(true);
-        Steps(2);
-        ASSERT_EQ(errors.lines.size(), 1u) << c.name;
-        EXPECT_TRUE(errors.Contains(c.message)) << c.name << ": " << errors.lines[0];
-        EXPECT_TRUE(errors.Contains(c.name)) << "names the object: " << errors.lines[0];
-        scene.Destroy(&o);
-        Steps(1);
+        Frames(2);
+        ASSERT_EQ(Errors().lines.size(), 1u) << c.name;
+        EXPECT_TRUE(Errors().Contains(c.message)) << c.name << ": " << Errors().lines[0];
+        EXPECT_TRUE(Errors().Contains(c.name)) << "names the object: " << Errors().lines[0];
+        GetScene().Destroy(&o);
+        Frames(1);
     }
     EXPECT_EQ(physics.World().ColliderCount(), 0u);
 }
@@ -374,8 +374,8 @@ TEST_F(SceneBody, WithoutAPhysicsSystemComponentsLogAndStayOut) {
     o.AddBehaviour<BoxCollider>();
     o.AddBehaviour<DriveJoint>();
     EXPECT_FALSE(b->InWorld());
-    EXPECT_EQ(errors.lines.size(), 3u);
-    EXPECT_TRUE(errors.Contains("no PhysicsSystem"));
+    EXPECT_EQ(Errors().lines.size(), 3u);
+    EXPECT_TRUE(Errors().Contains("no PhysicsSystem"));
     bare.RunFrame(kStep);
     b->AddForce({1.f, 0.f, 0.f});
 }
@@ -384,7 +384,7 @@ TEST_F(SceneBody, ASecondBodyOnAnObjectIsRefused) {
     Body& box = Crate("Box", {0.f, 0.f, 0.f});
     Body* second = box.Owner().AddBehaviour<Body>();
     EXPECT_FALSE(second->InWorld());
-    EXPECT_TRUE(errors.Contains("already has a body"));
+    EXPECT_TRUE(Errors().Contains("already has a body"));
     EXPECT_EQ(physics.World().BodyCount(), 1u);
 }
 

@@ -52,7 +52,7 @@ TEST_F(SceneDriveJoint, ATwoBodyPendulumIsHeldAtItsTargets) {
     test::ExpectNear(lower.GetTransform().TransformPoint({0.f, 0.5f, 0.f}), upper.GetTransform().TransformPoint({0.f, -0.5f, 0.f}), 0.01f,
                      "the lower limb hangs from the upper one's end");
     EXPECT_LT(glm::length(b.body->AngularVelocity()), 0.05f) << "at rest";
-    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_TRUE(Errors().lines.empty());
 }
 
 TEST_F(SceneDriveJoint, AJointWaitsForItsBodiesAndFollowsThemInAndOut) {
@@ -82,7 +82,7 @@ TEST_F(SceneDriveJoint, AJointWaitsForItsBodiesAndFollowsThemInAndOut) {
     joint->SetEnabled(true);
     Seconds(1.f);
     EXPECT_NEAR(shin.GetTransform().Position().y, 1.f, 0.01f) << "held under the hips";
-    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_TRUE(Errors().lines.empty());
 }
 
 TEST_F(SceneDriveJoint, LiveSettingsReachTheJointAndRefusedOnesAreKept) {
@@ -112,7 +112,7 @@ TEST_F(SceneDriveJoint, LiveSettingsReachTheJointAndRefusedOnesAreKept) {
     l.joint->SetSlerpDrive({-5.f, 0.f});
     l.joint->SetLinearMotion(3, JointMotion::Free);
     EXPECT_EQ(l.joint->SlerpDrive().positionSpring, 500.f) << "the refused drive leaves the old one";
-    EXPECT_EQ(errors.lines.size(), 2u);
+    EXPECT_EQ(Errors().lines.size(), 2u);
 
     // Axes remake the joint from the current poses.
     l.joint->SetAxis({0.f, 0.f, 1.f});
@@ -130,9 +130,9 @@ TEST_F(SceneDriveJoint, ExtensionsWorkOnAJointThatIsStillWaiting) {
     joint->SetBreakForce(10.f);
     ConfigurableJointExtensions::SetupAsCharacterJoint(*joint);
     ConfigurableJointExtensions::SetTargetRotation(*joint, Euler(10, 0, 0), Identity());  // a local-space joint
-    ASSERT_EQ(errors.lines.size(), 1u);
-    EXPECT_EQ(errors.lines[0].rfind("SetTargetRotation must be used with joints that are configured in world space.", 0), 0u);
-    EXPECT_NE(errors.lines[0].find("Knee (DriveJoint)"), std::string::npos) << errors.lines[0];
+    ASSERT_EQ(Errors().lines.size(), 1u);
+    EXPECT_EQ(Errors().lines[0].rfind("SetTargetRotation must be used with joints that are configured in world space.", 0), 0u);
+    EXPECT_NE(Errors().lines[0].find("Knee (DriveJoint)"), std::string::npos) << Errors().lines[0];
 
     o.AddBehaviour<Body>();
     ASSERT_TRUE(joint->IsConnected());
@@ -152,10 +152,10 @@ TEST_F(SceneDriveJoint, RefusedSettingsAreLoggedOnceUntilTheyChange) {
     joint->SetSecondaryAxis({2.f, 0.f, 0.f});  // parallel to the axis: no frame
     o.AddBehaviour<Body>();
     EXPECT_FALSE(joint->IsConnected());
-    const size_t logged = errors.lines.size();
+    const size_t logged = Errors().lines.size();
     EXPECT_GE(logged, 1u);
     Seconds(0.5f);
-    EXPECT_EQ(errors.lines.size(), logged) << "not again every step";
+    EXPECT_EQ(Errors().lines.size(), logged) << "not again every step";
     joint->SetSecondaryAxis({0.f, 1.f, 0.f});
     EXPECT_TRUE(joint->IsConnected());
 }

@@ -95,18 +95,18 @@ TEST_F(SceneEvents, ObjectsSwitchedOffOrDestroyedByAnEarlierHandlerHearNothing) 
         int shellHeard = 0, ballHeard = 0;
         shellRecorder->onContact = [&](const Collision&) {
             ++shellHeard;
-            c.act(scene, *ball);
+            c.act(GetScene(), *ball);
         };
         ballRecorder->onContact = [&](const Collision&) { ++ballHeard; };
         Seconds(1.f);  // the recorders may be gone by now: count outside them
         EXPECT_EQ(shellHeard, 1) << c.name;
         EXPECT_EQ(ballHeard, 0) << c.name;
-        for (auto& o : scene.Objects())
-            if (!o->GetTransform().Parent()) scene.Destroy(o.get());
-        Steps(1);
+        for (auto& o : GetScene().Objects())
+            if (!o->GetTransform().Parent()) GetScene().Destroy(o.get());
+        Frames(1);
     }
     EXPECT_EQ(physics.World().BodyCount(), 0u);
-    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_TRUE(Errors().lines.empty());
 }
 
 TEST_F(SceneEvents, ATriggerHearsEachEntryOnce) {
@@ -176,7 +176,7 @@ TEST_F(SceneEvents, AJointBreaksOnceAndSaysSo) {
     // Broken for good, also across a switch off and on.
     weight.Owner().SetActive(false);
     weight.Owner().SetActive(true);
-    Steps(2);
+    Frames(2);
     EXPECT_FALSE(joint->IsConnected());
     EXPECT_EQ(calls, 1);
 }

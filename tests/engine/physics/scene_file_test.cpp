@@ -34,7 +34,7 @@ TEST_F(PhysicsSceneFile, ABoxFromAFileFallsOntoItsFloor) {
 )");
     for (const Diagnostic& d : env.faults.All()) ADD_FAILURE() << d.Format();
     ASSERT_TRUE(stored);
-    auto roots = stored->Instantiate(scene);
+    auto roots = stored->Instantiate(GetScene());
     const DriveJoint* joint = roots[1]->GetBehaviour<DriveJoint>();
     ASSERT_NE(joint, nullptr);
     EXPECT_EQ(joint->AngularXDrive().positionSpring, 3000.f);

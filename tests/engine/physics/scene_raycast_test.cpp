@@ -71,13 +71,13 @@ TEST_F(SceneRaycast, MasksAreBuiltFromLayerNames) {
         ASSERT_TRUE(found) << c.name;
         EXPECT_EQ(hit.object->Name(), c.expected) << c.name;
     }
-    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_TRUE(Errors().lines.empty());
     EXPECT_EQ(Physics::LayerMask({"Nowhere"}), 0u);
-    EXPECT_EQ(errors.lines.size(), 1u) << "an unknown name is an error";
+    EXPECT_EQ(Errors().lines.size(), 1u) << "an unknown name is an error";
 
     // A layer changed at run time reaches the world at the next step.
     brick.SetLayer(8);
-    Steps(1);
+    Frames(1);
     RayHit hit;
     EXPECT_FALSE(Physics::Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 100.f, Physics::LayerMask({"Wall"}), hit));
 }
@@ -97,7 +97,7 @@ TEST_F(SceneRaycast, AStaticColliderFollowsItsObject) {
     SceneObject& door = Wall("Door", 3.f, 0);
     door.GetTransform().SetPosition({10.f, 0.f, 3.f});
     EXPECT_TRUE(physics.Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f})) << "casts see the world as of the last step";
-    Steps(1);
+    Frames(1);
     EXPECT_FALSE(physics.Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}));
     EXPECT_TRUE(physics.Raycast({10.f, 0.f, 0.f}, {0.f, 0.f, 1.f}));
 }
@@ -107,8 +107,8 @@ TEST_F(SceneRaycast, StaticAccessWithoutAPhysicsSceneFindsNothing) {
     RayHit hit;
     EXPECT_FALSE(Physics::Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.f, PhysicsLayers::kAllLayers, hit));
     EXPECT_EQ(Physics::LayerMask({"Default"}), 0u);
-    EXPECT_EQ(errors.lines.size(), 2u);
-    EXPECT_TRUE(errors.Contains("no running scene has a PhysicsSystem"));
+    EXPECT_EQ(Errors().lines.size(), 2u);
+    EXPECT_TRUE(Errors().Contains("no running scene has a PhysicsSystem"));
 }
 
 TEST_F(SceneRaycast, SettingsFromTheProjectReachTheWorld) {

@@ -17,14 +17,12 @@ std::vector<std::string> SocialEvents(const Trace& trace) {
     return events;
 }
 
-// What the game's start-up does with the answer: activate, or one log line.
-std::function<void()> GameInitCallback(SocialPlatform& social, int* calls) {
+// A handler that counts its calls and activates the app once initialised
+// (the game's own handler is tested with AppManager).
+std::function<void()> ActivatingHandler(SocialPlatform& social, int* calls) {
     return [&social, calls] {
         ++*calls;
-        if (social.IsInitialized())
-            social.ActivateApp();
-        else
-            Log::Warning("Failed to initialise the social platform SDK");
+        if (social.IsInitialized()) social.ActivateApp();
     };
 }
 
@@ -34,7 +32,7 @@ TEST(SocialPlatform, TheAnswerComesOnALaterUpdateNeverInline) {
     LogRecorder log;
     SocialPlatform social(trace, SocialPlatformOptions{});
     int calls = 0;
-    social.Initialize(GameInitCallback(social, &calls));
+    social.Initialize(ActivatingHandler(social, &calls));
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(social.IsInitialized());
 
@@ -56,14 +54,13 @@ TEST(SocialPlatform, AFailingInitialisationReachesTheHandlerAsNotInitialised) {
     LogRecorder log;
     SocialPlatform social(trace, SocialPlatformOptions{.failInitialization = true});
     int calls = 0;
-    social.Initialize(GameInitCallback(social, &calls));
+    social.Initialize(ActivatingHandler(social, &calls));
     EXPECT_EQ(calls, 0);
     social.Update();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(social.IsInitialized());
-    // The game's line is the only one: the SDK adds no warning of its own.
-    EXPECT_EQ(log.Lines(LogLevel::Warning), (std::vector<std::string>{"Failed to initialise the social platform SDK"}));
-    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+    // The failure is the handler's to report: the SDK adds no line of its own.
+    EXPECT_EQ(log.Problems(), 0u);
     EXPECT_EQ(SocialEvents(trace), (std::vector<std::string>{"initialize", "init_failed"}));
 }
 

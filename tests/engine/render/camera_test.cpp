@@ -60,7 +60,7 @@ TEST_F(CameraTest, MainFollowsDestructionAndStaysInItsScene) {
         EXPECT_EQ(Camera::Main(GetScene()), &first);
     }
     GetScene().Destroy(&first.Owner());
-    Frame();
+    Frames(1);
     EXPECT_EQ(Camera::Main(GetScene()), &second);
 }
 

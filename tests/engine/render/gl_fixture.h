@@ -1,13 +1,14 @@
 #pragma once
 // A GL 3.3 context and a GlRenderer drawing into its offscreen screen image.
 // The context is an offscreen one (no display needed), or else a hidden
-// window's. Without either the test is skipped with their own reasons,
-// never passed.
+// window's. Without either the test is skipped with their own reasons
+// (failed on CI), never passed.
 #include "engine/app/window.h"
 #include "engine/core/log.h"
 #include "engine/app/offscreen_gl_context.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/material.h"
+#include "gl_required.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ protected:
                 window_ = Window::Open(WindowOptions{.title = "kickback-test", .width = kWidth, .height = kHeight,
                                                      .resizable = false, .vsync = false, .hidden = true, .targetFrameRate = 0});
         }
-        if (!offscreen_ && !window_) GTEST_SKIP() << "no GL context: " << reason;
+        if (!offscreen_ && !window_) KB_NO_GL("no GL context: " << reason);
         renderer_ = GlRenderer::Create(GlRendererOptions{.width = kWidth, .height = kHeight});
         ASSERT_NE(renderer_, nullptr) << "a GL context exists but the renderer could not be made";
     }

@@ -6,18 +6,19 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_environment.h"
+#include "frame_runner.h"
 
 #include <gtest/gtest.h>
 
 namespace kb {
 
-class HeadlessSceneFixture : public ::testing::Test {
+class HeadlessSceneFixture : public ::testing::Test, public test::FrameRunner {
 protected:
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 600;
     static constexpr float kDt = 0.02f;
 
-    HeadlessSceneFixture() : app_(Options()) {
+    HeadlessSceneFixture() : FrameRunner(kDt), app_(Options()) {
         EXPECT_TRUE(app_.Prepare());
         RenderEnvironment::RestoreDefault();
         RenderEnvironment::Global() = {};
@@ -41,9 +42,6 @@ protected:
     Scene& GetScene() { return app_.GetScene(); }
     MaterialLibrary& Materials() { return app_.Materials(); }
     const RenderView& View() { return app_.Rendering().View(); }
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) app_.Step(kDt);
-    }
 
     Camera& AddCamera(std::string name, bool mainTag = false, float depth = 0.f) {
         SceneObject& o = GetScene().CreateObject(std::move(name));
@@ -61,6 +59,9 @@ protected:
     }
 
     App app_;
+
+private:
+    void RunFrame(float dt) override { app_.Step(dt); }
 };
 
 } // namespace kb

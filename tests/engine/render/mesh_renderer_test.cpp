@@ -33,7 +33,7 @@ TEST_F(MeshRendererTest, OwnMaterialIsACopyMadeOnceAndLeavesTheSharedOneAlone) {
     EXPECT_EQ(a.DrawnMaterial(), &own);
     EXPECT_EQ(b.DrawnMaterial(), shared);
 
-    Frame();
+    Frames(1);
     ASSERT_EQ(View().items.size(), 2u);
     EXPECT_EQ(View().items[0].material, &own);
     EXPECT_EQ(View().items[1].material, shared);
@@ -67,7 +67,7 @@ TEST_F(MeshRendererTest, BadMeshOrMaterialDrawsNothingAndSaysSoOnce) {
         SCOPED_TRACE(c.error);
         LogRecorder log;
         MeshRenderer& r = AddShape(c.mesh, c.material);
-        Frame(3);
+        Frames(3);
         EXPECT_TRUE(View().items.empty());
         std::vector<std::string> errors = log.Lines(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u);
@@ -85,7 +85,7 @@ TEST_F(MeshRendererTest, GetMaterialWithoutASharedOneStillGivesAMaterial) {
     own.SetColor("_Color", Color(0.5f));
     EXPECT_EQ(own.Shader(), ShaderKind::Lit);
     EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
-    Frame();
+    Frames(1);
     ASSERT_EQ(View().items.size(), 1u);
     EXPECT_EQ(View().items[0].material, &own);
 }
@@ -93,10 +93,10 @@ TEST_F(MeshRendererTest, GetMaterialWithoutASharedOneStillGivesAMaterial) {
 TEST_F(MeshRendererTest, AMaterialAddedLaterIsFound) {
     LogRecorder log;
     MeshRenderer& r = AddShape("box", "late");
-    Frame();
+    Frames(1);
     EXPECT_TRUE(View().items.empty());
     Materials().Add({.name = "late"});
-    Frame();
+    Frames(1);
     ASSERT_EQ(View().items.size(), 1u);
     EXPECT_EQ(r.DrawnMaterial(), Materials().Find("late").get());
     EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
@@ -115,10 +115,10 @@ TEST_F(MeshRendererTest, OnlyLiveRenderersAreDrawnAtTheirWorldPose) {
     inactive.Owner().SetActive(false);
     MeshRenderer& destroyed = AddShape();
     GetScene().Destroy(&destroyed.Owner());
-    Frame();   // the destroyed one still draws in the frame it is destroyed in
+    Frames(1);   // the destroyed one still draws in the frame it is destroyed in
     EXPECT_EQ(View().items.size(), 2u);
 
-    Frame();
+    Frames(1);
     ASSERT_EQ(View().items.size(), 1u);
     const DrawItem& item = View().items[0];
     EXPECT_EQ(item.mesh, MeshLibrary::kSphere);
@@ -130,7 +130,7 @@ TEST_F(MeshRendererTest, OnlyLiveRenderersAreDrawnAtTheirWorldPose) {
     parent.SetActive(false);
     disabled.SetEnabled(true);
     inactive.Owner().SetActive(true);
-    Frame();
+    Frames(1);
     EXPECT_EQ(View().items.size(), 2u);
 }
 

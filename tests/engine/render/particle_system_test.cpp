@@ -35,17 +35,17 @@ TEST_F(ParticleSystemTest, PlaysOnAwakeBeforeTheFirstFrameOnlyWhenAskedTo) {
     // Fields set in code after the component was added still count: nothing
     // has played yet.
     EXPECT_FALSE(awake.IsPlaying());
-    Frame();
+    Frames(1);
     EXPECT_TRUE(awake.IsPlaying());
     EXPECT_EQ(awake.Emitter().ParticleCount(), 1);   // 50/s over 0.02 s
     EXPECT_FALSE(asked.IsPlaying());
     asked.Play();
     EXPECT_TRUE(asked.IsPlaying());
-    Frame(5);
+    Frames(5);
     EXPECT_EQ(asked.Emitter().ParticleCount(), 5);
     asked.Stop();
     EXPECT_FALSE(asked.IsPlaying());
-    Frame();
+    Frames(1);
     EXPECT_EQ(asked.Emitter().ParticleCount(), 5);   // stopped emitting; the rest live on
     EXPECT_TRUE(asked.IsAlive());
 }
@@ -54,7 +54,7 @@ TEST_F(ParticleSystemTest, PlayWhileActiveStopsAndClearsWhenDeactivatedAndPlaysA
     ParticleEmitterSettings s = Stream();
     s.playOnAwake = false;
     ParticleSystem& effect = AddEffect(s, true);
-    Frame(10);
+    Frames(10);
     ASSERT_TRUE(effect.IsPlaying());
     EXPECT_EQ(effect.Emitter().ParticleCount(), 10);
     EXPECT_EQ(View().particles.size(), 1u);
@@ -62,35 +62,35 @@ TEST_F(ParticleSystemTest, PlayWhileActiveStopsAndClearsWhenDeactivatedAndPlaysA
     effect.Owner().SetActive(false);
     EXPECT_FALSE(effect.IsPlaying());
     EXPECT_EQ(effect.Emitter().ParticleCount(), 0);
-    Frame(3);
+    Frames(3);
     EXPECT_FALSE(effect.IsPlaying());
     EXPECT_TRUE(View().particles.empty());
 
     effect.Owner().SetActive(true);
     EXPECT_TRUE(effect.IsPlaying());
     EXPECT_EQ(effect.Emitter().Time(), 0.f);
-    Frame(4);
+    Frames(4);
     EXPECT_EQ(effect.Emitter().ParticleCount(), 4);
 }
 
 TEST_F(ParticleSystemTest, WithoutPlayWhileActiveAnInactiveEffectIsOnlyPaused) {
     ParticleSystem& effect = AddEffect();
-    Frame(10);
+    Frames(10);
     effect.Owner().SetActive(false);
-    Frame(5);
+    Frames(5);
     EXPECT_TRUE(effect.IsPlaying());
     EXPECT_EQ(effect.Emitter().ParticleCount(), 10);
     EXPECT_NEAR(effect.Emitter().Time(), 10 * kDt, 1e-5f);
     EXPECT_TRUE(View().particles.empty());
     effect.Owner().SetActive(true);
-    Frame(5);
+    Frames(5);
     EXPECT_EQ(effect.Emitter().ParticleCount(), 15);
 }
 
 TEST_F(ParticleSystemTest, StepsWithTheScaledFrameDelta) {
     ParticleSystem& effect = AddEffect();
     GetScene().GetTime().timeScale = 0.5f;
-    Frame(10);
+    Frames(10);
     EXPECT_NEAR(effect.Emitter().Time(), 10 * kDt * 0.5f, 1e-5f);
     EXPECT_EQ(effect.Emitter().ParticleCount(), 5);
 }
@@ -104,13 +104,13 @@ TEST_F(ParticleSystemTest, FollowsItsObjectInWorldAndLocalSpace) {
         SceneObject& parent = GetScene().CreateObject("Gun");
         effect.GetTransform().SetParent(&parent.GetTransform());
         parent.GetTransform().SetPosition(Vec3(1, 0, 0));
-        Frame();
+        Frames(1);
         ASSERT_EQ(effect.Emitter().ParticleCount(), 1);
         const Particle& first = effect.Emitter().Particles()[0];
         EXPECT_LT(glm::length(effect.Emitter().WorldPosition(first) - Vec3(1, 0, 0)), 1e-5f);
 
         parent.GetTransform().SetPosition(Vec3(1, 3, 0));
-        Frame();
+        Frames(1);
         ASSERT_EQ(effect.Emitter().ParticleCount(), 2);
         const ParticleEmitter& e = effect.Emitter();
         Vec3 old = e.WorldPosition(e.Particles()[0]);
@@ -130,12 +130,12 @@ TEST_F(ParticleSystemTest, ACopyGetsItsOwnEffectFromTheSettings) {
     s.rateOverTime = 0.f;
     ParticleSystem& original = AddEffect(s);
     original.Owner().GetTransform().SetPosition(Vec3(0, 2, 0));
-    Frame();
+    Frames(1);
     SceneObject& copy = GetScene().Instantiate(original.Owner(), Vec3(4, 0, 0), Identity());
     auto* flash = copy.GetBehaviour<ParticleSystem>();
     ASSERT_NE(flash, nullptr);
     flash->Invoke("Play", 0.f);   // by name, as a scene event would
-    Frame();
+    Frames(1);
     EXPECT_TRUE(flash->IsPlaying());
     EXPECT_FALSE(original.IsPlaying());
     EXPECT_EQ(flash->Emitter().ParticleCount(), 7);
@@ -150,7 +150,7 @@ TEST_F(ParticleSystemTest, EffectsWithTheSameSettingsDrawTheirOwnRandomNumbers) 
     s.bursts = {{0.f, 3}};
     ParticleSystem& a = AddEffect(s);
     ParticleSystem& b = AddEffect(s);
-    Frame();
+    Frames(1);
     ASSERT_EQ(a.Emitter().ParticleCount(), 3);
     ASSERT_EQ(b.Emitter().ParticleCount(), 3);
     for (int i = 0; i < 3; ++i)

@@ -26,7 +26,7 @@ TEST_F(RenderEnvironmentTest, TheFrameTakesTheLastEnabledEnvironmentElseTheGloba
     RenderEnvironment::Global().fog = {true, FogMode::Linear, 0.f, 5.f, 50.f, Color(0.f, 1.f, 0.f, 1.f)};
     RenderEnvironment::Global().ambient.mode = AmbientMode::Flat;
     RenderEnvironment::Global().sky = Materials().Find("dusk");
-    Frame();
+    Frames(1);
     EXPECT_EQ(View().fog.mode, FogMode::Linear);
     EXPECT_EQ(View().fog.endDistance, 50.f);
     EXPECT_EQ(View().ambient.mode, AmbientMode::Flat);
@@ -49,7 +49,7 @@ TEST_F(RenderEnvironmentTest, TheFrameTakesTheLastEnabledEnvironmentElseTheGloba
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
-        Frame();
+        Frames(1);
         if (s.density > 0.f) {
             EXPECT_EQ(View().fog.density, s.density);
             EXPECT_EQ(View().fog.mode, FogMode::ExponentialSquared);
@@ -72,13 +72,13 @@ TEST_F(RenderEnvironmentTest, AnOverrideStartsFromWhatIsShownAndWinsUntilTheDefa
     level.sky = Materials().Find("dusk");
     EXPECT_EQ(&RenderEnvironment::Override(GetScene()), &level) << "a second writer adds to the same override";
     EXPECT_EQ(RenderEnvironment::Override(GetScene()).fog.density, 0.1f);
-    Frame();
+    Frames(1);
     EXPECT_EQ(View().fog.density, 0.1f);
     EXPECT_EQ(View().sky, Materials().Find("dusk").get()) << "the override wins over the component";
 
     RenderEnvironment::RestoreDefault();
     EXPECT_FALSE(RenderEnvironment::Overridden());
-    Frame();
+    Frames(1);
     EXPECT_EQ(View().sky, nullptr) << "the component shows again";
     EXPECT_EQ(RenderEnvironment::Global().fog.density, 0.3f) << "the global settings are as before the override";
 }
@@ -95,7 +95,7 @@ TEST_F(RenderEnvironmentTest, FieldsBecomeTheFramesFogAmbientAndSky) {
     env.ambientGroundColor = Color(0.f, 0.f, 0.9f, 1.f);
     env.ambientIntensity = 0.5f;
     env.skyMaterial = "dusk";
-    Frame();
+    Frames(1);
     const RenderView& v = View();
     EXPECT_TRUE(v.fog.enabled);
     EXPECT_EQ(v.fog.mode, FogMode::Exponential);
@@ -115,13 +115,13 @@ TEST_F(RenderEnvironmentTest, AnUnknownSkyIsReportedOnceAndShowsNoSky) {
     LogRecorder log;
     RenderEnvironment& env = AddEnvironment(0.1f);
     env.skyMaterial = "nowhere";
-    Frame(3);
+    Frames(3);
     EXPECT_EQ(View().sky, nullptr);
     std::vector<std::string> errors = log.Lines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("'nowhere'"), std::string::npos) << errors[0];
     env.skyMaterial = "";   // no sky is not an error
-    Frame();
+    Frames(1);
     EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
 }
 

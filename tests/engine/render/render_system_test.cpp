@@ -11,7 +11,7 @@ using RenderSystemTest = HeadlessSceneFixture;
 
 TEST_F(RenderSystemTest, ASceneWithoutACameraShowsABlackScreen) {
     AddShape();
-    Frame();
+    Frames(1);
     EXPECT_TRUE(View().items.empty());
     EXPECT_EQ(View().camera.clear, CameraClear::SolidColor);
     EXPECT_EQ(View().camera.background, Color(0.f, 0.f, 0.f, 1.f));
@@ -19,7 +19,7 @@ TEST_F(RenderSystemTest, ASceneWithoutACameraShowsABlackScreen) {
     EXPECT_EQ(app_.GetRenderer()->Stats().itemsDrawn, 0);
 
     Camera& camera = AddCamera("Camera");
-    Frame();
+    Frames(1);
     EXPECT_EQ(View().items.size(), 1u);
     EXPECT_EQ(View().camera.position, camera.View().position);
     EXPECT_EQ(app_.GetRenderer()->Stats().itemsDrawn, 1);   // the null renderer counts what it was given
@@ -27,7 +27,7 @@ TEST_F(RenderSystemTest, ASceneWithoutACameraShowsABlackScreen) {
 
 TEST_F(RenderSystemTest, TheSunIsTheFirstLiveLightElseThereIsNone) {
     AddCamera("Camera");
-    Frame();
+    Frames(1);
     EXPECT_FALSE(View().light.enabled);
 
     SceneObject& first = GetScene().CreateObject("Sun");
@@ -39,7 +39,7 @@ TEST_F(RenderSystemTest, TheSunIsTheFirstLiveLightElseThereIsNone) {
     sun->shadowStrength = 0.25f;
     sun->shadowDistance = 12.f;
     auto* moon = GetScene().CreateObject("Moon").AddBehaviour<DirectionalLight>();
-    Frame();
+    Frames(1);
     const LightView& light = View().light;
     EXPECT_TRUE(light.enabled);
     EXPECT_LT(glm::length(light.Direction() - Vec3(0, -1, 0)), 1e-5f);
@@ -50,12 +50,12 @@ TEST_F(RenderSystemTest, TheSunIsTheFirstLiveLightElseThereIsNone) {
     EXPECT_EQ(light.shadowDistance, 12.f);
 
     first.SetActive(false);
-    Frame();
+    Frames(1);
     EXPECT_TRUE(View().light.enabled);
     EXPECT_EQ(View().light.intensity, moon->intensity);
     // Enabled again, the sun is first again: creation order, not enable order.
     first.SetActive(true);
-    Frame();
+    Frames(1);
     EXPECT_EQ(View().light.intensity, 2.f);
 }
 
@@ -67,11 +67,11 @@ TEST_F(RenderSystemTest, EffectsAreInTheFrameWhileTheyHaveParticles) {
     effect->settings.rateOverTime = 0.f;
     effect->settings.bursts = {{0.f, 3}};
     effect->settings.startLifetime = 0.1f;
-    Frame();
+    Frames(1);
     ASSERT_EQ(View().particles.size(), 1u);
     EXPECT_EQ(View().particles[0], &effect->Emitter());
     EXPECT_EQ(app_.GetRenderer()->Stats().particles, 3);
-    Frame(10);
+    Frames(10);
     EXPECT_FALSE(effect->IsAlive());
     EXPECT_TRUE(View().particles.empty());
 }
@@ -89,7 +89,7 @@ TEST_F(RenderSystemTest, OnlyTheSystemsOwnSceneIsDrawn) {
     RenderSystem rendering;
     ASSERT_TRUE(rendering.BuildView(other, app_.GetRenderer()->Meshes()));
     EXPECT_EQ(rendering.View().items.size(), 2u);
-    Frame();
+    Frames(1);
     ASSERT_EQ(View().items.size(), 1u);
     EXPECT_EQ(View().items[0].mesh, MeshLibrary::kBox);
 }

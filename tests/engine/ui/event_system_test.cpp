@@ -73,6 +73,7 @@ protected:
 
 struct TapRun {
     int handlerCalls = 0;
+    int exitCode = -1;
     int boundCalls = 0;
     std::string log;
 };
@@ -106,7 +107,7 @@ TapRun RunTapScript(bool interactable, const char* script) {
     std::optional<InputScript> parsed = InputScript::Parse(script, "taps.txt", &error);
     EXPECT_TRUE(parsed) << error;
     app.SetInputScript(std::move(*parsed));
-    EXPECT_EQ(app.Run(), 0);
+    result.exitCode = app.Run();
     result.boundCalls = counter->clicks;
     return result;
 }
@@ -116,6 +117,7 @@ TEST(UiTapTest, TappingAButtonByNameFiresItsHandlersOnce) {
     EXPECT_EQ(run.handlerCalls, 1);
     EXPECT_EQ(run.boundCalls, 1) << "the call bound to the manager's declared method";
     EXPECT_EQ(run.log.find("no UI element"), std::string::npos) << run.log;
+    EXPECT_EQ(run.exitCode, 0);
 }
 
 TEST(UiTapTest, ANonInteractableButtonIgnoresTheTap) {
@@ -128,6 +130,7 @@ TEST(UiTapTest, TappingAnUnknownNameIsReportedAndPressesNothing) {
     TapRun run = RunTapScript(true, "2 tap RetryButton\n");
     EXPECT_EQ(run.handlerCalls, 0);
     EXPECT_NE(run.log.find("no UI element named \"RetryButton\""), std::string::npos) << run.log;
+    EXPECT_EQ(run.exitCode, 1) << "a script that cannot be played is an error";
 }
 
 TEST_F(EventSystemTest, PressDragAndReleaseArriveInOrderWithPositions) {

@@ -1,0 +1,106 @@
+// SIGTERM and SIGINT end a run, headless or in a window, promptly and by
+// the signal itself, after the progress of the win before it is saved.
+#include "app/game_run.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace kb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Stop {
+    const char* name;
+    int signal;
+    bool windowed; // a window plays in real time: it is stopped at the start's pulse, not after the win
+};
+
+class StopSignalRun : public ::testing::TestWithParam<Stop> {};
+
+bool TraceHolds(const fs::path& trace, const std::string& text) {
+    std::ifstream in(trace);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+int StoredLevel(const fs::path& save) {
+    sqlite3* db = nullptr;
+    int level = -1;
+    if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'Level'", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            level = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return level;
+}
+
+TEST_P(StopSignalRun, EndsTheRunByTheSignalWithProgressSaved) {
+    const Stop& stop = GetParam();
+    if (stop.windowed && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display (make test runs under xvfb-run)";
+    const fs::path dir = test::TestTempFile(std::string("stop_") + stop.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path save = dir / "progress.db", trace = dir / "trace.jsonl";
+    // The winning replay has no quit line: the run goes on after the win
+    // until something stops it.
+    const std::string replay = std::string(KICKBACK_SOURCE_DIR) + "/content/replays/win.txt";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::vector<const char*> args = {KICKBACK_BINARY, "--save", save.c_str(), "--dt", "0.0166667", "--input",
+                                         replay.c_str(), "--trace", trace.c_str()};
+        if (!stop.windowed) args.push_back("--headless");
+        else args.insert(args.end(), {"--screen", "270x480"});
+        args.push_back(nullptr);
+        execv(KICKBACK_BINARY, const_cast<char* const*>(args.data()));
+        _exit(127);
+    }
+    // Waits for the win's save, or in a window for the start's haptic pulse:
+    // SDL's haptics have started either way.
+    const std::string awaited = stop.windowed ? "\"type\":\"haptic\"" : "\"key\":\"Level\"";
+    bool seen = false;
+    for (int i = 0; i < 1200 && !seen; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        seen = TraceHolds(trace, awaited);
+    }
+    ASSERT_TRUE(seen) << "no " << awaited << " in the trace";
+    ASSERT_EQ(kill(child, stop.signal), 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 200 && ended == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ended = waitpid(child, &status, WNOHANG);
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the run was still going 10 s after the signal";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop.signal) << "status " << status;
+    if (!stop.windowed) {
+        EXPECT_EQ(StoredLevel(save), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(KickbackProcess, StopSignalRun,
+                         ::testing::Values(Stop{"TermHeadless", SIGTERM, false}, Stop{"IntHeadless", SIGINT, false},
+                                           Stop{"TermWindowed", SIGTERM, true}, Stop{"IntWindowed", SIGINT, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kb
