@@ -10,7 +10,7 @@ JOBS ?= $(shell mem=$$(awk '/^MemAvailable:/ {print int($$2 / 1500000)}' /proc/m
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build play test test-crash bench test-asan fuzz install clean
+.PHONY: deps configure build play test levels-check test-crash bench test-asan fuzz install clean
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,12 @@ play: configure
 test: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback kickback-tests
 	@scripts/run-tests build/release
+
+# Every level's shipped winning replay must win it. The test suite checks the
+# replays that are there; this also fails on a level that has none.
+levels-check: configure
+	@cmake --build --preset release -j $(JOBS) --target kickback
+	./build/release/kickback levels
 
 # The kill -9 suite at full length: 1,000 games killed at random moments.
 test-crash: configure

@@ -1,5 +1,5 @@
 // The shipped game's first level, headless, played by its winning replay
-// (content/replays/win.txt): the character flies to the finish by the
+// (content/replays/level-01-win.txt): the character flies to the finish by the
 // recoil of its shots while the enemies chase it.
 //
 // BM_LevelFrame/N plays it with N enemies: the level's own three and, for
@@ -105,7 +105,7 @@ struct Replay {
 const Replay* WinReplay(std::string& error) {
     static std::optional<Replay> replay;
     if (replay) return &*replay;
-    std::optional<InputScript> script = InputScript::Load(kContent + "/replays/win.txt", &error);
+    std::optional<InputScript> script = InputScript::Load(kContent + "/replays/level-01-win.txt", &error);
     if (!script || script->Events().empty()) {
         if (script) error = "the replay is empty";
         return nullptr;

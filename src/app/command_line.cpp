@@ -112,6 +112,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     auto* reset = app.add_subcommand("reset", "Start again from level 1: remove the stored progress (asks first)");
     reset->add_flag("--yes,-y", cl.resetYes, "Do not ask");
     reset->fallthrough(); // --save names the store to remove
+    auto* levels = app.add_subcommand("levels", "Play every level's winning replay and print a table; exit 1 unless all win");
+    levels->add_flag("--skip-missing", cl.skipMissing, "A level without a replay gets a line and passes");
+    levels->fallthrough();
     app.require_subcommand(0, 1);
 
     try {
@@ -161,6 +164,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     }
     if (*check) cl.mode = CommandLine::Mode::Check;
     if (*dump) cl.mode = CommandLine::Mode::Dump;
+    if (*levels) cl.mode = CommandLine::Mode::Levels;
     if (*solve) {
         if (cl.solve.level < 1) return bad("solve --level: expected a level number of 1 or more");
         if (!std::isfinite(cl.solve.seconds) || cl.solve.seconds <= 0) return bad("solve --seconds: expected a time above 0");

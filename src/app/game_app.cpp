@@ -9,7 +9,9 @@
 #include "engine/app/stop_signal.h"
 #include "engine/content/content_check.h"
 #include "engine/content/content_dir.h"
+#include "engine/core/log.h"
 #include "solve/level_run.h"
+#include "solve/levels_check.h"
 
 #include <cstdio>
 #include <iostream>
@@ -31,7 +33,20 @@ int RunSolve(SolveOptions options, const std::filesystem::path& dir) {
             return Fail(2, "solve --level: expected a level from 1 to " + std::to_string(count.value_or(0)) + ", got " +
                                std::to_string(options.level));
     }
+    Log::SetConsoleLevel(LogLevel::Warning); // thousands of games start and end
     return Solve(options, stdout).won ? 0 : 1;
+}
+
+int RunLevelsCheck(bool skipMissing, const std::filesystem::path& dir) {
+    LevelsCheckOptions options;
+    options.contentDir = dir;
+    options.skipMissing = skipMissing;
+    {
+        GameSession probe(LevelRun::Options(1), dir);
+        options.levels = CountLevels(probe.GetContent()).value_or(0);
+    }
+    Log::SetConsoleLevel(LogLevel::Warning);
+    return CheckLevels(options, stdout);
 }
 
 int RunUntilDone(int argc, char** argv) {
@@ -56,6 +71,7 @@ int RunUntilDone(int argc, char** argv) {
     if (cl->mode == CommandLine::Mode::Check) return CheckContent(*dir, std::cout);
     if (cl->mode == CommandLine::Mode::Dump) return DumpScene(*dir, cl->dumpScene, std::cout, std::cerr);
     if (cl->mode == CommandLine::Mode::Solve) return RunSolve(cl->solve, *dir);
+    if (cl->mode == CommandLine::Mode::Levels) return RunLevelsCheck(cl->skipMissing, *dir);
 
     std::optional<InputScript> script;
     if (!cl->options.inputScript.empty()) {

@@ -9,7 +9,9 @@
 
 namespace kb {
 
-float LevelStatus::PlaySeconds() const { return float(frame - LevelRun::kStartFrame) * LevelRun::kFrameSeconds; }
+float LevelStatus::PlaySeconds() const {
+    return float(frame - (started >= 0 ? started : LevelRun::kStartFrame)) * LevelRun::kFrameSeconds;
+}
 
 AppOptions LevelRun::Options(int level) {
     AppOptions o;
@@ -26,6 +28,9 @@ LevelRun::LevelRun(const std::filesystem::path& contentDir, int level) : session
 bool LevelRun::Start(std::optional<InputScript> script) {
     if (!session_.Start()) return false;
     App& app = GetApp();
+    // Processes are forked from this game, and a fork takes no threads with
+    // it: the attribution sender, the only one, is done with its start.
+    app.GetAttribution().Shutdown();
     if (script) {
         app.SetInputScript(std::move(*script));
         return true;
@@ -83,6 +88,7 @@ void LevelRun::ReadStatus() {
     s.frame = scene.GetTime().frameCount;
     const GameManager* game = GameManager::Instance();
     s.won = game && game->Won();
+    if (s.started < 0 && game && game->IsInAP()) s.started = s.frame;
     s.hasHips = false;
     s.dead = false;
     s.shots = 0;

@@ -18,6 +18,7 @@ namespace kb {
 /// What the level looks like after a frame.
 struct LevelStatus {
     int64_t frame = -1;        ///< the last frame played
+    int64_t started = -1;      ///< the first frame of the level's action phase, or -1
     bool won = false;          ///< the game reported the level won
     bool dead = false;         ///< the character died (the loss follows)
     bool finishEntered = false;
@@ -26,12 +27,14 @@ struct LevelStatus {
     Vec3 velocity{0.f};        ///< of the hips
     bool hasFinish = false;
     Vec3 finish{0.f};          ///< the finish's position
+    float route = 0.f;         ///< metres from the hips to the goal around the walls (the solver's)
     int shots = 0;
     int enemies = 0;
     int enemiesDead = 0;
 
     bool Decided() const { return won || dead; }
-    /// Seconds of play since the start tap.
+    /// Seconds of play since the level's start (since the solver's start
+    /// tap when the level has not started).
     float PlaySeconds() const;
 };
 
@@ -41,6 +44,9 @@ public:
     static constexpr float kFrameSeconds = 0.0166667f;
     /// Frames the game takes from the finish entry to the reported win, and a margin.
     static constexpr int64_t kEntryToWinFrames = 90;
+    /// Where the character's hips aim for: a metre above the finish's base,
+    /// inside its trigger.
+    static Vec3 Goal(const LevelStatus& s) { return s.finish + Vec3(0.f, 1.f, 0.f); }
 
     /// The run's settings: those of the shipped replays, opening `level` (1 = the first).
     static AppOptions Options(int level);
@@ -48,7 +54,8 @@ public:
     /// Reads the content (faults on stderr); Start plays.
     LevelRun(const std::filesystem::path& contentDir, int level);
 
-    /// Starts the game and plays up to the frame after the start tap, or
+    /// Starts the game (with no thread of its own left running) and plays
+    /// up to the frame after the start tap, or
     /// with `script`, hands the whole script to the game and plays nothing
     /// yet. False when the game cannot start.
     bool Start(std::optional<InputScript> script = std::nullopt);

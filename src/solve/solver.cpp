@@ -1,7 +1,10 @@
 #include "solve/solver.h"
 
+#include "engine/app/stop_signal.h"
 #include "solve/beam.h"
 #include "solve/isolated_run.h"
+#include "solve/route_map.h"
+#include "solve/scratch_state_dir.h"
 #include "solve/state_tree.h"
 
 #include <fmt/format.h>
@@ -19,6 +22,10 @@ namespace kb {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Fresh searches after the first one that ran out of states faster than
+// its best win: each may find a faster way.
+constexpr int kRestartsAfterWin = 2;
 
 // The moves a state tries, drawn evenly from small tables: short and long
 // holds (a shot every 18 frames), pauses to fall or drift, a drag that
@@ -51,10 +58,20 @@ Segment DrawSegment(std::mt19937& rng) {
 int64_t LastFrame(const Segment& s, int64_t frame) { return s.hold > 0 ? frame + 1 + s.hold + s.after : frame + s.after; }
 
 // In a node's child: plays the task's segment from the node's game.
-void PlaySegment(LevelRun& run, StateTree::Task& task) {
+void PlaySegment(LevelRun& run, const RouteMap& routes, StateTree::Task& task) {
     const int64_t first = run.Status().frame + 1;
     task.entry = run.Play(SegmentEvents(task.segment, first), task.lastFrame);
     task.status = run.Status();
+    task.status.route = routes.DistanceFrom(task.status.hips);
+}
+
+// The root's game: the level started and its routes mapped, so every state
+// forked from it knows them.
+bool StartRoot(LevelRun& run, RouteMap& routes) {
+    if (!run.Start()) return false;
+    const LevelStatus& s = run.Status();
+    if (s.hasHips && s.hasFinish) routes.Build(run.GetApp().GetPhysics(), s.hips, LevelRun::Goal(s), Vec2(30.f, 30.f));
+    return true;
 }
 
 struct State {
@@ -65,9 +82,10 @@ struct State {
 
 struct Win {
     int64_t frame = 0;
+    float playSeconds = 0.f; ///< from the level's start to the win
     int shots = 0;
     std::vector<TimedPointerEvent> events;
-    int generation = 0, restart = 0;
+    int generation = 0, restart = 0, width = 0;
 };
 
 std::vector<TimedPointerEvent> Extend(const State& from, const StateTree::Task& task) {
@@ -82,13 +100,13 @@ std::string ScriptText(const SolveOptions& o, const Win& win, const SolveResult&
     const int64_t play = win.frame - LevelRun::kStartFrame;
     std::string text = fmt::format(
         "# Wins level {} from a fresh start: the win is reported on frame {}, {} frames\n"
-        "# ({:.1f} s) after the start tap on frame {}, with {} shots.\n"
+        "# after the start tap on frame {} ({:.1f} s of play), with {} shots.\n"
         "# Found by kickback solve: a beam search over press, drag and release\n"
         "# segments (beam {}, {} tries a state), generation {} after {} restarts;\n"
         "# {} candidates in {:.1f} s on {} jobs.\n"
         "# Replay: kickback --headless --save :memory: --seed 1 --dt 0.0166667 --level {} --input FILE\n"
         "{} tap StartButton\n",
-        o.level, win.frame, play, double(play) * LevelRun::kFrameSeconds, LevelRun::kStartFrame, win.shots, o.beamWidth,
+        o.level, win.frame, play, LevelRun::kStartFrame, win.playSeconds, win.shots, win.width,
         o.branching, win.generation, win.restart, r.candidates, r.seconds, r.jobs, o.level, LevelRun::kStartFrame);
     text += ScriptLines(win.events);
     text += fmt::format("{} quit\n", win.frame + 1);
@@ -109,33 +127,17 @@ bool ReplaysAsFound(const SolveOptions& o, const std::string& text, const Win& w
     return end && end->won && end->frame == win.frame;
 }
 
-// A private state folder for the runs' service outboxes: thousands of
-// played candidates would otherwise fill the player's analytics file.
-class ScratchStateDir {
-public:
-    ScratchStateDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kickback-solve-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            dir_ = pattern;
-            setenv("XDG_STATE_HOME", dir_.c_str(), 1);
-        }
-    }
-    ~ScratchStateDir() {
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-    }
-
-private:
-    std::filesystem::path dir_;
-};
-
 bool Playable(const LevelStatus& s) {
     return s.hasHips && std::isfinite(s.hips.x) && std::isfinite(s.hips.y) && std::isfinite(s.hips.z);
 }
 
-float PlaneDistance(const LevelStatus& s) {
+// Metres to go: around the walls, or straight and far behind every
+// reachable place when the walls cut the character off.
+float Remaining(const LevelStatus& s) {
     if (!s.hasFinish) return 0.f;
-    return std::hypot(s.finish.x - s.hips.x, s.finish.y - s.hips.y);
+    if (std::isfinite(s.route)) return s.route;
+    const Vec3 goal = LevelRun::Goal(s);
+    return 1000.f + std::hypot(goal.x - s.hips.x, goal.y - s.hips.y);
 }
 
 } // namespace
@@ -157,7 +159,8 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
     ScratchStateDir scratch;
     LevelRun run(o.contentDir, o.level);
     StateTree tree(r.jobs);
-    if (!tree.StartRoot([&run] { return run.Start(); }, [&run](StateTree::Task& task) { PlaySegment(run, task); })) {
+    RouteMap routes;
+    if (!tree.StartRoot([&] { return StartRoot(run, routes); }, [&](StateTree::Task& task) { PlaySegment(run, routes, task); })) {
         say(fmt::format("solve: level {}: the game did not start\n", o.level));
         return r;
     }
@@ -173,19 +176,27 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
     float closest = INFINITY;
     bool exhausted = false;
     std::vector<int> stale; // states that played differently the second time: released with the next beam
-    const int width = std::min(o.beamWidth, (StateTree::kMaxNodes - 1) / 2);
+    const int widest = (StateTree::kMaxNodes - 1) / 2;
+    int width = std::min(o.beamWidth, widest);
+    int restartsSinceWin = 0;
 
-    while (elapsed() < o.seconds) {
+    // A stop signal (Ctrl-C, SIGTERM) ends the search like the time limit.
+    const auto timeLeft = [&] { return elapsed() < o.seconds && StopSignal::Caught() == 0; };
+    while (timeLeft() && (o.maxGenerations <= 0 || generation < o.maxGenerations || restart > 0)) {
         if (states.empty()) {
-            if (!wins.empty()) {
+            // Fresh draws from the start: wider after a search that found no
+            // win, the same width to look for a faster one after a win.
+            if (!wins.empty() && ++restartsSinceWin > kRestartsAfterWin) {
                 exhausted = true;
                 break;
             }
+            if (wins.empty()) width = std::min(widest, width * 3 / 2);
             states = {root};
             beam.Clear();
             ++restart;
             generation = 0;
-            say(fmt::format("restart {}: every state died or ran out of time\n", restart));
+            say(wins.empty() ? fmt::format("restart {}: every state died or ran out of time; beam {}\n", restart, width)
+                             : fmt::format("restart {}: nothing faster left on this search; a fresh one\n", restart));
         }
         ++generation;
         std::vector<StateTree::Task> tasks;
@@ -219,7 +230,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
                 ++r.wins;
                 if (s.frame < bound && (wins.empty() || s.frame < wins.front().frame)) {
                     if (wins.empty()) r.firstWinSeconds = elapsed();
-                    wins.insert(wins.begin(), Win{s.frame, s.shots, Extend(from, t), generation, restart});
+                    wins.insert(wins.begin(), Win{s.frame, s.PlaySeconds(), s.shots, Extend(from, t), generation, restart, width});
                     say(fmt::format("win: frame {} ({:.1f} s of play, {} shots) at {:.1f} s, generation {}\n", s.frame,
                                     s.PlaySeconds(), s.shots, elapsed(), generation));
                 }
@@ -227,7 +238,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
             }
             if (!alive || t.entry >= 0 || s.frame >= bound || s.PlaySeconds() > o.maxPlaySeconds) continue;
             if (s.hasFinish && s.hips.y < s.finish.y - 25.f) continue; // fallen out of the level
-            open.push_back({s.frame, s.hips.x, s.hips.y, PlaneDistance(s)});
+            open.push_back({s.frame, s.hips.x, s.hips.y, Remaining(s)});
             openTask.push_back(i);
         }
         for (const BeamCandidate& c : open)
@@ -242,7 +253,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
         stale.clear();
         for (const State& s : states)
             if (s.slot != 0) release.push_back(s.slot);
-        if (elapsed() >= o.seconds) break;
+        if (!timeLeft()) break;
         std::vector<StateTree::Task> spawn;
         for (int p : picked) {
             StateTree::Task t = tasks[openTask[size_t(p)]];
@@ -288,13 +299,14 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
         r.won = true;
         r.winFrame = win.frame;
         r.shots = win.shots;
+        r.playSeconds = win.playSeconds;
         break;
     }
     const double rate = r.seconds > 0 ? double(r.candidates) / r.seconds : 0.0;
     if (r.won)
         say(fmt::format("solve: level {}: won on frame {} ({:.1f} s of play, {} shots), first win after {:.1f} s; {} "
                         "candidates in {:.1f} s on {} jobs ({:.0f}/s){}; written to {}\n",
-                        o.level, r.winFrame, double(r.winFrame - LevelRun::kStartFrame) * LevelRun::kFrameSeconds, r.shots,
+                        o.level, r.winFrame, r.playSeconds, r.shots,
                         r.firstWinSeconds, r.candidates, r.seconds, r.jobs, rate,
                         exhausted ? ", nothing faster left to try" : "", path));
     else

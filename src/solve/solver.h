@@ -9,8 +9,10 @@
 // whether it died, entered the finish or won. The beam then moves on to
 // the candidates Beam picks, which are made states by playing their
 // segment once more from the same state (exactly the same game). A win
-// bounds the search: states as late as the best win are dropped, so the
-// search ends once nothing faster can come of it, or when time runs out.
+// bounds the search: states as late as the best win are dropped, and once
+// none is left the search starts again with fresh draws, a few times,
+// before it ends; it also ends when time runs out (or at a stop signal). A
+// search that dies out without a win starts again with a wider beam.
 // The draws depend only on the generation and the state, never on timing
 // or the number of jobs, so the same level and content find the same wins.
 #include <cstdio>
@@ -30,6 +32,7 @@ struct SolveOptions {
     int branching = 16;
     float maxPlaySeconds = 90.f; ///< states later than this after the start tap are dropped
     bool quiet = false;    ///< only the summary (benchmarks)
+    int maxGenerations = 0; ///< stop after this many generations (benchmarks); 0: no limit
 };
 
 /// What a solve did, for its summary and the benchmark.
@@ -37,6 +40,7 @@ struct SolveResult {
     bool won = false;
     int64_t winFrame = -1;      ///< the frame the best win was reported on
     int shots = 0;
+    float playSeconds = 0.f;    ///< of the best win, from the level's start
     double firstWinSeconds = -1.0; ///< wall time to the first win
     double seconds = 0.0;       ///< wall time of the search
     long long candidates = 0;

@@ -58,7 +58,7 @@ TEST_P(StopSignalRun, EndsTheRunByTheSignalWithProgressSaved) {
     const fs::path save = dir / "progress.db", trace = dir / "trace.jsonl";
     // The winning replay has no quit line: the run goes on after the win
     // until something stops it.
-    const std::string replay = std::string(KICKBACK_SOURCE_DIR) + "/content/replays/win.txt";
+    const std::string replay = std::string(KICKBACK_SOURCE_DIR) + "/content/replays/level-01-win.txt";
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

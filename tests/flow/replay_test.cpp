@@ -48,7 +48,7 @@ constexpr int kWinFrames = 1250;
 constexpr int kDeathFrames = 950;
 
 TEST(ReplayTest, TheWinReplayReachesTheFinishOfTheFirstLevel) {
-    const GameRun run = PlayReplay("win.txt", kWinFrames);
+    const GameRun run = PlayReplay("level-01-win.txt", kWinFrames);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial0"})"}));
     EXPECT_EQ(run.Of("analytics"),
@@ -79,7 +79,7 @@ TEST(ReplayTest, TheWinReplayReachesTheFinishOfTheFirstLevel) {
 // the screen, and no arrow shows. A dead enemy's arrow never shows: at
 // most one arrow per live enemy and one for the finish.
 TEST(ReplayTest, TheWinReplaysArrowsPointAtTheFinishWhileItIsOffScreenAndNeverAtTheDead) {
-    const GameRun run = PlayReplay("win.txt", kWinFrames);
+    const GameRun run = PlayReplay("level-01-win.txt", kWinFrames);
     ASSERT_EQ(run.exitCode, 0);
     int samples = 0;
     for (const auto& e : run.events) {
@@ -120,7 +120,7 @@ TEST(ReplayTest, TheDeathReplayDiesOnAnEnemyAndLosesASecondLater) {
 }
 
 TEST(ReplayTest, EachReplayPlaysTheSameTwice) {
-    for (const auto& [name, frames] : {std::pair{"win.txt", kWinFrames}, std::pair{"death.txt", kDeathFrames}}) {
+    for (const auto& [name, frames] : {std::pair{"level-01-win.txt", kWinFrames}, std::pair{"death.txt", kDeathFrames}}) {
         SCOPED_TRACE(name);
         const GameRun first = PlayReplay(name, frames), second = PlayReplay(name, frames);
         ASSERT_EQ(first.exitCode, 0);

@@ -30,7 +30,7 @@ GameRun Play(const std::string& script, int frames, const std::string& save = ":
 using Strings = std::vector<std::string>;
 
 // The loading screen lasts 1.5 s (90 frames); the start screen is up from then on.
-// The outcomes come from the shipped replays: win.txt wins the first level
+// The outcomes come from the shipped replays: level-01-win.txt wins the first level
 // at frame 1153, death.txt dies there and shows the lose screen at frame 1096.
 std::string Replay(const std::string& name) {
     std::ifstream in(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / name);
@@ -86,7 +86,7 @@ TEST(ShippedGameTest, StartsOnTheLoadingScreenThenShowsTheStartScreen) {
 // After the win the coins fly for a while; each arrival is a light pulse,
 // and the collect button comes up only after the last one.
 TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) {
-    GameRun run = Play(Replay("win.txt") + "1500 tap ContinueButton\n", 1520);
+    GameRun run = Play(Replay("level-01-win.txt") + "1500 tap ContinueButton\n", 1520);
     ASSERT_EQ(run.exitCode, 0);
     const int win = FrameOfState(run, "Finish");
     ASSERT_GT(win, 0) << "the replay wins";
@@ -105,7 +105,7 @@ TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) 
 
 TEST(ShippedGameTest, TheCollectButtonIsHiddenUntilTheCoinsHaveArrived) {
     // The tap comes during the flight: there is nothing to press yet.
-    GameRun run = Play(Replay("win.txt") + "1250 tap ContinueButton\n", 1300);
+    GameRun run = Play(Replay("level-01-win.txt") + "1250 tap ContinueButton\n", 1300);
     EXPECT_EQ(run.exitCode, 1) << "a tap that finds nothing to press ends the scripted run as an error";
     EXPECT_EQ(run.Of("ui_state").back(), R"({"state":"Finish"})");
     EXPECT_EQ(run.Of("level").size(), 1u);
@@ -127,7 +127,7 @@ TEST(ShippedGameTest, LossShowsLoseAndRetryRebuildsTheSameLevel) {
 // pulses from then on, not even the win's coins.
 TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
     const std::filesystem::path save = StoreWith({{"Coins", 100000}});
-    GameRun run = Play("100 tap UpgradeButton\n110 tap HapticButton\n" + Replay("win.txt"), 1400, save.string());
+    GameRun run = Play("100 tap UpgradeButton\n110 tap HapticButton\n" + Replay("level-01-win.txt"), 1400, save.string());
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Coins","value":99900})", R"({"key":"UpgradeElement","value":1})",
                                         R"({"key":"HapticEnabled","value":0})", R"({"key":"Level","value":1})",
@@ -163,7 +163,7 @@ TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
     EXPECT_EQ(lost.Of("analytics"), (Strings{R"({"name":"level_1","status":"start"})", R"({"name":"level_1","status":"fail"})"}));
     EXPECT_TRUE(lost.Of("prefs").empty());
 
-    GameRun won = Play(Replay("win.txt") + "1500 tap ContinueButton\n", 1520, save.string(), "--level 1");
+    GameRun won = Play(Replay("level-01-win.txt") + "1500 tap ContinueButton\n", 1520, save.string(), "--level 1");
     ASSERT_EQ(won.exitCode, 0);
     EXPECT_EQ(won.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
     EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));

@@ -9,6 +9,7 @@
 #include "props/rotation_loop.h"
 #include "props/scale_effect.h"
 #include "props/scale_with_curve.h"
+#include "scene_test_context.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,9 @@ namespace {
 
 constexpr float kDt = 0.25f;
 
-struct EffectScene {
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) scene.RunFrame(kDt);
-    }
-    template <class T> T& Add() { return *scene.CreateObject(T::kTypeName).template AddBehaviour<T>(); }
-    Scene scene;
+struct EffectScene : test::SceneTestContext {
+    EffectScene() : SceneTestContext(kDt) {}
+    template <class T> T& Add() { return *GetScene().CreateObject(T::kTypeName).template AddBehaviour<T>(); }
 };
 
 float ScaleX(const Behaviour& b) { return b.GetTransform().LocalScale().x; }
@@ -35,12 +33,12 @@ TEST(ScaleEffect, CoversAGrowingShareOfTheWayEachFrameThenSnapsAndAReplayJumps) 
     ScaleEffect& e = s.Add<ScaleEffect>();
     e.finalScale = Vec3(2.f);
     e.duration = 0.5f;
-    s.Frames(); // captures the starting scale, 1
+    s.Frames(1); // captures the starting scale, 1
     e.StartEffect();
     EXPECT_FLOAT_EQ(ScaleX(e), 1.f + 1.f * 0.5f * 0.07f) << "the first step at once: half the run, 3.5% of the way";
-    s.Frames();
+    s.Frames(1);
     EXPECT_FLOAT_EQ(ScaleX(e), 1.035f + 0.965f * 0.07f) << "the full 7% of what is left";
-    s.Frames();
+    s.Frames(1);
     EXPECT_FLOAT_EQ(ScaleX(e), 2.f) << "the run's time is up: the final scale";
     EXPECT_FLOAT_EQ(e.duration, 0.f) << "spent";
 
@@ -55,11 +53,11 @@ TEST(ScaleEffect, ASecondStartDuringARunRestartsFromTheStartScaleAndBothEndAtThe
     ScaleEffect& e = s.Add<ScaleEffect>();
     e.finalScale = Vec3(2.f);
     e.duration = 0.5f;
-    s.Frames();
+    s.Frames(1);
     e.StartEffect();
     e.StartEffect(); // a quarter second of the run left: all of its progress in one step
     EXPECT_FLOAT_EQ(ScaleX(e), 1.f + 1.f * 0.07f);
-    s.Frames();
+    s.Frames(1);
     EXPECT_FLOAT_EQ(ScaleX(e), 2.f);
 }
 
@@ -67,12 +65,12 @@ TEST(ScaleEffect, ZeroDurationSetsTheFinalScaleAtOnceAndAwakeRunsStartFromZero) 
     EffectScene s;
     ScaleEffect& now = s.Add<ScaleEffect>();
     now.finalScale = Vec3(3.f);
-    s.Frames();
+    s.Frames(1);
     now.StartEffect();
     EXPECT_FLOAT_EQ(ScaleX(now), 3.f);
 
     // Started on creation, before the starting scale is captured (zero).
-    SceneObject& o = s.scene.CreateObject("Awake");
+    SceneObject& o = s.GetScene().CreateObject("Awake");
     o.SetActive(false);
     ScaleEffect& awake = *o.AddBehaviour<ScaleEffect>();
     awake.activateOnAwake = true;
@@ -80,7 +78,7 @@ TEST(ScaleEffect, ZeroDurationSetsTheFinalScaleAtOnceAndAwakeRunsStartFromZero) 
     awake.duration = 0.5f;
     o.SetActive(true);
     EXPECT_FLOAT_EQ(ScaleX(awake), 2.f * 0.5f * 0.07f);
-    s.Frames();
+    s.Frames(1);
     EXPECT_FLOAT_EQ(awake.startScale.x, 0.07f) << "what the first step reached";
 }
 
@@ -96,7 +94,7 @@ TEST(ScaleWithCurve, FollowsTheCurveAndLoopsOrStopsForGood) {
         e.loop = loop;
         std::vector<float> scales;
         for (int i = 0; i < 7; ++i) {
-            s.Frames();
+            s.Frames(1);
             scales.push_back(ScaleX(e));
         }
         // The pass ends at curve time 1; a loop starts over in that frame.
@@ -118,7 +116,7 @@ TEST(ScaleWithCurve, ThreeCurvesDriveTheAxesAndNothingMovesWhileStopped) {
     EXPECT_EQ(e.GetTransform().LocalScale(), Vec3(1.f));
     EXPECT_EQ(e.currTime, 0.f);
     e.startAnimation = true;
-    s.Frames();
+    s.Frames(1);
     EXPECT_EQ(e.GetTransform().LocalScale(), Vec3(1.25f, 0.5f, 1.f));
 }
 
@@ -130,7 +128,7 @@ struct ColorScene : EffectScene {
         effect->img = image;
         effect->finalColor = Color(1.f);
         effect->duration = 0.5f;
-        Frames(); // captures the image's colour
+        Frames(1); // captures the image's colour
     }
     float Red() const { return image->color.x; }
     Image* image = nullptr;
@@ -144,7 +142,7 @@ TEST(ColorLerpEffect, BlendsTowardsTheColourAndWithLoopBackWithoutSnapping) {
     std::vector<float> reds{s.Red()};
     std::vector<bool> running{s.effect->isExcecuting};
     for (int i = 0; i < 4; ++i) {
-        s.Frames();
+        s.Frames(1);
         reds.push_back(s.Red());
         running.push_back(s.effect->isExcecuting);
     }
@@ -156,18 +154,18 @@ TEST(ColorLerpEffect, BlendsTowardsTheColourAndWithLoopBackWithoutSnapping) {
 TEST(ColorLerpEffect, ASecondStartOnlyClearsTheFlagAndAThirdRunsAlongside) {
     ColorScene s;
     s.effect->StartEffect();
-    s.Frames(); // red 0.5
+    s.Frames(1); // red 0.5
     s.effect->StartEffect();
     EXPECT_FALSE(s.effect->isExcecuting);
     EXPECT_FLOAT_EQ(s.Red(), 0.5f) << "the second start blends nothing";
     s.effect->StartEffect();
     EXPECT_TRUE(s.effect->isExcecuting);
     EXPECT_FLOAT_EQ(s.Red(), 0.5f) << "its first step uses t = 0";
-    s.Frames();
+    s.Frames(1);
     // The first run is over and clears the flag; the third blends half the way.
     EXPECT_FLOAT_EQ(s.Red(), 0.75f);
     EXPECT_FALSE(s.effect->isExcecuting);
-    s.Frames();
+    s.Frames(1);
     EXPECT_FLOAT_EQ(s.Red(), 0.75f) << "the third run is over too";
 }
 
@@ -189,7 +187,7 @@ struct FlashScene : EffectScene {
         flash->rnd = renderer;
         flash->dur = 0.5f;
         flash->maxColorCoef = 1.f;
-        Frames();
+        Frames(1);
     }
     float Emission() { return renderer->GetMaterial().GetColor("_EmissionColor").x; }
     bool Keyword() { return renderer->GetMaterial().IsKeywordEnabled("_EMISSION"); }
@@ -206,7 +204,7 @@ TEST(FlickeringMaterial, RisesAndFallsOverTheDurationThenRestoresAndSwitchesTheK
         EXPECT_TRUE(s.Keyword());
         EXPECT_TRUE(s.flash->isFlickering);
         if (i == 1) s.flash->StartEffect(); // during the flash: nothing
-        s.Frames();
+        s.Frames(1);
         emission.push_back(s.Emission());
     }
     const std::vector<float> expected{0.6f, 1.1f, 0.6f, 0.1f, 0.1f};

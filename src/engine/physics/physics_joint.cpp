@@ -158,7 +158,9 @@ void PhysicsJoint::SetTargetRotation(Quat target) {
         Log::Error("physics: SetTargetRotation: rotation is not finite");
         return;
     }
-    j.def.targetRotation = Normalized(target);
+    const Quat goal = Normalized(target);
+    if (goal == j.def.targetRotation) return;  // the same goal: nothing to wake for
+    j.def.targetRotation = goal;
     j.core->ApplyDrive(j);
     j.Wake();
 }

@@ -291,6 +291,30 @@ TEST(PhysicsJoint, RuntimeDriveChangesTakeEffect) {
     EXPECT_GT(Angle(world.Body(ball)->Rotation(), Identity()), 30.f);
 }
 
+TEST(PhysicsJoint, OnlyANewTargetWakesTheBody) {
+    // A ragdoll at rest whose targets are set again every frame to what they
+    // already are (a limp body under a paused pose) may sleep; a new target
+    // wakes it.
+    PhysicsWorld world;
+    BodyDef d;
+    d.mass = 2.f;
+    d.useGravity = false;
+    BodyId ball = world.CreateBody(d);
+    world.CreateCollider(ball, ColliderDef::Sphere(0.5f));
+    DriveJointDef j;
+    j.angularYZDrive = {100.f, 10.f};
+    JointId joint = world.CreateJoint(ball, j);
+    for (int i = 0; i < 200 && !world.Body(ball)->IsSleeping(); ++i) {
+        world.Joint(joint)->SetTargetRotation(Identity());
+        world.Step();
+    }
+    ASSERT_TRUE(world.Body(ball)->IsSleeping());
+    world.Joint(joint)->SetTargetRotation(Euler(0, 40, 0));
+    EXPECT_FALSE(world.Body(ball)->IsSleeping());
+    test::StepFor(world, 2.f);
+    EXPECT_LT(Angle(world.Body(ball)->Rotation(), Euler(0, -40, 0)), 2.f);
+}
+
 // --- ConfigurableJointExtensions --------------------------------------------------
 
 struct ExtensionScene {
