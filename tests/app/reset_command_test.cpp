@@ -13,7 +13,7 @@ std::filesystem::path StoreWithProgress() {
     std::filesystem::path store = test::TestTempFile("progress.db");
     std::filesystem::remove(store);
     // A real store: a run that wins the first level and keeps it.
-    const std::string replay = (std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / "win.txt").string();
+    const std::string replay = (std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / "level-01-win.txt").string();
     test::GameRun run = test::RunGame("--headless --save " + store.string() + " --seed 1 --dt 0.0166667 --frames 1250 --input " + replay);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(std::filesystem::exists(store));

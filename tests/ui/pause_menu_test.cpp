@@ -19,7 +19,7 @@ using Strings = std::vector<std::string>;
 
 // The first level's winning replay with `extra` lines added.
 std::string WinReplayWith(const std::string& extra) {
-    std::ifstream in(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / "win.txt");
+    std::ifstream in(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / "level-01-win.txt");
     std::stringstream text;
     text << in.rdbuf() << "\n" << extra;
     std::filesystem::path path = test::TestTempFile("replay.txt");
