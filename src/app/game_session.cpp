@@ -19,7 +19,11 @@ GameSession::GameSession(AppOptions options, const std::filesystem::path& conten
     options_.contentDir = contentDir.string();
     Diagnostics faults;
     content_ = std::make_unique<Content>();
+    // Everything `kickback check` checks: a scene that would fail to build
+    // later in the run stops the game now, with its file, line and column.
     contentOk_ = content_->Load(contentDir, faults);
+    contentOk_ = content_->CheckScenes(faults) && contentOk_;
+    faults.Sort();
     for (const Diagnostic& d : faults.All()) std::fprintf(stderr, "%s\n", d.Format().c_str());
 }
 
@@ -53,7 +57,9 @@ void GameSession::UseContent() {
 void GameSession::ReloadContent(Scene& scene) {
     auto fresh = std::make_unique<Content>();
     Diagnostics faults;
-    const bool ok = fresh->Load(content_->Directory(), faults);
+    bool ok = fresh->Load(content_->Directory(), faults);
+    ok = fresh->CheckScenes(faults) && ok; // as at start: a scene that would not build is an error now
+    faults.Sort();
     Trace& trace = app_->GetTrace();
     if (!ok) {
         nlohmann::json errors = nlohmann::json::array();

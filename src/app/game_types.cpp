@@ -59,6 +59,7 @@
 #include "ui/color_scheme_row.h"
 #include "ui/enemy_kill_fly_text.h"
 #include "ui/level_progress_feed.h"
+#include "ui/save_notice.h"
 #include "ui/selection_button.h"
 #include "ui/selection_group_scroll_rect.h"
 #include "ui/ui_button_haptic.h"
@@ -90,7 +91,7 @@ void RegisterGameTypes() {
                   EnvironmentSetter, LightingSettings, SkySetter, ArrowManager, ArrowEnemy, NotifyThreat,
                   ScaleEffect, ScaleWithCurve, ColorLerpEffect, FlickeringMaterial, RotationLoop,
                   FPSCamera, FollowTargetWithRotation, LookAtCamera>();
-    RegisterTypes<CustomTracking, LevelManager, UICoins, UIFlyText, UILevelTitle, UILoadingScreen, UILoseScreen, UIProgress,
+    RegisterTypes<CustomTracking, LevelManager, SaveNotice, UICoins, UIFlyText, UILevelTitle, UILoadingScreen, UILoseScreen, UIProgress,
                   UIButtonHaptic, UIButtonSkin, UIWinScreen, UIUpgrade, UITrophyRoad, SelectionButton, SelectionGroupScrollRect,
                   ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera, UILevelReward, ButtonPressPulse>();
 }

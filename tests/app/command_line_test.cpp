@@ -288,25 +288,12 @@ TEST(KickbackProcess, AMissingStartSceneOrBrokenContentExitsOne) {
 namespace kb {
 namespace {
 
-TEST(KickbackProcess, AMissingEntrySceneKeepsTheLoadingScreenWithOneError) {
+TEST(KickbackProcess, AnEntrySceneThatIsNotThereStopsTheStartWithItsLine) {
     std::string dir = ContentDir("noentry", "startScene: boot\n",
                                  {{"scenes/boot.yaml", "objects:\n  - name: Loading\n    components:\n      - AppManager: {_gameEntrySceneName: nowhere, _loadingScreenTime: 0.1}\n"}});
-    auto r = test::RunKickback("--headless --save :memory: --frames 30 --trace - --content " + dir);
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    std::istringstream lines(r.out);
-    std::string line;
-    int errors = 0, scenes = 0;
-    while (std::getline(lines, line)) {
-        if (!line.starts_with("{")) continue;
-        auto j = nlohmann::json::parse(line);
-        if (j["type"] == "log" && j["level"] == "error") {
-            ++errors;
-            EXPECT_EQ(j["text"], "no scene named \"nowhere\"");
-        }
-        scenes += j["type"] == "scene";
-    }
-    EXPECT_EQ(errors, 1);
-    EXPECT_EQ(scenes, 1); // still the start-up scene
+    auto r = test::RunKickback("--headless --save :memory: --frames 30 --content " + dir);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("scenes/boot.yaml:4:43: unknown scene \"nowhere\""), std::string::npos) << r.out;
 }
 
 } // namespace

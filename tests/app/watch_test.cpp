@@ -82,9 +82,11 @@ TEST_F(WatchTest, AChangedLevelIsBuiltAgainAndABrokenOneShowsItsErrorOverTheRunn
     const nlohmann::json broken = Events("content")[1];
     EXPECT_EQ(broken["status"], "error");
     ASSERT_FALSE(broken["errors"].empty());
-    const std::string first = broken["errors"][0];
-    EXPECT_EQ(first.rfind(level.string() + ":", 0), 0u) << first;
-    EXPECT_TRUE(std::regex_search(first, std::regex(R"(level_tutorial_0\.yaml:2[3-5]:[0-9]+: )"))) << "file:line:column at the break: " << first;
+    // The broken file's own error is among them, with its line and column.
+    std::string first;
+    for (const std::string error : broken["errors"])
+        if (error.rfind(level.string() + ":", 0) == 0 && first.empty()) first = error;
+    EXPECT_TRUE(std::regex_search(first, std::regex(R"(level_tutorial_0\.yaml:2[3-5]:[0-9]+: )"))) << "file:line:column at the break: " << broken["errors"].dump();
     SceneObject* overlay = session_->GetApp().GetScene().FindObject(kContentErrorOverlayName);
     ASSERT_NE(overlay, nullptr);
     const Text* shown = overlay->GetBehaviourInChildren<Text>();

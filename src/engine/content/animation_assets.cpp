@@ -3,6 +3,7 @@
 #include "engine/content/scalar_text.h"
 #include "engine/content/text_file.h"
 #include "engine/content/value_reader.h"
+#include "engine/content/yaml_folder.h"
 #include "engine/core/behaviour.h" // OpsOf
 
 #include <fmt/format.h>
@@ -48,15 +49,6 @@ const YamlNode& MemberNode(const YamlNode& map, std::string_view key) {
 const YamlNode& ItemNode(const YamlNode& map, std::string_view list, size_t i) {
     const YamlNode& l = MemberNode(map, list);
     return l.IsSequence() && i < l.Size() ? l[i] : map;
-}
-
-std::vector<std::string> SortedYamlFiles(const std::filesystem::path& dir) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".yaml") files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 // `readClean`: no member had a fault (a curve that did not read is empty,
@@ -142,6 +134,10 @@ std::shared_ptr<const T> ReadAsset(const std::string& name, const std::string& f
                                    const AnimationAssets& assets, Diagnostics& faults, Check check) {
     std::optional<YamlNode> root = YamlNode::Parse(text, file, faults);
     if (!root) return nullptr;
+    if (root->IsNull()) {
+        faults.Error(file, "the file is empty");
+        return nullptr;
+    }
     AssetFileContext ctx(file, faults, assets);
     auto asset = std::make_shared<T>();
     asset->name = name;
@@ -164,11 +160,11 @@ template <class T> std::shared_ptr<const T> FindIn(const std::map<std::string, s
 } // namespace
 
 void AnimationAssets::AddDirectory(const std::filesystem::path& contentDir) {
-    for (const std::string& path : SortedYamlFiles(contentDir / "clips")) {
+    for (const std::string path : YamlFilesIn(contentDir / "clips", FolderPresence::Optional, faults_)) {
         if (std::optional<std::string> text = ReadTextFile(path)) AddClip(std::filesystem::path(path).stem().string(), path, *text);
         else faults_.Error(path, "cannot read the clip file");
     }
-    for (const std::string& path : SortedYamlFiles(contentDir / "controllers")) {
+    for (const std::string path : YamlFilesIn(contentDir / "controllers", FolderPresence::Optional, faults_)) {
         if (std::optional<std::string> text = ReadTextFile(path)) AddController(std::filesystem::path(path).stem().string(), path, *text);
         else faults_.Error(path, "cannot read the controller file");
     }

@@ -340,7 +340,7 @@ void AddBuiltinCodecs(CodecRegistry& r) {
 
     // a material's name, resolved by the renderer; nothing for none
     r.Add<MaterialName>(
-        [](const YamlNode& n, MaterialName& out, CodecContext& ctx) { return ReadName(n, out.name, ctx, "a material name"); },
+        [](const YamlNode& n, MaterialName& out, CodecContext& ctx) { return ReadName(n, out.name, ctx, "a material name") && ctx.CheckMaterial(n, out.name); },
         [](const MaterialName& m) { return TextOrNull(m.name); },
         [](const MaterialName& m) { return m.Empty(); });
 

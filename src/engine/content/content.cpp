@@ -1,7 +1,10 @@
 #include "engine/content/content.h"
 
 #include "engine/content/text_file.h"
+#include "engine/content/yaml_folder.h"
 #include "engine/core/scene_registry.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -23,19 +26,32 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
     }
     settings_ = ProjectSettings::Load(dir / "settings.yaml", out);
     materials_ = MaterialFile::Load(dir / "materials.yaml", out);
+    materialNames_.clear();
+    for (const MaterialSettings& m : materials_) materialNames_.push_back(m.name);
+    std::sort(materialNames_.begin(), materialNames_.end());
     scenes_.clear();
-    for (const auto& e : std::filesystem::directory_iterator(dir / "scenes", ec))
-        if (e.is_regular_file() && e.path().extension() == ".yaml") scenes_.push_back(e.path().stem().string());
-    std::sort(scenes_.begin(), scenes_.end());
+    for (const auto& path : YamlFilesIn(dir / "scenes", FolderPresence::Required, out))
+        scenes_.push_back(path.stem().string());
     // The old templates point at the old assets: they go first.
     templates_.reset();
     animations_ = std::make_unique<AnimationAssets>(codecs_);
     animations_->AddDirectory(dir);
     out.Append(animations_->Faults());
     templates_ = std::make_unique<TemplateLibrary>(settings_, codecs_, &scenes_, animations_.get());
+    templates_->CheckMaterialsAgainst(&materialNames_);
     templates_->AddDirectory(dir / "templates");
     templates_->BuildAll();
     out.Append(templates_->Faults());
+    return out.Count() == before;
+}
+
+bool Content::CheckScenes(Diagnostics& out) const {
+    const size_t before = out.Count();
+    const std::string& start = settings_.startScene;
+    if (!start.empty() && std::find(scenes_.begin(), scenes_.end(), start) == scenes_.end())
+        out.Error((dir_ / "settings.yaml").string(), fmt::format("startScene: no scene named \"{}\" in {}", start,
+                                                                 (dir_ / "scenes").string()));
+    for (const std::string& scene : scenes_) LoadScene(scene, out);
     return out.Count() == before;
 }
 
@@ -54,6 +70,7 @@ std::unique_ptr<StoredScene> Content::LoadScene(std::string_view name, Diagnosti
     env.templates = templates_.get();
     env.scenes = names == NameCheck::Check ? &scenes_ : nullptr;
     env.animations = animations_.get();
+    env.materials = &materialNames_;
     return StoredScene::Read(*text, std::string(name), path.string(), env, out);
 }
 

@@ -50,6 +50,11 @@ public:
     const AnimationAssets& Animations() const { return *animations_; }
     /// Every scene's name (the stems of scenes/*.yaml), sorted.
     const std::vector<std::string>& SceneNames() const { return scenes_; }
+    /// Reads every scene as the game would build it, with the scene names
+    /// its fields hold checked, and checks that the start scene is one of
+    /// them: what the game would meet at start or later is a fault now.
+    /// Returns true when nothing was wrong.
+    bool CheckScenes(Diagnostics& out) const;
     std::filesystem::path ScenePath(std::string_view name) const;
 
     /// Reads a scene's file; null when it is missing or has faults (in `out`).
@@ -67,6 +72,7 @@ private:
     std::filesystem::path dir_;
     ProjectSettings settings_;
     std::vector<MaterialSettings> materials_;
+    std::vector<std::string> materialNames_; ///< sorted, for the loader's check
     std::vector<std::string> scenes_;
     std::unique_ptr<AnimationAssets> animations_; ///< before the templates, which point at it
     std::unique_ptr<TemplateLibrary> templates_;

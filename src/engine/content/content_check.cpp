@@ -23,7 +23,7 @@ int CheckContent(const std::filesystem::path& dir, std::ostream& out) {
     Content content;
     Diagnostics faults;
     content.Load(dir, faults);
-    for (const std::string& scene : content.SceneNames()) content.LoadScene(scene, faults);
+    content.CheckScenes(faults);
     Print(faults, out);
     std::vector<std::string> files;
     for (const Diagnostic& d : faults.All()) files.push_back(d.file);

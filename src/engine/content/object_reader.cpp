@@ -94,6 +94,12 @@ const Template* ObjectReader::FindTemplate(const YamlNode& at, std::string_view 
     return env_.templates->Reference(at, name, *this);
 }
 
+bool ObjectReader::CheckMaterial(const YamlNode& at, std::string_view name) {
+    if (!env_.materials || std::binary_search(env_.materials->begin(), env_.materials->end(), name)) return true;
+    Error(at, fmt::format("unknown material \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.materials)));
+    return false;
+}
+
 bool ObjectReader::CheckScene(const YamlNode& at, std::string_view name) {
     if (!env_.scenes || std::binary_search(env_.scenes->begin(), env_.scenes->end(), name)) return true;
     Error(at, fmt::format("unknown scene \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.scenes)));
@@ -322,7 +328,7 @@ void ObjectReader::ReadFields(Behaviour& behaviour, const YamlNode& fields) {
         state.pending.clear();
         state.node = &value;
         const int before = faults_;
-        values_.Read(field->Ops(), field->Address(behaviour), value);
+        values_.Read(field->Ops(), field->Address(behaviour), value, field->Range());
         state.faulted = faults_ != before;
     }
 }

@@ -62,6 +62,7 @@ struct ReadEnvironment {
     TemplateLibrary* templates = nullptr;       ///< null: no template may be named
     const std::vector<std::string>* scenes = nullptr; ///< sorted; null: scene names are not checked
     const AnimationAssets* animations = nullptr; ///< null: no clip or controller may be named
+    const std::vector<std::string>* materials = nullptr; ///< sorted; null: material names are not checked
 };
 
 class ObjectReader final : public CodecContext, private ValueReader::RefSink {
@@ -86,6 +87,7 @@ public:
     void Error(const YamlNode& at, std::string message) override;
     const Template* FindTemplate(const YamlNode& at, std::string_view name) override;
     bool CheckScene(const YamlNode& at, std::string_view name) override;
+    bool CheckMaterial(const YamlNode& at, std::string_view name) override;
     const AnimationAssets* Animations() override { return env_.animations; }
 
 private:

@@ -154,16 +154,18 @@ ProjectSettings ProjectSettings::Read(std::string_view text, const std::string& 
         } else if (k == "fixedStep") {
             float step = s.fixedStep;
             if (codecs.Read(value, step, ctx)) {
-                if (step > 0.f) s.fixedStep = step;
-                else ctx.Error(value, "the fixed step must be more than 0 seconds");
+                if (step >= ProjectSettings::kMinFixedStep && step <= ProjectSettings::kMaxFixedStep) s.fixedStep = step;
+                else ctx.Error(value, fmt::format("the fixed step must be from {} to {} seconds",
+                                                  ProjectSettings::kMinFixedStep, ProjectSettings::kMaxFixedStep));
             }
         } else if (k == "gravity") {
             codecs.Read(value, s.gravity, ctx);
         } else if (k == "solverIterations") {
             int n = s.solverIterations;
             if (codecs.Read(value, n, ctx)) {
-                if (n >= 1) s.solverIterations = n;
-                else ctx.Error(value, "solver iterations must be at least 1");
+                if (n >= 1 && n <= ProjectSettings::kMaxSolverIterations) s.solverIterations = n;
+                else ctx.Error(value, fmt::format("solver iterations must be from 1 to {}",
+                                                  ProjectSettings::kMaxSolverIterations));
             }
         } else if (k == "queriesHitTriggers") {
             codecs.Read(value, s.queriesHitTriggers, ctx);

@@ -13,9 +13,9 @@
 //   ignoreCollisions:     # pairs of layers whose colliders pass through
 //     - [Player, Bullet]  # each other; every other pair collides
 //   tags: [Player, Enemy] # "Untagged" is always a tag
-//   fixedStep: 0.02       # seconds of game time per physics step, > 0
+//   fixedStep: 0.02       # seconds of game time per physics step, 0.001 to 0.1
 //   gravity: [0, -9.81, 0]
-//   solverIterations: 10  # constraint solver iterations per step, >= 1
+//   solverIterations: 10  # constraint solver iterations per step, 1 to 100
 //   queriesHitTriggers: true  # ray casts report trigger colliders
 //   startScene: startup   # the scene the game opens with; none when absent
 #include "engine/content/diagnostics.h"
@@ -34,6 +34,9 @@ class YamlNode;
 
 struct ProjectSettings {
     static constexpr int kLayerCount = 32;
+    static constexpr float kMinFixedStep = 0.001f;
+    static constexpr float kMaxFixedStep = 0.1f;
+    static constexpr int kMaxSolverIterations = 100;
     static constexpr int kDefaultLayer = 0;
     static constexpr int kIgnoreRaycastLayer = 2;
     static constexpr std::string_view kUntagged = "Untagged";

@@ -22,7 +22,9 @@ std::unique_ptr<StoredScene> StoredScene::Read(std::string_view text, std::strin
             if (key.Text() == "objects") reader.ReadRoots(root->ValueAt(i), scene->objects_);
             else reader.Error(key, fmt::format("unknown key \"{}\" in a scene file{}", key.Text(), ScalarText::DidYouMean(key.Text(), {"objects"})));
         }
-    } else if (!root->IsNull()) {
+    } else if (root->IsNull()) {
+        out.Error(file, "the scene file is empty (a scene is a map with objects: [...])");
+    } else {
         reader.Error(*root, "expected a scene as a map with objects: [...], got " + ScalarText::Describe(*root));
     }
     reader.Finish();

@@ -2,6 +2,7 @@
 
 #include "engine/content/scalar_text.h"
 #include "engine/content/text_file.h"
+#include "engine/content/yaml_folder.h"
 #include "engine/content/yaml_node.h"
 #include "engine/core/template.h"
 
@@ -37,13 +38,7 @@ TemplateLibrary::TemplateLibrary(const ProjectSettings& settings, const CodecReg
 TemplateLibrary::~TemplateLibrary() = default;
 
 void TemplateLibrary::AddDirectory(const std::filesystem::path& dir) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) return;
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".yaml") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
+    for (const auto& path : YamlFilesIn(dir, FolderPresence::Optional, faults_)) {
         std::optional<std::string> text = ReadTextFile(path);
         if (!text) {
             faults_.Error(path.string(), "cannot read the template file");

@@ -36,6 +36,8 @@ public:
     TemplateLibrary(const TemplateLibrary&) = delete;
     TemplateLibrary& operator=(const TemplateLibrary&) = delete;
 
+    /// Material names in templates must be among `names` (sorted; must outlive the library).
+    void CheckMaterialsAgainst(const std::vector<std::string>* names) { env_.materials = names; }
     /// Adds every *.yaml file in `dir` (a missing folder adds nothing).
     void AddDirectory(const std::filesystem::path& dir);
     /// Adds a template from text; `file` is the name used in faults.

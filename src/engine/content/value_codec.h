@@ -32,6 +32,9 @@ public:
     virtual const Template* FindTemplate(const YamlNode& at, std::string_view name) = 0;
     /// False (and a fault at `at`) when `name` is not a known scene.
     virtual bool CheckScene(const YamlNode& at, std::string_view name) = 0;
+    /// Whether a material of this name exists; reports it at `at` if not.
+    /// Where no material list is known, every name passes.
+    virtual bool CheckMaterial(const YamlNode&, std::string_view) { return true; }
     /// The clips and controllers a file may name; null where none are known.
     virtual const AnimationAssets* Animations() { return nullptr; }
 };

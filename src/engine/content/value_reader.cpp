@@ -1,6 +1,7 @@
 #include "engine/content/value_reader.h"
 
 #include "engine/content/scalar_text.h"
+#include "engine/math/rotation.h"
 
 #include <fmt/format.h>
 
@@ -21,12 +22,29 @@ std::string TypeName(std::type_index type) {
 
 } // namespace
 
-bool ValueReader::Read(const ValueOps& ops, void* value, const YamlNode& node) {
+bool ValueReader::Read(const ValueOps& ops, void* value, const YamlNode& node, const std::optional<ValueRange>& range) {
     path_.clear();
-    return ReadAt(ops, value, node);
+    return ReadAt(ops, value, node, range ? &*range : nullptr);
 }
 
-bool ValueReader::ReadAt(const ValueOps& ops, void* value, const YamlNode& node) {
+bool ValueReader::CheckRange(const ValueOps& ops, const void* value, const YamlNode& node, const ValueRange& range) {
+    std::vector<double> numbers;
+    if (ops.type == typeid(int)) numbers = {double(*static_cast<const int*>(value))};
+    else if (ops.type == typeid(float)) numbers = {double(*static_cast<const float*>(value))};
+    else if (ops.type == typeid(double)) numbers = {*static_cast<const double*>(value)};
+    else if (ops.type == typeid(Vec2)) numbers = {static_cast<const Vec2*>(value)->x, static_cast<const Vec2*>(value)->y};
+    else if (ops.type == typeid(Vec3))
+        numbers = {static_cast<const Vec3*>(value)->x, static_cast<const Vec3*>(value)->y, static_cast<const Vec3*>(value)->z};
+    for (double n : numbers) {
+        if (n >= range.min && n <= range.max) continue;
+        ctx_.Error(node, fmt::format("{} is out of range: expected {} to {}", ScalarText::FormatFloat(float(n)),
+                                     ScalarText::FormatFloat(float(range.min)), ScalarText::FormatFloat(float(range.max))));
+        return false;
+    }
+    return true;
+}
+
+bool ValueReader::ReadAt(const ValueOps& ops, void* value, const YamlNode& node, const ValueRange* range) {
     switch (ops.kind) {
     case ValueOps::Kind::Plain: {
         const ValueCodec* codec = codecs_.Find(ops.type);
@@ -34,7 +52,7 @@ bool ValueReader::ReadAt(const ValueOps& ops, void* value, const YamlNode& node)
             ctx_.Error(node, fmt::format("fields of type {} cannot be read from a file (no codec)", TypeName(ops.type)));
             return false;
         }
-        return codec->Read(node, value, ctx_);
+        return codec->Read(node, value, ctx_) && (!range || CheckRange(ops, value, node, *range));
     }
     case ValueOps::Kind::Enum: return ReadEnum(ops, value, node, ctx_);
     case ValueOps::Kind::Ref:
@@ -70,7 +88,7 @@ bool ValueReader::ReadAt(const ValueOps& ops, void* value, const YamlNode& node)
         bool ok = true;
         for (size_t i = 0; i < node.Size(); ++i) {
             path_.push_back(i);
-            ok = ReadAt(element, ops.at(value, i), node[i]) && ok;
+            ok = ReadAt(element, ops.at(value, i), node[i], range) && ok;
             path_.pop_back();
         }
         return ok;
@@ -95,7 +113,9 @@ bool ValueReader::ReadAt(const ValueOps& ops, void* value, const YamlNode& node)
             }
             // A member's place in the path is its index among the members.
             path_.push_back(size_t(m - members.begin()));
-            ok = ReadAt(*m->ops(), static_cast<char*>(value) + m->offset, node.ValueAt(i)) && ok;
+            // A member's own range, else the one the whole value has.
+            const ValueRange* memberRange = m->range ? &*m->range : range;
+            ok = ReadAt(*m->ops(), static_cast<char*>(value) + m->offset, node.ValueAt(i), memberRange) && ok;
             path_.pop_back();
         }
         return ok;

@@ -23,8 +23,9 @@ public:
     /// `refs` may be null where references are not allowed.
     ValueReader(const CodecRegistry& codecs, CodecContext& ctx, RefSink* refs) : codecs_(codecs), ctx_(ctx), refs_(refs) {}
 
-    /// Reads `node` into `*value`; false when a fault was reported.
-    bool Read(const ValueOps& ops, void* value, const YamlNode& node);
+    /// Reads `node` into `*value`; false when a fault was reported. With a
+    /// range, every number in the value must lie within it.
+    bool Read(const ValueOps& ops, void* value, const YamlNode& node, const std::optional<ValueRange>& range = {});
 
     /// Whether a value counts as not given (a required field left empty):
     /// a reference to nothing, an empty list or a list with an empty item,
@@ -36,7 +37,8 @@ public:
     /// Placeholderconst CodecRegistry& codecs, const ValueOps& ops, const void* value);
 
 private:
-    bool ReadAt(const ValueOps& ops, void* value, const YamlNode& node);
+    bool ReadAt(const ValueOps& ops, void* value, const YamlNode& node, const ValueRange* range);
+    bool CheckRange(const ValueOps& ops, const void* value, const YamlNode& node, const ValueRange& range);
 
     const CodecRegistry& codecs_;
     CodecContext& ctx_;

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -79,12 +80,21 @@ struct EnumName {
 /// that a field uses.
 template <class E> const std::vector<EnumName>& EnumNamesOf();
 
+/// The values a number field may take in a file, both ends included. The
+/// loader (and so `kickback check`) refuses anything outside with the
+/// value's line and column; a field of several numbers (a vector, a list,
+/// a declared struct like FloatRange) holds each of them to the range.
+struct ValueRange {
+    double min, max;
+};
+
 /// What the loader and the dumper need to know about one value type.
 /// One member of a declared value struct (see ValueDeclaration).
 struct StructMember {
     std::string name;
     size_t offset;
     const ValueOps* (*ops)();
+    std::optional<ValueRange> range = std::nullopt;
 };
 
 struct ValueOps {
@@ -117,6 +127,11 @@ struct ValueOps {
 template <class T> class ValueDeclaration {
 public:
     explicit ValueDeclaration(std::vector<StructMember>& members) : members_(members) {}
+    /// Bounds the member declared last (see ValueRange).
+    ValueDeclaration& Range(double min, double max) {
+        if (!members_.empty()) members_.back().range = ValueRange{min, max};
+        return *this;
+    }
     template <class V> ValueDeclaration& Member(std::string name, V T::*member) {
         static_assert(std::is_default_constructible_v<T>, "value structs are default constructible");
         const T probe{};
@@ -157,6 +172,9 @@ public:
     /// (a reference must name something, a list must not be empty).
     bool IsRequired() const { return required_; }
     void MarkRequired() { required_ = true; }
+    /// The values a file may give this field; none: any.
+    const std::optional<ValueRange>& Range() const { return range_; }
+    void SetRange(ValueRange range) { range_ = range; }
 
     virtual void* Address(Behaviour& b) const = 0;
     const void* Address(const Behaviour& b) const { return Address(const_cast<Behaviour&>(b)); }
@@ -166,6 +184,7 @@ private:
     std::string name_, doc_;
     const ValueOps& ops_;
     bool required_ = false;
+    std::optional<ValueRange> range_;
 };
 
 /// The one argument a bound method may take (a button's handler with a
@@ -234,6 +253,12 @@ public:
     /// Marks the field declared last as required (see FieldInfo::IsRequired).
     Declaration& Required() {
         if (!info_.fields.empty()) info_.fields.back()->MarkRequired();
+        return *this;
+    }
+
+    /// Bounds the field declared last: `.Field("mass", &Body::mass, "kg").Range(0.001, 1e4)`.
+    Declaration& Range(double min, double max) {
+        if (!info_.fields.empty()) info_.fields.back()->SetRange({min, max});
         return *this;
     }
 

@@ -205,8 +205,12 @@ void Scene::Dispatch(std::vector<Behaviour*>& list, void (Behaviour::*hook)()) {
 void Scene::RunFixedSteps() {
     accumulator_ += time_.deltaTime;
     const float frameDelta = time_.deltaTime;
-    while (time_.fixedDeltaTime > 0.f && accumulator_ + 1e-7 >= time_.fixedDeltaTime) {
+    for (int steps = 0; time_.fixedDeltaTime > 0.f && accumulator_ + 1e-7 >= time_.fixedDeltaTime; ++steps) {
         const float step = time_.fixedDeltaTime;
+        if (steps == time_.maximumFixedStepsPerFrame) {
+            DropFixedSteps();
+            break;
+        }
         accumulator_ -= step;
         time_.fixedTime += step;
         time_.inFixedStep = true;
@@ -217,6 +221,16 @@ void Scene::RunFixedSteps() {
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
+}
+
+void Scene::DropFixedSteps() {
+    const double step = time_.fixedDeltaTime;
+    const int64_t dropped = int64_t((accumulator_ + 1e-7) / step);
+    accumulator_ -= double(dropped) * step;
+    // One line for the first frame that drops steps, then one for every hundredth.
+    if (droppingFrames_++ % 100 == 0)
+        Log::Warning("frame {}: {} physics step(s) dropped: a frame runs at most {} steps of {} s ({} frame(s) so far)",
+                     time_.frameCount, dropped, time_.maximumFixedStepsPerFrame, step, droppingFrames_);
 }
 
 void Scene::RunFrame(float deltaSeconds) {

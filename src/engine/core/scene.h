@@ -114,6 +114,7 @@ private:
     void RunPendingStarts();
     void Dispatch(std::vector<Behaviour*>& list, void (Behaviour::*hook)());
     void RunFixedSteps();
+    void DropFixedSteps();
     void DestroyPending();
     void DestroyNow(SceneObject& object);
     void Compact();
@@ -126,6 +127,7 @@ private:
 
     Time time_;
     double accumulator_ = 0.0;
+    int64_t droppingFrames_ = 0; ///< frames that had more physics steps due than they may run
     RoutineScheduler routines_{time_};
     DelayedCalls delayed_;
     std::vector<SceneSystem*> systems_;

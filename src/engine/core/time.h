@@ -15,6 +15,9 @@ struct Time {
     float fixedDeltaTime = 0.02f;   ///< seconds of game time per physics step
     float timeScale = 1.f;
     float maximumDeltaTime = 1.f / 3.f;
+    /// Physics steps one frame may run; the rest of its time is dropped, so a
+    /// tiny fixed step slows the game down instead of hanging it.
+    int maximumFixedStepsPerFrame = 25;
     int targetFrameRate = -1;       ///< -1: the platform's default
     double time = 0.0;              ///< game time at the start of this frame
     double unscaledTime = 0.0;

@@ -9,15 +9,21 @@
 namespace kb {
 
 void Body::Declare(Declaration<Body>& d) {
-    d.Field("mass", &Body::mass_, "kg, > 0")
-        .Field("drag", &Body::drag_, "1/s, >= 0: the velocity is scaled by max(0, 1 - drag * dt) each step")
-        .Field("angularDrag", &Body::angularDrag_, "1/s, >= 0: the same rule for the angular velocity")
+    d.Field("mass", &Body::mass_, "kg, 0.001 to 100000")
+        .Range(0.001, 1e5)
+        .Field("drag", &Body::drag_, "1/s, 0 to 1000: the velocity is scaled by max(0, 1 - drag * dt) each step")
+        .Range(0, 1000)
+        .Field("angularDrag", &Body::angularDrag_, "1/s, 0 to 1000: the same rule for the angular velocity")
+        .Range(0, 1000)
         .Field("useGravity", &Body::useGravity_, "the world's gravity pulls the body")
         .Field("isKinematic", &Body::isKinematic_, "follows its object (or MovePosition), pushes dynamic bodies, is never pushed")
         .Field("freezeRotation", &Body::freezeRotation_, "the simulation never turns the body")
-        .Field("solverIterations", &Body::solverIterations_, ">= 1: solver passes over the joints on this body")
-        .Field("solverVelocityIterations", &Body::solverVelocityIterations_, ">= 0: further passes over those joints")
-        .Field("maxAngularVelocity", &Body::maxAngularVelocity_, "rad/s, >= 0: cap applied every step")
+        .Field("solverIterations", &Body::solverIterations_, "1 to 100: solver passes over the joints on this body")
+        .Range(1, 100)
+        .Field("solverVelocityIterations", &Body::solverVelocityIterations_, "0 to 100: further passes over those joints")
+        .Range(0, 100)
+        .Field("maxAngularVelocity", &Body::maxAngularVelocity_, "rad/s, 0 to 10000: cap applied every step")
+        .Range(0, 1e4)
         .Method("WakeUp", &Body::WakeUp);
 }
 

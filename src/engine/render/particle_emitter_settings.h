@@ -55,7 +55,7 @@ struct ParticleBurst {
     int count = 30;
 
     static void DeclareValue(ValueDeclaration<ParticleBurst>& d) {
-        d.Member("time", &ParticleBurst::time).Member("count", &ParticleBurst::count);
+        d.Member("time", &ParticleBurst::time).Range(0, 3600).Member("count", &ParticleBurst::count).Range(0, 100000);
     }
 };
 

@@ -1,0 +1,21 @@
+#include "ui/save_notice.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/services.h"
+#include "engine/platform/progress_store.h"
+
+namespace kb {
+
+void SaveNotice::Declare(Declaration<SaveNotice>& d) {
+    d.Field("notice", &SaveNotice::notice, "the object shown while progress cannot be saved").Required();
+}
+
+void SaveNotice::OnStart() { OnFrame(); }
+
+void SaveNotice::OnFrame() {
+    SceneObject* shown = notice.Get();
+    const bool fails = GetServices().Progress().SavingFails();
+    if (shown && shown->ActiveSelf() != fails) shown->SetActive(fails);
+}
+
+} // namespace kb

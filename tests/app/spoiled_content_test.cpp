@@ -1,0 +1,122 @@
+// The game's own content, spoiled one way at a time as a careless edit or a
+// broken checkout would: `kickback check` reports the fault with its file
+// (and line and column where there is one) and fails, and the game refuses
+// to start with the same line instead of running an empty or broken scene.
+#include "app/run_process.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace kb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// Replaces the first `before` in a file; the test fails if it is not there.
+void Replace(const fs::path& file, const std::string& before, const std::string& after) {
+    std::string text = ReadAll(file);
+    const size_t at = text.find(before);
+    ASSERT_NE(at, std::string::npos) << before << " not in " << file;
+    WriteAll(file, text.replace(at, before.size(), after));
+}
+
+struct Spoil {
+    const char* name;
+    std::function<void(const fs::path& content)> spoil;
+    std::string fault; ///< what the fault line says, after the content folder's path
+};
+
+class SpoiledContent : public ::testing::TestWithParam<Spoil> {
+protected:
+    SpoiledContent() {
+        dir_ = fs::path(::testing::TempDir()) / ("kickback_spoiled_" + std::to_string(getpid()) + "_" + GetParam().name);
+        fs::remove_all(dir_);
+        fs::copy(fs::path(KICKBACK_SOURCE_DIR) / "content", dir_, fs::copy_options::recursive);
+    }
+    ~SpoiledContent() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_P(SpoiledContent, FailsTheCheckAndTheStartWithTheFault) {
+    GetParam().spoil(dir_);
+    const std::string fault = dir_.string() + "/" + GetParam().fault;
+    test::ProcessResult check = test::RunKickback("check " + dir_.string(), "timeout 60");
+    EXPECT_EQ(check.exitCode, 1) << check.out;
+    EXPECT_NE(check.out.find(fault), std::string::npos) << check.out;
+    test::ProcessResult game =
+        test::RunKickback("--headless --save :memory: --frames 120 --content " + dir_.string(), "timeout 60");
+    EXPECT_EQ(game.exitCode, 1) << game.out;
+    EXPECT_NE(game.out.find(fault), std::string::npos) << game.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kickback, SpoiledContent,
+    ::testing::Values(
+        // Files the folder walk must not pass over (a loop once aborted the game).
+        Spoil{"TemplateLinkLoop", [](const fs::path& d) { fs::create_symlink("loop.yaml", d / "templates/loop.yaml"); },
+              "templates/loop.yaml: is a link loop"},
+        Spoil{"TemplateLinkToNothing", [](const fs::path& d) { fs::create_symlink("gone", d / "templates/gone.yaml"); },
+              "templates/gone.yaml: is a link to nothing"},
+        Spoil{"FolderNamedLikeATemplate", [](const fs::path& d) { fs::create_directory(d / "templates/box.yaml"); },
+              "templates/box.yaml: is a folder, not a content file"},
+        Spoil{"TemplatesReplacedByAFile",
+              [](const fs::path& d) {
+                  fs::remove_all(d / "templates");
+                  WriteAll(d / "templates", "x");
+              },
+              "templates: is not a folder"},
+        Spoil{"NoScenesFolder", [](const fs::path& d) { fs::remove_all(d / "scenes"); },
+              "scenes: the content needs this folder"},
+        Spoil{"UnknownStartScene", [](const fs::path& d) { Replace(d / "settings.yaml", "startScene: startup", "startScene: nowhere"); },
+              "settings.yaml: startScene: no scene named \"nowhere\""},
+        // The game scene, loaded by name after the start-up scene.
+        Spoil{"TabIndentation", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "    name: Game", "\tname: Game"); },
+              "scenes/game.yaml:5:1: "},
+        Spoil{"ObjectsAMap", [](const fs::path& d) { WriteAll(d / "scenes/game.yaml", "objects:\n  a: 1\n"); },
+              "scenes/game.yaml:2:3: expected a list of object entries"},
+        Spoil{"UnknownLevel", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "level_3]", "level_99]"); },
+              "scenes/game.yaml:9:43: unknown template \"level_99\""},
+        Spoil{"MissingObject", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "\"#confetti\"", "\"#nothing\""); },
+              "scenes/game.yaml:14:41: no object with id \"nothing\""},
+        Spoil{"BinaryGameScene", [](const fs::path& d) { WriteAll(d / "scenes/game.yaml", std::string("\x01\xff\xfe\"\\q\x80", 7)); },
+              "scenes/game.yaml:"},
+        Spoil{"EmptyGameScene", [](const fs::path& d) { WriteAll(d / "scenes/game.yaml", ""); },
+              "scenes/game.yaml: the scene file is empty"},
+        Spoil{"EmptyClip", [](const fs::path& d) { WriteAll(d / "clips/bullet_fly.yaml", ""); },
+              "clips/bullet_fly.yaml: the file is empty"},
+        Spoil{"UnknownMaterial",
+              [](const fs::path& d) {
+                  Replace(d / "templates/enemy.yaml", "- EnemyHealth: { health: 3, characterMat: \"#body\", deathMat: enemy_dead",
+                          "- EnemyHealth: { health: 3, characterMat: \"#body\", deathMat: enemy_ded");
+              },
+              "templates/enemy.yaml:34:64: unknown material \"enemy_ded\""},
+        // Values that once passed and then hung or aborted the game.
+        Spoil{"TinyFixedStep", [](const fs::path& d) { Replace(d / "settings.yaml", "fixedStep: 0.02", "fixedStep: 0.000000001"); },
+              "settings.yaml:21:12: the fixed step must be"},
+        Spoil{"EndlessParticles",
+              [](const fs::path& d) {
+                  Replace(d / "templates/enemy.yaml", "rateOverTime: 2.5", "rateOverTime: 1e9");
+                  Replace(d / "templates/enemy.yaml", "maxParticles: 4", "maxParticles: 2000000000");
+              },
+              "templates/enemy.yaml:121:"},
+        Spoil{"HugeMass", [](const fs::path& d) { Replace(d / "templates/enemy.yaml", "mass: 0.75", "mass: 1e12"); },
+              "templates/enemy.yaml:43:"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kb
