@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +21,19 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
         return ec == std::errc() && end == s.data() + s.size() && out > 0 && out <= 16384;
     };
     return num(std::string_view(text).substr(0, x), w) && num(std::string_view(text).substr(x + 1), h);
+}
+
+// The game is portrait: a landscape screen becomes the
+// window, and the game screen the largest portrait area of the default
+// shape inside it, shown there letterboxed so the interface keeps its
+// portrait layout.
+void FitPortrait(AppOptions& o) {
+    const int64_t w = o.screenWidth, h = o.screenHeight;
+    if (w <= h) return;
+    o.windowWidth = o.screenWidth;
+    o.windowHeight = o.screenHeight;
+    o.screenWidth = std::max<int>(1, static_cast<int>((h * Services::kDefaultScreenWidth + Services::kDefaultScreenHeight / 2) /
+                                                       Services::kDefaultScreenHeight));
 }
 
 // Whole decimal numbers only: "0x10", "1e3" and values past the type's range
@@ -132,6 +146,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         if (error) *error = "--screen: expected WxH with positive sizes, like 540x960, got \"" + screen + "\"";
         return std::nullopt;
     }
+    FitPortrait(o);
     if (app.count("--dt")) {
         if (!std::isfinite(dt) || dt <= 0.f || dt > 1.f) {
             if (error) *error = "--dt: expected seconds in (0, 1], got " + std::to_string(dt);

@@ -40,6 +40,7 @@
 #include "player/player_movement.h"
 #include "player/player_shooting.h"
 #include "player/ragdoll_activator.h"
+#include "props/activate_on_enter.h"
 #include "props/color_lerp_effect.h"
 #include "props/destroy_timer.h"
 #include "props/environment_setter.h"
@@ -85,7 +86,7 @@ void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, PauseMenu, UIButtonSound, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
-                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, UnparentOnAwake, Finish, MoveObjectsAB,
+                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, ActivateOnEnter, UnparentOnAwake, Finish, MoveObjectsAB,
                   InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,
                   EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
                   EnvironmentSetter, LightingSettings, SkySetter, ArrowManager, ArrowEnemy, NotifyThreat,

@@ -22,6 +22,11 @@ constexpr float kBorder = 0.9f;
 
 } // namespace
 
+EdgeRect ArrowEdge(Vec2 screenSize) {
+    const Vec2 centre = screenSize * 0.5f;
+    return {centre, centre * kBorder};
+}
+
 ArrowPlacement PlaceArrow(Vec3 screenPoint, Vec2 screenSize) {
     float sx = screenPoint.x, sy = screenPoint.y;
     // Behind the camera the projection is mirrored through the centre of
@@ -58,7 +63,7 @@ void ArrowEnemy::SetTarget(SceneObject* target) {
 
 bool ArrowEnemy::Shown() const {
     const SceneObject* image = arrowChild.Get();
-    return image && image->ActiveSelf();
+    return image && image->ActiveInHierarchy();
 }
 
 void ArrowEnemy::Hide() {

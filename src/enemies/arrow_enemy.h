@@ -5,6 +5,7 @@
 // target is off the screen and more than kMinDistance and less than
 // kMaxDistance from the character's hips, and never again once the enemy
 // it points at is dead. The image must point up at rotation 0.
+#include "enemies/edge_spread.h"
 #include "engine/core/behaviour.h"
 #include "engine/math/rotation.h"
 
@@ -19,6 +20,8 @@ struct ArrowPlacement {
     float angleDegrees; ///< about the screen's normal; 0 points up, positive turns anticlockwise
 };
 ArrowPlacement PlaceArrow(Vec3 screenPoint, Vec2 screenSize);
+/// The rectangle whose border the arrows of a screen of `screenSize` pixels sit on.
+EdgeRect ArrowEdge(Vec2 screenSize);
 
 class ArrowEnemy final : public Behaviour {
 public:
@@ -38,7 +41,7 @@ public:
 
     /// Points the arrow at `target`, from the hips of the scene's first character.
     void SetTarget(SceneObject* target);
-    /// Whether the image shows this frame.
+    /// Whether the image shows this frame (not while its overlay is hidden).
     bool Shown() const;
 
     void OnFrame() override;

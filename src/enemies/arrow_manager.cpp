@@ -1,16 +1,21 @@
 #include "enemies/arrow_manager.h"
 
 #include "enemies/arrow_enemy.h"
+#include "enemies/edge_spread.h"
 #include "enemies/enemy_health.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
+#include "engine/render/camera.h"
 #include "props/finish.h"
+
+#include <vector>
 
 namespace kb {
 
 void ArrowManager::Declare(Declaration<ArrowManager>& d) {
     d.Field("arrowPref", &ArrowManager::arrowPref, "the arrow template for an enemy; carries ArrowEnemy")
         .Field("finishArrowPref", &ArrowManager::finishArrowPref, "the arrow template for the finish; carries ArrowEnemy")
+        .Field("arrowSpacing", &ArrowManager::arrowSpacing, "least distance between shown arrows along the edge, times the screen width")
         .Method("Init", &ArrowManager::Init);
 }
 
@@ -26,6 +31,25 @@ void ArrowManager::Init() {
 void ArrowManager::AddArrow(const Template& arrow, SceneObject* target) {
     SceneObject& copy = GetScene().Instantiate(arrow, &Owner());
     if (ArrowEnemy* pointer = copy.GetBehaviourInChildren<ArrowEnemy>(true)) pointer->SetTarget(target);
+}
+
+void ArrowManager::OnLateFrame() {
+    const Camera* camera = Camera::Main(GetScene());
+    if (!camera) return;
+    shownImages_.clear();
+    placed_.clear();
+    Transform& own = GetTransform();
+    for (size_t i = 0; i < own.ChildCount(); ++i) {
+        const ArrowEnemy* arrow = own.Child(i).Owner().GetBehaviour<ArrowEnemy>();
+        if (!arrow || !arrow->Shown()) continue;
+        Transform& image = arrow->arrowChild.Get()->GetTransform();
+        shownImages_.push_back(&image);
+        placed_.push_back(Vec2(image.Position()));
+    }
+    if (placed_.size() < 2) return;
+    const Vec2 size = camera->ScreenSize();
+    SpreadAlongEdge(placed_, ArrowEdge(size), arrowSpacing * size.x);
+    for (size_t i = 0; i < placed_.size(); ++i) shownImages_[i]->SetPosition(Vec3(placed_[i], 0.f));
 }
 
 // An arrow whose target went with its level would only ever stay hidden.

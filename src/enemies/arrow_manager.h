@@ -3,9 +3,13 @@
 // sits on: one for the finish, one for each live enemy. The level root
 // calls Init 0.1 s after the level is built, when its enemies and finish
 // exist. Arrows of an earlier level, whose targets are gone, are removed
-// then.
+// then. After the arrows have placed themselves each frame, arrows that
+// would cover one another are moved apart along the screen's edge.
 #include "engine/content/template_ref.h"
 #include "engine/core/behaviour.h"
+#include "engine/math/rotation.h"
+
+#include <vector>
 
 namespace kb {
 
@@ -15,6 +19,7 @@ public:
 
     TemplateRef arrowPref;       ///< scene: the arrow for an enemy; carries ArrowEnemy
     TemplateRef finishArrowPref; ///< scene: the arrow for the finish; carries ArrowEnemy
+    float arrowSpacing = 0.09f;  ///< scene: least distance between shown arrows along the edge, times the screen's width
 
     static void Declare(Declaration<ArrowManager>& d);
 
@@ -24,12 +29,15 @@ public:
     void Init();
 
     void OnCreate() override { instance_ = this; }
+    void OnLateFrame() override;
 
 private:
     void AddArrow(const Template& arrow, SceneObject* target);
     void RemoveSpentArrows();
 
     static inline Ref<ArrowManager> instance_;
+    std::vector<Transform*> shownImages_; ///< kept between frames so a frame allocates nothing
+    std::vector<Vec2> placed_;
 };
 
 } // namespace kb

@@ -6,13 +6,16 @@ namespace kb {
 
 void LightingSettings::Declare(Declaration<LightingSettings>& d) {
     d.Field("ambientMode", &LightingSettings::ambientMode, "skybox, trilight, flat or custom")
-        .Field("isFogEnabled", &LightingSettings::isFogEnabled, "fog on or off");
+        .Field("isFogEnabled", &LightingSettings::isFogEnabled, "fog on or off")
+        .Field("sunTint", &LightingSettings::sunTint, "multiplies the sun's colour; default white")
+        .Field("sunIntensity", &LightingSettings::sunIntensity, "multiplies the sun's intensity; default 1");
 }
 
 void LightingSettings::OnStart() {
     EnvironmentSettings& settings = RenderEnvironment::Override(GetScene());
     settings.ambient.mode = ambientMode;
     settings.fog.enabled = isFogEnabled;
+    settings.sun = SunSettings{sunTint, sunIntensity};
 }
 
 } // namespace kb

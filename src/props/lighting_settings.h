@@ -1,7 +1,8 @@
 #pragma once
 // A level's ambient light source (and fog flag): written over the scene's
 // own environment before the level's first frame. With `skybox` the
-// ambient follows the level's sky gradient, so a dark sky darkens the level.
+// ambient follows the level's sky gradient, so a dark sky darkens the level;
+// the sun tint and intensity dim the scene's sun for a night or dusk level.
 #include "engine/core/behaviour.h"
 #include "engine/render/render_environment.h"
 
@@ -13,6 +14,8 @@ public:
 
     AmbientMode ambientMode = AmbientMode::Skybox; ///< scene
     bool isFogEnabled = false;                     ///< scene: give the same flag as the level's EnvironmentSetter
+    Color sunTint{1.f, 1.f, 1.f, 1.f};             ///< scene: multiplies the sun's colour
+    float sunIntensity = 1.f;                      ///< scene: multiplies the sun's intensity
 
     static void Declare(Declaration<LightingSettings>& d);
 

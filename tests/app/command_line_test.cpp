@@ -53,6 +53,29 @@ TEST(CommandLineTest, DefaultsFollowTheContract) {
     EXPECT_FALSE(cl->options.level);
 }
 
+TEST(CommandLineTest, ALandscapeScreenOpensAsAWindowAroundThePortraitGameScreen) {
+    struct Case {
+        const char* screen;
+        int width, height, windowWidth, windowHeight;
+    };
+    const Case cases[] = {
+        {"1280x720", 405, 720, 1280, 720},   // letterboxed: the interface keeps its portrait layout
+        {"1920x1080", 608, 1080, 1920, 1080},
+        {"720x720", 720, 720, 0, 0},         // not landscape: the screen is the window
+        {"1080x1920", 1080, 1920, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        std::string error;
+        auto cl = Parse({"--screen", c.screen}, &error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_EQ(cl->options.screenWidth, c.width);
+        EXPECT_EQ(cl->options.screenHeight, c.height);
+        EXPECT_EQ(cl->options.windowWidth, c.windowWidth);
+        EXPECT_EQ(cl->options.windowHeight, c.windowHeight);
+    }
+}
+
 TEST(CommandLineTest, Subcommands) {
     std::string error;
     auto check = Parse({"check", "some/dir"}, &error);

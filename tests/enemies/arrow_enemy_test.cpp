@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace kb {
 namespace {
@@ -165,8 +166,71 @@ TEST(NotifyThreat, ItsArrowStaysHiddenUnlessAllowed) {
     EXPECT_FALSE(arrow.ActiveSelf());
 }
 
-// The shipped first level in a game with the shipped arrows: the level
+// The shipped second level (the first with enemies: two) in a game with the shipped arrows: the level
 // root arms them a tenth of a second after the level is built.
+TEST(ArrowManager, ArrowsPointingTheSameWayAreMovedApartAlongTheEdge) {
+    test::GameTestContext ctx{PortraitScreen()};
+    Scene& scene = ctx.GetScene();
+    SceneObject& cam = scene.CreateObject("Camera");
+    cam.SetTag(Camera::kMainTag);
+    cam.GetTransform().SetPosition({0.f, 0.f, -20.f});
+    cam.AddBehaviour<Camera>()->fieldOfView = 50.f;
+    SceneObject& hips = scene.CreateObject("Hips");
+    SceneObject& manager = scene.CreateObject("Arrows");
+    auto* arrows = manager.AddBehaviour<ArrowManager>();
+    std::vector<SceneObject*> images;
+    // Two targets straight to the right, a few centimetres apart, and one above.
+    for (Vec3 at : {Vec3(15.f, 0.f, 0.f), Vec3(15.f, 0.05f, 0.f), Vec3(0.f, 15.f, 0.f)}) {
+        SceneObject& target = scene.CreateObject("Target");
+        target.GetTransform().SetPosition(at);
+        SceneObject& arrowObject = scene.CreateObject("Arrow", &manager);
+        images.push_back(&scene.CreateObject("Image", &arrowObject));
+        auto* arrow = arrowObject.AddBehaviour<ArrowEnemy>();
+        arrow->arrowChild = images.back();
+        arrow->player = &hips;
+        arrow->threat = &target;
+    }
+    ctx.Frames(1);
+    const Vec3 a = images[0]->GetTransform().Position(), b = images[1]->GetTransform().Position();
+    const float gap = arrows->arrowSpacing * 1080.f;
+    EXPECT_NEAR(a.x, 1026.f, 0.01f) << "both stay on the right edge";
+    EXPECT_NEAR(b.x, 1026.f, 0.01f);
+    EXPECT_NEAR(std::abs(a.y - b.y), gap, 0.01f);
+    EXPECT_LT(a.y, b.y) << "the lower target keeps the lower arrow";
+    EXPECT_NEAR((a.y + b.y) * 0.5f, 960.f + 1.5f, 2.f) << "the pair stays about where the two stood";
+    // An arrow with room around it stays where its target puts it.
+    const Vec3 above = images[2]->GetTransform().Position();
+    EXPECT_NEAR(above.x, 540.f, 0.01f);
+    EXPECT_NEAR(above.y, 1824.f, 0.01f);
+}
+
+TEST(SpreadAlongEdge, CrowdsSpreadAtTheGapAroundCornersAndOnlyWhereTheBorderHasRoom) {
+    const EdgeRect rect{Vec2(50.f, 100.f), Vec2(50.f, 100.f)}; // the border of (0,0)-(100,200)
+    struct Case {
+        const char* what;
+        std::vector<Vec2> points;
+        float gap;
+        std::vector<Vec2> expected;
+    };
+    const Case cases[] = {
+        {"apart already", {{10, 0}, {40, 0}, {100, 50}}, 20.f, {{10, 0}, {40, 0}, {100, 50}}},
+        {"two on one spot", {{50, 0}, {50, 0}}, 20.f, {{40, 0}, {60, 0}}},
+        {"three close together", {{48, 200}, {50, 200}, {52, 200}}, 10.f, {{40, 200}, {50, 200}, {60, 200}}},
+        {"around the bottom-right corner", {{100, 0}, {100, 0}}, 20.f, {{90, 0}, {100, 10}}},
+        {"more than the border holds", {{50, 0}, {50, 0}}, 400.f, {{50, 0}, {50, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Vec2> points = c.points;
+        SpreadAlongEdge(points, rect, c.gap);
+        ASSERT_EQ(points.size(), c.expected.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(points[i].x, c.expected[i].x, 1e-3f) << i;
+            EXPECT_NEAR(points[i].y, c.expected[i].y, 1e-3f) << i;
+        }
+    }
+}
+
 TEST(ArrowManager, TheLevelGetsAnArrowForTheFinishAndEachEnemyAndTheNextLevelItsOwn) {
     test::GameTestContext ctx;
     test::ShippedContent content(ctx.GetApp());
@@ -174,7 +238,7 @@ TEST(ArrowManager, TheLevelGetsAnArrowForTheFinishAndEachEnemyAndTheNextLevelIts
     ArrowManager* arrows = manager.AddBehaviour<ArrowManager>();
     arrows->arrowPref = content.Find("arrow_enemy");
     arrows->finishArrowPref = content.Find("arrow_finish");
-    GameManager& game = ctx.AddGame(*content.Find("level_tutorial_0"));
+    GameManager& game = ctx.AddGame(*content.Find("level_tutorial_1"));
     ctx.Frames(1);
     EXPECT_TRUE(ctx.GetScene().FindAll<ArrowEnemy>().empty()) << "not before 0.1 s";
     ctx.Seconds(0.15f);
@@ -191,12 +255,12 @@ TEST(ArrowManager, TheLevelGetsAnArrowForTheFinishAndEachEnemyAndTheNextLevelIts
         }
         return std::pair{finishes, enemies};
     };
-    EXPECT_EQ(pointedAt(), (std::pair{1, 3}));
+    EXPECT_EQ(pointedAt(), (std::pair{1, 2}));
 
     game.Init();
     ctx.Seconds(0.15f);
-    EXPECT_EQ(ctx.GetScene().FindAll<ArrowEnemy>().size(), 4u) << "the last level's arrows are gone";
-    EXPECT_EQ(pointedAt(), (std::pair{1, 3}));
+    EXPECT_EQ(ctx.GetScene().FindAll<ArrowEnemy>().size(), 3u) << "the last level's arrows are gone";
+    EXPECT_EQ(pointedAt(), (std::pair{1, 2}));
 }
 
 } // namespace

@@ -54,18 +54,19 @@ protected:
 };
 
 TEST_F(EnvironmentSettersTest, EachLevelShowsItsOwnLookAndOneWithoutSettersTheScenesOwn) {
-    GameManager& game = Game({"level_2", "level_tutorial_2", "level_base"});
+    GameManager& game = Game({"level_08", "level_04", "level_base"});
     struct Look {
         int level;
         const char* sky;
         AmbientMode ambient;
         float fogStart;
+        float sunIntensity;
     };
     const Look looks[] = {
-        {0, "sky_night", AmbientMode::Skybox, 22.f},
-        {1, "sky_dusk", AmbientMode::Skybox, 28.f},
-        {2, "sky", AmbientMode::Trilight, 40.f}, // no setters: the scene's own
-        {0, "sky_night", AmbientMode::Skybox, 22.f},
+        {0, "sky_night", AmbientMode::Skybox, 22.f, 0.45f},
+        {1, "sky_dusk", AmbientMode::Skybox, 28.f, 0.75f},
+        {2, "sky", AmbientMode::Trilight, 40.f, 1.f}, // no setters: the scene's own, sun included
+        {0, "sky_night", AmbientMode::Skybox, 22.f, 0.45f},
     };
     for (const Look& look : looks) {
         SCOPED_TRACE(look.sky);
@@ -76,6 +77,9 @@ TEST_F(EnvironmentSettersTest, EachLevelShowsItsOwnLookAndOneWithoutSettersTheSc
         EXPECT_EQ(shown.fog.mode, FogMode::Linear);
         EXPECT_EQ(shown.fog.startDistance, look.fogStart);
         EXPECT_TRUE(shown.fog.enabled);
+        EXPECT_FLOAT_EQ(shown.sun.intensity, look.sunIntensity);
+        if (look.level == 2) EXPECT_EQ(shown.sun.tint, Color(1.f, 1.f, 1.f, 1.f));
+        else EXPECT_NE(shown.sun.tint, Color(1.f, 1.f, 1.f, 1.f)) << "night and dusk tint the sun";
         EXPECT_EQ(RenderEnvironment::Overridden(), look.level != 2);
     }
 

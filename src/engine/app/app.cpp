@@ -78,6 +78,8 @@ bool App::Prepare() {
         WindowOptions wo;
         wo.width = w;
         wo.height = h;
+        wo.windowWidth = options_.windowWidth;
+        wo.windowHeight = options_.windowHeight;
         window_ = Window::Open(wo);
         if (!window_) return false;
         // Only a window run is heard; headless runs trace their sounds.

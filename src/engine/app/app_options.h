@@ -15,6 +15,8 @@ struct AppOptions {
     uint64_t seed = 1;
     int screenWidth = Services::kDefaultScreenWidth;
     int screenHeight = Services::kDefaultScreenHeight;
+    int windowWidth = 0;           ///< the window's size; 0: the screen's (a larger window shows the screen letterboxed)
+    int windowHeight = 0;
     std::optional<int64_t> frames; ///< stop after this many frames
     std::optional<float> dt;       ///< fixed frame delta; headless default 1/60
     std::string inputScript;

@@ -41,10 +41,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                  options.height, flags);
+    const int windowWidth = options.windowWidth > 0 ? options.windowWidth : options.width;
+    const int windowHeight = options.windowHeight > 0 ? options.windowHeight : options.height;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                  windowHeight, flags);
     if (!w->window_) {
-        Log::Error("window: cannot open a {}x{} OpenGL window ({}); run with --headless", options.width, options.height,
+        Log::Error("window: cannot open a {}x{} OpenGL window ({}); run with --headless", windowWidth, windowHeight,
                    SDL_GetError());
         return nullptr;
     }

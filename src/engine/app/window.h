@@ -25,8 +25,10 @@ namespace kb {
 
 struct WindowOptions {
     std::string title = "Kickback";
-    int width = 540;             ///< game screen, pixels; the window opens at this size
+    int width = 540;             ///< game screen, pixels; the window opens at this size unless given its own
     int height = 960;
+    int windowWidth = 0;         ///< the window's size when it differs from the game screen's; 0: the same
+    int windowHeight = 0;
     bool resizable = true;
     bool vsync = true;
     bool hidden = false;         ///< for tests and offscreen tools

@@ -1,8 +1,9 @@
 #pragma once
-// Fog, ambient light and sky for a frame: the global render settings the
+// Fog, ambient light, sun tint and sky for a frame: the global render settings the
 // game writes, or a level's RenderEnvironment.
 #include "engine/render/ambient_settings.h"
 #include "engine/render/fog_settings.h"
+#include "engine/render/sun_settings.h"
 
 #include <memory>
 
@@ -13,6 +14,7 @@ class Material;
 struct EnvironmentSettings {
     FogSettings fog;
     AmbientSettings ambient;
+    SunSettings sun;
     std::shared_ptr<Material> sky;   ///< a SkyGradient material, or none (the camera's background shows)
 };
 

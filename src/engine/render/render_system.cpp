@@ -41,6 +41,8 @@ bool RenderSystem::BuildView(const Scene& scene, const MeshLibrary& meshes) {
     view_.light.enabled = light != nullptr;
 
     environment_ = RenderEnvironment::InEffect(scene);
+    view_.light.color = view_.light.color * environment_.sun.tint;
+    view_.light.intensity *= environment_.sun.intensity;
     view_.fog = environment_.fog;
     view_.ambient = environment_.ambient;
     view_.sky = environment_.sky.get();

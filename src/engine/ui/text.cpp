@@ -16,7 +16,9 @@ void Text::Declare(Declaration<Text>& d) {
         .Field("alignment", &Text::alignment, "UpperLeft ... LowerRight; default MiddleCenter")
         .Field("font", &Text::font, "font family, matched by fontconfig; default DejaVu Sans")
         .Field("wrap", &Text::wrap, "break lines at the right edge; default true")
-        .Field("lineSpacing", &Text::lineSpacing, "times the font's line height; default 1");
+        .Field("lineSpacing", &Text::lineSpacing, "times the font's line height; default 1")
+        .Field("outlineColor", &Text::outlineColor, "colour of the outline around the glyphs; default none")
+        .Field("outlineWidth", &Text::outlineWidth, "element units; default 0 (no outline)");
 }
 
 bool Text::LayoutIsCurrent(const TextStyle& style, Vec2 boxPixels, uint64_t atlasTexture) const {
@@ -36,7 +38,6 @@ void Text::Build(UiDrawList& list, const UiGeometry& geometry, UiSystem& ui) {
         TextLayout::Build(*atlas, DecodeUtf8(text), style, boxPixels, glyphs_);
         laidOut_ = {text, style, boxPixels, texture->Id()};
     }
-    const Vec2 atlasSize(static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
     // Whole-pixel placement when nothing rotates the text, so glyphs stay sharp.
     Vec2 snap(0.f);
     if (geometry.AxisAligned()) {
@@ -44,15 +45,33 @@ void Text::Build(UiDrawList& list, const UiGeometry& geometry, UiSystem& ui) {
         snap = Vec2(std::round(origin.x), std::round(origin.y)) - origin;
     }
     const std::shared_ptr<const Texture> shared = texture;
+    const float outlinePixels = outlineWidth * ppu;
+    if (outlinePixels > 0.f && outlineColor.w > 0.f) {
+        // Copies of the glyphs shifted around a circle, under the text: an outline without a second atlas.
+        constexpr int kSteps = 8;
+        Color around = outlineColor;
+        around.w *= geometry.alpha * color.w;
+        for (int i = 0; i < kSteps; ++i) {
+            const float angle = 2.f * 3.14159265f * static_cast<float>(i) / kSteps;
+            AddGlyphs(list, geometry, shared, around, snap + Vec2(std::cos(angle), std::sin(angle)) * outlinePixels);
+        }
+    }
+    Color fill = DrawColor();
+    fill.w *= geometry.alpha;
+    AddGlyphs(list, geometry, shared, fill, snap);
+}
+
+void Text::AddGlyphs(UiDrawList& list, const UiGeometry& geometry, const std::shared_ptr<const Texture>& texture, Color color, Vec2 offset) const {
+    const float ppu = geometry.pixelsPerUnit;
+    const Vec2 atlasSize(static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
     UiQuad quad;
-    quad.color = DrawColor();
-    quad.color.w *= geometry.alpha;
+    quad.color = color;
     for (const PlacedGlyph& g : glyphs_) {
         quad.corners = geometry.Corners(geometry.min + g.min / ppu, geometry.min + g.max / ppu);
-        for (Vec2& c : quad.corners) c += snap;
+        for (Vec2& c : quad.corners) c += offset;
         quad.uvTopLeft = Vec2(static_cast<float>(g.atlasX), static_cast<float>(g.atlasY)) / atlasSize;
         quad.uvBottomRight = Vec2(static_cast<float>(g.atlasX + g.atlasWidth), static_cast<float>(g.atlasY + g.atlasHeight)) / atlasSize;
-        list.Add(quad, shared);
+        list.Add(quad, texture);
     }
 }
 

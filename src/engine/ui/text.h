@@ -31,6 +31,8 @@ public:
     std::string font = FontLibrary::kDefaultFamily;         ///< scene; font family, found through fontconfig
     bool wrap = true;                                       ///< scene; break lines at the rectangle's right edge
     float lineSpacing = 1.f;                                ///< scene; times the font's line height
+    Color outlineColor{0.f, 0.f, 0.f, 0.f};                 ///< scene; drawn around the glyphs so text reads over any background
+    float outlineWidth = 0.f;                               ///< scene; element units; 0: no outline
 
     void Build(UiDrawList& list, const UiGeometry& geometry, UiSystem& ui) override;
 
@@ -45,6 +47,8 @@ private:
         uint64_t atlasTexture = 0;   ///< the atlas's texture id: unique, unlike an address
     };
     bool LayoutIsCurrent(const TextStyle& style, Vec2 boxPixels, uint64_t atlasTexture) const;
+
+    void AddGlyphs(UiDrawList& list, const UiGeometry& geometry, const std::shared_ptr<const Texture>& texture, Color color, Vec2 offset) const;
 
     LayoutKey laidOut_;
     std::vector<PlacedGlyph> glyphs_;

@@ -2,6 +2,7 @@
 
 #include "engine/render/directional_light.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_environment.h"
 #include "engine/render/render_system.h"
 
 namespace kb {
@@ -57,6 +58,23 @@ TEST_F(RenderSystemTest, TheSunIsTheFirstLiveLightElseThereIsNone) {
     first.SetActive(true);
     Frames(1);
     EXPECT_EQ(View().light.intensity, 2.f);
+}
+
+TEST_F(RenderSystemTest, AnEnvironmentOverrideTintsAndDimsTheSunUntilTheDefaultIsBack) {
+    AddCamera("Camera");
+    auto* sun = GetScene().CreateObject("Sun").AddBehaviour<DirectionalLight>();
+    sun->color = Color(1.f, 0.8f, 0.6f, 1.f);
+    sun->intensity = 0.9f;
+    RenderEnvironment::Override(GetScene()).sun = SunSettings{Color(0.5f, 0.5f, 1.f, 1.f), 0.5f};
+    Frames(1);
+    EXPECT_EQ(View().light.color, Color(0.5f, 0.4f, 0.6f, 1.f));
+    EXPECT_FLOAT_EQ(View().light.intensity, 0.45f);
+    EXPECT_EQ(sun->intensity, 0.9f) << "the light itself is left as the scene made it";
+
+    RenderEnvironment::RestoreDefault();
+    Frames(1);
+    EXPECT_EQ(View().light.color, sun->color);
+    EXPECT_FLOAT_EQ(View().light.intensity, 0.9f);
 }
 
 TEST_F(RenderSystemTest, EffectsAreInTheFrameWhileTheyHaveParticles) {

@@ -175,6 +175,30 @@ TEST_F(DrawListTest, LongTextsWrapAtTheRightEdgeAndNewlinesBreak) {
     EXPECT_EQ(lineTops(), 3u);
 }
 
+TEST_F(DrawListTest, AnOutlineDrawsTheGlyphsAroundAndUnderTheText) {
+    Text& text = TextIn("Title", {}, "LEVEL 5", TextAlignment::MiddleCenter);
+    text.color = Color(1.f, 1.f, 1.f, 1.f);
+    const UiDrawList plain = DrawList();
+    const int glyphs = static_cast<int>(plain.Vertices().size() / 4);
+    ASSERT_GT(glyphs, 0);
+    const PixelRect plainInk = Ink(plain);
+
+    text.outlineColor = Color(0.1f, 0.2f, 0.3f, 1.f);
+    text.outlineWidth = 6.f; // canvas units: 3 pixels on this screen
+    const UiDrawList outlined = DrawList();
+    const int quads = static_cast<int>(outlined.Vertices().size() / 4);
+    ASSERT_GT(quads, glyphs);
+    // The outline comes first so the text's own glyphs lie on top, unchanged.
+    EXPECT_EQ(QuadColor(outlined, 0), text.outlineColor);
+    EXPECT_EQ(QuadColor(outlined, quads - glyphs), text.color);
+    EXPECT_RECT_NEAR(Ink(outlined, quads - glyphs), plainInk, 0.01f);
+    // It widens the ink by the outline's width on every side.
+    EXPECT_RECT_NEAR(Ink(outlined), (PixelRect{plainInk.x0 - 3.f, plainInk.y0 - 3.f, plainInk.x1 + 3.f, plainInk.y1 + 3.f}), 0.01f);
+
+    text.outlineColor.w = 0.f; // a clear outline costs nothing
+    EXPECT_EQ(DrawList().Vertices().size(), plain.Vertices().size());
+}
+
 TEST_F(DrawListTest, TheGlyphAtlasIsUploadedOnlyWhenNewGlyphsAppear) {
     Text& text = TextIn("Coins", {}, "120", TextAlignment::MiddleCenter);
     NullRenderer renderer(kWidth, kHeight);
