@@ -1,6 +1,6 @@
 #include "app/game_session.h"
 
-#include "app/content_error_overlay.h"
+#include "app/content_fault_overlay.h"
 #include "app/demo_scene.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"

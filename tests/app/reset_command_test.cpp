@@ -14,7 +14,7 @@ std::filesystem::path StoreWithProgress() {
     std::filesystem::remove(store);
     // A real store: a run that wins the first level and keeps it.
     const std::string replay = (std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / "level-01-win.txt").string();
-    test::GameRun run = test::RunGame("--headless --save " + store.string() + " --seed 1 --dt 0.0166667 --frames 1250 --input " + replay);
+    test::GameRun run = test::RunGame("--headless --save " + store.string() + " --seed 1 --dt 0.0166667 --frames 3700 --input " + replay);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(std::filesystem::exists(store));
     return store;

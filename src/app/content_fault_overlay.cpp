@@ -1,4 +1,4 @@
-#include "app/content_error_overlay.h"
+#include "app/content_fault_overlay.h"
 
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"
