@@ -66,6 +66,8 @@
 #include "ui/ui_button_haptic.h"
 #include "ui/ui_button_skin.h"
 #include "ui/ui_coins.h"
+#include "ui/pause_menu.h"
+#include "ui/ui_button_sound.h"
 #include "ui/ui_element.h"
 #include "ui/ui_fly_text.h"
 #include "ui/ui_level_reward.h"
@@ -82,7 +84,7 @@ namespace kb {
 
 void RegisterGameTypes() {
     RegisterEngineTypes();
-    RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
+    RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, PauseMenu, UIButtonSound, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
                   CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, ActivateOnEnter, UnparentOnAwake, Finish, MoveObjectsAB,
                   InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,
