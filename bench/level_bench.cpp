@@ -1,8 +1,9 @@
-// The shipped game's first level, headless, played by its winning replay
-// (content/replays/level-01-win.txt): the character flies to the finish by the
-// recoil of its shots while the enemies chase it.
+// The shipped game's second level (the first with enemies), headless,
+// played by its winning replay (content/replays/level-02-win.txt): the
+// character flies to the finish by the recoil of its shots while the
+// enemies chase it.
 //
-// BM_LevelFrame/N plays it with N enemies: the level's own three and, for
+// BM_LevelFrame/N plays it with N enemies: the level's own two and, for
 // more, copies of them standing in a grid on their platforms (the level is
 // 6 m deep). Measured from the start button's tap to the replay's last
 // input: the frame, the physics world's own simulation step and everything
@@ -46,6 +47,7 @@ AppOptions BenchOptions() {
     o.savePath = ":memory:";
     o.dt = kDt;
     o.seed = 1;
+    o.level = 2;
     return o;
 }
 
@@ -68,7 +70,7 @@ void AddEnemies(Scene& scene, int total) {
     std::sort(originals.begin(), originals.end(), [](auto* a, auto* b) {
         return a->GetTransform().Position().x < b->GetTransform().Position().x;
     });
-    // Ledge, middle platform (its cover wall to the left), landing platform.
+    // The ledge, and the middle platform behind its cover wall.
     const std::vector<std::vector<Vec3>> offsets = {SpotOffsets(-2.f, 0.4f), SpotOffsets(-0.8f, 0.8f), SpotOffsets(-1.6f, 1.6f)};
     std::vector<size_t> used(originals.size(), 0);
     for (int made = int(originals.size()), spot = 0; made < total; spot = (spot + 1) % int(originals.size())) {
@@ -105,7 +107,7 @@ struct Replay {
 const Replay* WinReplay(std::string& error) {
     static std::optional<Replay> replay;
     if (replay) return &*replay;
-    std::optional<InputScript> script = InputScript::Load(kContent + "/replays/level-01-win.txt", &error);
+    std::optional<InputScript> script = InputScript::Load(kContent + "/replays/level-02-win.txt", &error);
     if (!script || script->Events().empty()) {
         if (script) error = "the replay is empty";
         return nullptr;

@@ -101,6 +101,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     app.add_option("--frames", frames, "Stop after N frames");
     app.add_option("--dt", dt, "Fixed frame delta in seconds (headless default 1/60)");
     app.add_option("--input", o.inputScript, "Input script to play")->check(CLI::ExistingFile);
+    app.add_flag("--watch", o.watch, "Reload a changed content file and build the current scene again; errors show on screen");
+    app.add_option("--record", o.recordPath, "Write the session's input to FILE as an input script for --input");
     app.add_option("--trace", o.tracePath, "Write the JSON-lines trace to FILE (- for stdout)");
     app.add_option("--trace-every", traceEvery, "Write a sample event every N frames");
     app.add_option("--level", level, "Open level N (1 = the first tutorial) instead of the stored one; "
@@ -121,6 +123,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     solve->add_option("--out", cl.solve.out, "Script to write (default level-NN-win.txt)");
     solve->add_flag("--report", cl.solve.report, "Also print how many candidates survived to 10 s, to 20 s and won");
     solve->fallthrough(); // --content may come after the subcommand too
+    auto* reset = app.add_subcommand("reset", "Start again from level 1: remove the stored progress (asks first)");
+    reset->add_flag("--yes,-y", cl.resetYes, "Do not ask");
+    reset->fallthrough(); // --save names the store to remove
     auto* levels = app.add_subcommand("levels", "Play every level's winning replay and print a table; exit 1 unless all win");
     levels->add_flag("--skip-missing", cl.skipMissing, "A level without a replay gets a line and passes");
     levels->fallthrough();
@@ -181,6 +186,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         if (solve->count("--jobs") && cl.solve.jobs < 1) return bad("solve --jobs: expected 1 or more");
         cl.mode = CommandLine::Mode::Solve;
     }
+    if (*reset) cl.mode = CommandLine::Mode::Reset;
     return cl;
 }
 

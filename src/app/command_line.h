@@ -10,12 +10,13 @@
 namespace kb {
 
 struct CommandLine {
-    enum class Mode { Run, Check, Dump, Solve, Levels, Help };
+    enum class Mode { Run, Check, Dump, Solve, Levels, Reset, Help };
     Mode mode = Mode::Run;
     AppOptions options;
     std::string checkDir; ///< for check; empty: the content folder
     std::string dumpScene;
     SolveOptions solve;     ///< for solve; its content folder is the run's
+    bool resetYes = false; ///< for reset: no question asked
     bool skipMissing = false; ///< for levels: a level without a replay passes
     std::string helpText;
 };

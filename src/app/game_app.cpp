@@ -1,6 +1,8 @@
 #include "app/game_app.h"
 
 #include "app/command_line.h"
+#include "app/reset_command.h"
+#include "engine/platform/progress_store.h"
 #include "app/game_session.h"
 #include "app/game_types.h"
 #include "app/level_count.h"
@@ -56,6 +58,10 @@ int RunUntilDone(int argc, char** argv) {
         std::fputs(cl->helpText.c_str(), stdout);
         return 0;
     }
+
+    if (cl->mode == CommandLine::Mode::Reset)
+        return ResetProgress(cl->options.savePath.empty() ? ProgressStore::DefaultPath() : cl->options.savePath, cl->resetYes,
+                             std::cin, std::cout);
 
     // Scene files name the game's types: they must be known before any is read.
     RegisterGameTypes();

@@ -1,6 +1,9 @@
 #include "app/game_session.h"
 
+#include "app/content_fault_overlay.h"
 #include "app/demo_scene.h"
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "app/game_sampler.h"
 #include "flow/game_sounds.h"
 #include "engine/content/content_check.h"
@@ -15,10 +18,11 @@ GameSession::GameSession(AppOptions options, const std::filesystem::path& conten
     // the options leave empty when it was found next to the executable.
     options_.contentDir = contentDir.string();
     Diagnostics faults;
+    content_ = std::make_unique<Content>();
     // Everything `kickback check` checks: a scene that would fail to build
     // later in the run stops the game now, with its file, line and column.
-    contentOk_ = content_.Load(contentDir, faults);
-    contentOk_ = content_.CheckScenes(faults) && contentOk_;
+    contentOk_ = content_->Load(contentDir, faults);
+    contentOk_ = content_->CheckScenes(faults) && contentOk_;
     faults.Sort();
     for (const Diagnostic& d : faults.All()) std::fprintf(stderr, "%s\n", d.Format().c_str());
 }
@@ -28,18 +32,53 @@ bool GameSession::Start(const std::string& scene) {
     app_ = std::make_unique<App>(options_);
     if (!app_->Prepare()) return false;
     app_->InstallUi();
-    for (const MaterialSettings& m : content_.Materials()) app_->Materials().Add(m);
-    content_.RegisterScenes(app_->Registry());
+    UseContent();
     app_->SetSampler([app = app_.get()] { return SampleGame(app->GetScene()); });
-    ApplyProjectSettings(content_.Settings(), *app_);
     AddGameSounds(app_->Sound());
+    if (options_.watch) {
+        reloader_.emplace(content_->Directory(), [this](Scene& s) { ReloadContent(s); });
+        app_->GetScene().AddSystem(&*reloader_);
+    }
 
-    const std::string& first = scene.empty() ? content_.Settings().startScene : scene;
+    const std::string& first = scene.empty() ? content_->Settings().startScene : scene;
     if (first.empty()) {
         DemoScene::Build(app_->GetScene(), app_->Materials());
         return true;
     }
     return app_->GetScene().LoadSceneNow(first);
+}
+
+void GameSession::UseContent() {
+    for (const MaterialSettings& m : content_->Materials()) app_->Materials().Replace(m);
+    content_->RegisterScenes(app_->Registry());
+    ApplyProjectSettings(content_->Settings(), *app_);
+}
+
+void GameSession::ReloadContent(Scene& scene) {
+    auto fresh = std::make_unique<Content>();
+    Diagnostics faults;
+    bool ok = fresh->Load(content_->Directory(), faults);
+    ok = fresh->CheckScenes(faults) && ok; // as at start: a scene that would not build is an error now
+    faults.Sort();
+    Trace& trace = app_->GetTrace();
+    if (!ok) {
+        nlohmann::json errors = nlohmann::json::array();
+        std::string text;
+        for (const Diagnostic& d : faults.All()) {
+            errors.push_back(d.Format());
+            text += d.Format() + "\n";
+            std::fprintf(stderr, "%s\n", d.Format().c_str());
+        }
+        trace.Event("content", {{"status", "error"}, {"errors", errors}});
+        ShowContentErrors(scene, text);
+        return;
+    }
+    retired_.push_back(std::move(content_));
+    content_ = std::move(fresh);
+    UseContent();
+    trace.Event("content", {{"status", "reloaded"}});
+    Log::Info("content: reloaded; building {} again", scene.Name());
+    scene.LoadScene(scene.Name());
 }
 
 void ApplyProjectSettings(const ProjectSettings& settings, App& app) {

@@ -3,11 +3,14 @@
 // with the project's settings, materials, scenes, interface and trace
 // sampler in place, and the start scene loaded. The kickback program runs
 // one; benchmarks and in-process tests drive one frame by frame.
+#include "app/content_reloader.h"
 #include "engine/app/app.h"
 #include "engine/content/content.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kb {
 
@@ -27,11 +30,24 @@ public:
 
     /// The run's app, from Start on.
     App& GetApp() { return *app_; }
-    const Content& GetContent() const { return content_; }
+    const Content& GetContent() const { return *content_; }
+
+    /// Reads the content folder again. Good content replaces the old and
+    /// the current scene is loaded afresh from it at the end of the frame
+    /// (content{status:"reloaded"}); broken content leaves everything as
+    /// it is and shows its errors over the game (content{status:"error",
+    /// errors:[...]}). --watch calls it when a file changes.
+    void ReloadContent(Scene& scene);
 
 private:
+    void UseContent();
+
     AppOptions options_;
-    Content content_;
+    std::unique_ptr<Content> content_;
+    // Contents replaced by reloads stay for the session: the old scene's
+    // objects (until its load is done) and stale registry entries point into them.
+    std::vector<std::unique_ptr<Content>> retired_;
+    std::optional<ContentReloader> reloader_;
     bool contentOk_ = false;
     std::unique_ptr<App> app_;
 };

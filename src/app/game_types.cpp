@@ -40,6 +40,7 @@
 #include "player/player_movement.h"
 #include "player/player_shooting.h"
 #include "player/ragdoll_activator.h"
+#include "props/activate_on_enter.h"
 #include "props/color_lerp_effect.h"
 #include "props/destroy_timer.h"
 #include "props/environment_setter.h"
@@ -65,6 +66,8 @@
 #include "ui/ui_button_haptic.h"
 #include "ui/ui_button_skin.h"
 #include "ui/ui_coins.h"
+#include "ui/pause_menu.h"
+#include "ui/ui_button_sound.h"
 #include "ui/ui_element.h"
 #include "ui/ui_fly_text.h"
 #include "ui/ui_level_reward.h"
@@ -81,9 +84,9 @@ namespace kb {
 
 void RegisterGameTypes() {
     RegisterEngineTypes();
-    RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, CameraFollow, CameraOffset,
+    RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, PauseMenu, UIButtonSound, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
-                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, UnparentOnAwake, Finish, MoveObjectsAB,
+                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, ActivateOnEnter, UnparentOnAwake, Finish, MoveObjectsAB,
                   InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,
                   EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
                   EnvironmentSetter, LightingSettings, SkySetter, ArrowManager, ArrowEnemy, NotifyThreat,

@@ -6,6 +6,7 @@
 #include "engine/input/pointer.h"
 #include "engine/ui/ui_system.h"
 #include "input/joystick.h"
+#include "ui/pause_menu.h"
 
 namespace kb {
 
@@ -19,7 +20,8 @@ void InputManagerJoystick::OnFrame() {
     Scene& scene = GetScene();
     // A press on a button belongs to the button: no stick, so no shot either.
     UiSystem* ui = scene.FindSystem<UiSystem>();
-    if (p.Pressed() && joystickPref && !(ui && ui->PointerInteractable())) {
+    // While paused the pointer belongs to the menu.
+    if (p.Pressed() && joystickPref && !PauseMenu::GamePaused() && !(ui && ui->PointerInteractable())) {
         if (SceneObject* old = lastSpawnedJoystick.Get()) scene.Destroy(old);
         SceneObject* parent = canvas.Get();
         const Quat rotation = joystickPref->Root().GetTransform().LocalRotation();

@@ -182,6 +182,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
 
     // A stop signal (Ctrl-C, SIGTERM) ends the search like the time limit.
     const auto timeLeft = [&] { return elapsed() < o.seconds && StopSignal::Caught() == 0; };
+    const std::function<bool()> timeUp = [&] { return !timeLeft(); };
     while (timeLeft() && (o.maxGenerations <= 0 || generation < o.maxGenerations || restart > 0)) {
         if (states.empty()) {
             // Fresh draws from the start: wider after a search that found no
@@ -211,7 +212,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
                 tasks.push_back(t);
             }
         }
-        tree.Run(tasks, {});
+        tree.Run(tasks, {}, timeUp);
 
         const int64_t bound = wins.empty() ? INT64_MAX : wins.front().frame;
         std::vector<BeamCandidate> open;
@@ -261,7 +262,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
             free.pop_back();
             spawn.push_back(t);
         }
-        tree.Run(spawn, release);
+        tree.Run(spawn, release, timeUp);
         for (int slot : release) free.push_back(slot);
 
         std::vector<State> next;

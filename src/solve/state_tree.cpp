@@ -1,6 +1,7 @@
 #include "solve/state_tree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -17,6 +18,7 @@ struct StateTree::Shared {
     sem_t cores;       ///< one per job: held while a child plays
     sem_t done;        ///< posted once per finished task (and once by the root when it is ready)
     bool rootFailed = false;
+    std::atomic<bool> cutOff{false}; ///< the caller's time is up: tasks not yet started are skipped
     struct Node {
         sem_t wake;
         pid_t pid = 0;
@@ -101,6 +103,12 @@ void StateTree::NodeLoop(int node) {
         for (int i = first; i < first + count; ++i) {
             Task& task = shared_->tasks[i];
             while (sem_wait(&shared_->cores) != 0) {}
+            if (shared_->cutOff) {
+                task.failed = true;
+                sem_post(&shared_->cores);
+                sem_post(&shared_->done);
+                continue;
+            }
             const pid_t pid = fork();
             if (pid == 0) {
                 shared_->taskPid[i] = getpid();
@@ -124,7 +132,8 @@ void StateTree::NodeLoop(int node) {
     }
 }
 
-void StateTree::Run(std::vector<Task>& tasks, const std::vector<int>& release) {
+void StateTree::Run(std::vector<Task>& tasks, const std::vector<int>& release, const std::function<bool()>& stop) {
+    shared_->cutOff = false;
     const int n = std::min<int>(int(tasks.size()), kMaxTasks);
     // Each node's tasks side by side, the longest first, so that the run
     // does not end waiting on one long task started last.
@@ -166,6 +175,7 @@ void StateTree::Run(std::vector<Task>& tasks, const std::vector<int>& release) {
 
     int reported = 0;
     while (reported < expected) {
+        if (stop && !shared_->cutOff && stop()) shared_->cutOff = true;
         if (WaitSecond(&shared_->done)) {
             ++reported;
             continue;

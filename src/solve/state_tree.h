@@ -49,8 +49,9 @@ public:
 
     /// Runs every task and waits for all their reports; nodes in `release`
     /// end once they have forked their tasks. A new node must be free (never
-    /// used, or released before this call).
-    void Run(std::vector<Task>& tasks, const std::vector<int>& release);
+    /// used, or released before this call). Once `stop` says so, tasks not
+    /// yet started are skipped and reported failed.
+    void Run(std::vector<Task>& tasks, const std::vector<int>& release, const std::function<bool()>& stop = {});
 
     /// Ends every node.
     void Shutdown();

@@ -7,6 +7,7 @@
 #include "engine/core/template.h"
 #include "engine/util/random.h"
 #include "flow/game_manager.h"
+#include "flow/game_sounds.h"
 #include "ui/ui_coins.h"
 
 #include <glm/geometric.hpp>
@@ -77,7 +78,10 @@ void UIWinScreen::OnFixedStep() {
             } else {
                 if (coin) GetScene().Destroy(coin);
                 _listCoins.erase(_listCoins.begin() + std::ptrdiff_t(i));
-                if (GameManager* game = GameManager::Instance()) game->PlayHaptic(HapticKind::LightImpact);
+                if (GameManager* game = GameManager::Instance()) {
+                    game->PlayHaptic(HapticKind::LightImpact);
+                    game->PlaySound(game_sound::kCoin);
+                }
             }
         } else if (coin) {
             coin->GetTransform().SetPosition(position + offset / distance * step);

@@ -62,7 +62,7 @@ TEST_P(StopSignalRun, EndsTheRunByTheSignalWithProgressSaved) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::vector<const char*> args = {KICKBACK_BINARY, "--save", save.c_str(), "--dt", "0.0166667", "--input",
+        std::vector<const char*> args = {KICKBACK_BINARY, "--save", save.c_str(), "--seed", "1", "--dt", "0.0166667", "--input",
                                          replay.c_str(), "--trace", trace.c_str()};
         if (!stop.windowed) args.push_back("--headless");
         else args.insert(args.end(), {"--screen", "270x480"});

@@ -166,7 +166,7 @@ TEST(NotifyThreat, ItsArrowStaysHiddenUnlessAllowed) {
     EXPECT_FALSE(arrow.ActiveSelf());
 }
 
-// The shipped first level in a game with the shipped arrows: the level
+// The shipped second level (the first with enemies: two) in a game with the shipped arrows: the level
 // root arms them a tenth of a second after the level is built.
 TEST(ArrowManager, ArrowsPointingTheSameWayAreMovedApartAlongTheEdge) {
     test::GameTestContext ctx{PortraitScreen()};
@@ -238,7 +238,7 @@ TEST(ArrowManager, TheLevelGetsAnArrowForTheFinishAndEachEnemyAndTheNextLevelIts
     ArrowManager* arrows = manager.AddBehaviour<ArrowManager>();
     arrows->arrowPref = content.Find("arrow_enemy");
     arrows->finishArrowPref = content.Find("arrow_finish");
-    GameManager& game = ctx.AddGame(*content.Find("level_tutorial_0"));
+    GameManager& game = ctx.AddGame(*content.Find("level_tutorial_1"));
     ctx.Frames(1);
     EXPECT_TRUE(ctx.GetScene().FindAll<ArrowEnemy>().empty()) << "not before 0.1 s";
     ctx.Seconds(0.15f);
@@ -255,12 +255,12 @@ TEST(ArrowManager, TheLevelGetsAnArrowForTheFinishAndEachEnemyAndTheNextLevelIts
         }
         return std::pair{finishes, enemies};
     };
-    EXPECT_EQ(pointedAt(), (std::pair{1, 3}));
+    EXPECT_EQ(pointedAt(), (std::pair{1, 2}));
 
     game.Init();
     ctx.Seconds(0.15f);
-    EXPECT_EQ(ctx.GetScene().FindAll<ArrowEnemy>().size(), 4u) << "the last level's arrows are gone";
-    EXPECT_EQ(pointedAt(), (std::pair{1, 3}));
+    EXPECT_EQ(ctx.GetScene().FindAll<ArrowEnemy>().size(), 3u) << "the last level's arrows are gone";
+    EXPECT_EQ(pointedAt(), (std::pair{1, 2}));
 }
 
 } // namespace

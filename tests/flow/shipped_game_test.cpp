@@ -19,19 +19,20 @@ namespace {
 
 using test::GameRun;
 
-// Plays `script` for `frames` frames on the shipped content.
+// Plays `script` for `frames` frames on the shipped content, with the seed
+// and frame time the shipped replays are made for.
 GameRun Play(const std::string& script, int frames, const std::string& save = ":memory:", const std::string& extra = "") {
     const std::filesystem::path scriptPath = test::TestTempFile("input.txt");
     std::ofstream(scriptPath) << script;
-    return test::RunGame("--headless --save " + save + " --frames " + std::to_string(frames) + " --input " + scriptPath.string() +
+    return test::RunGame("--headless --seed 1 --dt 0.0166667 --save " + save + " --frames " + std::to_string(frames) + " --input " + scriptPath.string() +
                          " " + extra);
 }
 
 using Strings = std::vector<std::string>;
 
 // The loading screen lasts 1.5 s (90 frames); the start screen is up from then on.
-// The outcomes come from the shipped replays: level-01-win.txt wins the first level
-// at frame 1153, death.txt dies there and shows the lose screen at frame 1096.
+// The outcomes come from the shipped replays: level-01-win.txt wins the first
+// level at frame 2065, death.txt dies there and shows the lose screen at frame 419.
 std::string Replay(const std::string& name) {
     std::ifstream in(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / name);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -86,7 +87,7 @@ TEST(ShippedGameTest, StartsOnTheLoadingScreenThenShowsTheStartScreen) {
 // After the win the coins fly for a while; each arrival is a light pulse,
 // and the collect button comes up only after the last one.
 TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) {
-    GameRun run = Play(Replay("level-01-win.txt") + "1500 tap ContinueButton\n", 1520);
+    GameRun run = Play(Replay("level-01-win.txt") + "2412 tap ContinueButton\n", 2432);
     ASSERT_EQ(run.exitCode, 0);
     const int win = FrameOfState(run, "Finish");
     ASSERT_GT(win, 0) << "the replay wins";
@@ -98,21 +99,21 @@ TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) 
     EXPECT_TRUE(Between(run, "haptic", win, win + 75).empty());
     EXPECT_EQ(run.Of("ui_state"),
               (Strings{R"({"state":"Start"})", R"({"state":"ActionPhase"})", R"({"state":"Finish"})", R"({"state":"Start"})"}));
-    EXPECT_EQ(run.FramesOf("ui_state").back(), 1501);
+    EXPECT_EQ(run.FramesOf("ui_state").back(), 2413);
     EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
-    EXPECT_EQ(Between(run, "haptic", 1500, 1520), (Strings{R"({"kind":"medium"})"})) << "the collect button's pulse";
+    EXPECT_EQ(Between(run, "haptic", 2412, 2432), (Strings{R"({"kind":"medium"})"})) << "the collect button's pulse";
 }
 
 TEST(ShippedGameTest, TheCollectButtonIsHiddenUntilTheCoinsHaveArrived) {
     // The tap comes during the flight: there is nothing to press yet.
-    GameRun run = Play(Replay("level-01-win.txt") + "1250 tap ContinueButton\n", 1300);
+    GameRun run = Play(Replay("level-01-win.txt") + "2162 tap ContinueButton\n", 2212);
     EXPECT_EQ(run.exitCode, 1) << "a tap that finds nothing to press ends the scripted run as an error";
     EXPECT_EQ(run.Of("ui_state").back(), R"({"state":"Finish"})");
     EXPECT_EQ(run.Of("level").size(), 1u);
 }
 
 TEST(ShippedGameTest, LossShowsLoseAndRetryRebuildsTheSameLevel) {
-    GameRun run = Play(Replay("death.txt") + "1130 tap RetryButton\n1160 tap StartButton\n", 1180);
+    GameRun run = Play(Replay("death.txt") + "450 tap RetryButton\n480 tap StartButton\n", 500);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Of("ui_state"), (Strings{R"({"state":"Start"})", R"({"state":"ActionPhase"})", R"({"state":"Lose"})",
                                            R"({"state":"Start"})", R"({"state":"ActionPhase"})"}));
@@ -127,7 +128,7 @@ TEST(ShippedGameTest, LossShowsLoseAndRetryRebuildsTheSameLevel) {
 // pulses from then on, not even the win's coins.
 TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
     const std::filesystem::path save = StoreWith({{"Coins", 100000}});
-    GameRun run = Play("100 tap UpgradeButton\n110 tap HapticButton\n" + Replay("level-01-win.txt"), 1400, save.string());
+    GameRun run = Play("100 tap UpgradeButton\n110 tap HapticButton\n" + Replay("level-01-win.txt"), 2200, save.string());
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Coins","value":99900})", R"({"key":"UpgradeElement","value":1})",
                                         R"({"key":"HapticEnabled","value":0})", R"({"key":"Level","value":1})",
@@ -135,10 +136,10 @@ TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
     EXPECT_EQ(run.FramesOf("prefs").front(), 101) << "the click lands on the release";
     // The switch's first frame with haptics on pulses once; after the switch, nothing.
     EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})"}));
-    EXPECT_TRUE(Between(run, "haptic", 110, 1400).empty());
+    EXPECT_TRUE(Between(run, "haptic", 110, 2200).empty());
     EXPECT_EQ(run.Of("ui_state")[2], R"({"state":"Finish"})");
     // Taps on the start screen's buttons make no joystick.
-    EXPECT_EQ(run.FramesOf("joystick").front(), 200);
+    EXPECT_EQ(run.FramesOf("joystick").front(), 300);
 }
 
 TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
@@ -147,8 +148,8 @@ TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.Of("haptic").empty()) << "neither the start nor the shots pulse";
     EXPECT_GE(run.Of("joystick").size(), 2u);
-    // Level number 4 with three tutorials and three looping levels: looping entry 4 mod 3.
-    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Level2"})"}));
+    // Level number 4 with two tutorials and eight looping levels: looping entry 4, the fifth level.
+    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Level5"})"}));
     EXPECT_EQ(run.Of("analytics"), (Strings{R"({"name":"level_5","status":"start"})"}));
     EXPECT_TRUE(run.Of("prefs").empty());
 }
@@ -157,13 +158,13 @@ TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
 // win stores the next level as any win does and goes on to it.
 TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
     const std::filesystem::path save = StoreWith({{"Level", 4}});
-    GameRun lost = Play(Replay("death.txt") + "1130 tap RetryButton\n", 1150, save.string(), "--level 1");
+    GameRun lost = Play(Replay("death.txt") + "450 tap RetryButton\n", 470, save.string(), "--level 1");
     ASSERT_EQ(lost.exitCode, 0);
     EXPECT_EQ(lost.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial0"})"}));
     EXPECT_EQ(lost.Of("analytics"), (Strings{R"({"name":"level_1","status":"start"})", R"({"name":"level_1","status":"fail"})"}));
     EXPECT_TRUE(lost.Of("prefs").empty());
 
-    GameRun won = Play(Replay("level-01-win.txt") + "1500 tap ContinueButton\n", 1520, save.string(), "--level 1");
+    GameRun won = Play(Replay("level-01-win.txt") + "2412 tap ContinueButton\n", 2432, save.string(), "--level 1");
     ASSERT_EQ(won.exitCode, 0);
     EXPECT_EQ(won.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
     EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));

@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(EnvironmentSettersTest, EachLevelShowsItsOwnLookAndOneWithoutSettersTheScenesOwn) {
-    GameManager& game = Game({"level_2", "level_tutorial_2", "level_base"});
+    GameManager& game = Game({"level_08", "level_04", "level_base"});
     struct Look {
         int level;
         const char* sky;

@@ -1,8 +1,8 @@
 // The solver's state tree on a stand-in game: a number in each process's
 // memory that a task's segment adds its hold to. States kept as processes
 // go on from exactly where they were, at most `jobs` children play at once,
-// a child that dies is reported as failed, and every process ends with the
-// tree.
+// a child that dies is reported as failed, tasks are skipped once time is
+// up, and every process ends with the tree.
 #include "solve/state_tree.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +110,26 @@ TEST_F(StateTreeTest, AChildThatDiesFailsAloneAndEveryProcessEnds) {
         for (pid_t pid : pids) EXPECT_EQ(kill(pid, 0), 0) << "a kept state lives";
     }
     for (pid_t pid : pids) EXPECT_NE(kill(pid, 0), 0) << "every state ends with the tree";
+}
+
+TEST_F(StateTreeTest, OnceTimeIsUpTasksNotStartedAreSkipped) {
+    StateTree tree(1);
+    ASSERT_TRUE(tree.StartRoot([] { return true; }, Player(20000)));
+    std::vector<StateTree::Task> tasks;
+    for (int i = 0; i < 20; ++i) tasks.push_back(From(0, 1));
+    tree.Run(tasks, {}, [] { return true; });
+    int skipped = 0;
+    for (const StateTree::Task& t : tasks) {
+        skipped += t.failed;
+        if (!t.failed) {
+            EXPECT_EQ(t.status.frame, 1);
+        }
+    }
+    EXPECT_GE(skipped, 10) << "a task that started before the cut-off may finish; the rest are skipped";
+    std::vector<StateTree::Task> after{From(0, 2)};
+    tree.Run(after, {});
+    EXPECT_FALSE(after[0].failed) << "the next run starts afresh";
+    EXPECT_EQ(after[0].status.frame, 2);
 }
 
 TEST_F(StateTreeTest, ARootThatCannotStartIsReported) {

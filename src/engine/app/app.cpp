@@ -1,9 +1,9 @@
 #include "engine/app/app.h"
 
+#include "engine/app/offscreen_gl_context.h"
 #include "engine/app/stop_signal.h"
 #include "engine/app/window.h"
 #include "engine/core/log.h"
-#include "engine/platform/offscreen_gl_context.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 
@@ -16,6 +16,8 @@ namespace kb {
 App::App(AppOptions options) : options_(std::move(options)), random_(options_.seed) {
     progress_ = std::make_unique<ProgressStore>(trace_, options_.savePath.empty() ? ProgressStore::DefaultPath() : options_.savePath);
     services_.pointer = &pointer_;
+    services_.keyboard = &keyboard_;
+    services_.run = &run_;
     services_.random = &random_;
     services_.progress = progress_.get();
     services_.haptics = &haptics_;
@@ -59,6 +61,7 @@ bool App::Prepare() {
             trace_.Event("log", {{"level", LogLevelName(level)}, {"text", text}});
         });
     }
+    if (!options_.recordPath.empty() && !recorder_.Open(options_.recordPath)) return false;
     haptics_.Start(options_.headless);
     const int w = options_.screenWidth, h = options_.screenHeight;
     // A headless run draws only when it has a picture to save, and then
@@ -112,9 +115,13 @@ void App::SetInputScript(InputScript script) {
 bool App::Step(float dt, const std::vector<PointerEvent>& live) {
     const int64_t frame = scene_->GetTime().frameCount + 1;
     pointer_.BeginFrame();
-    bool keepGoing = script_ ? script_->Play(frame, pointer_) : true;
+    bool keepGoing = script_ ? script_->Play(frame, pointer_, keyboard_) : true;
     for (const PointerEvent& e : live) pointer_.Apply(e);
+    recorder_.Frame(frame, pointer_.FrameEvents(), keyboard_);
     scene_->RunFrame(dt);
+    // Keys count for the frame that saw them; the window's come in before the next.
+    keyboard_.BeginFrame();
+    keepGoing = keepGoing && !run_.QuitRequested();
     if (options_.traceEvery > 0 && frame % options_.traceEvery == 0 && trace_.Enabled()) {
         trace_.Event("sample", sampler_ ? sampler_() : nlohmann::json::object());
     }
@@ -128,7 +135,12 @@ bool App::RunEnds() const {
 int App::ExitCode() const { return screenshotFailed_ || trace_.Failed() || (script_ && script_->Failed()) ? 1 : 0; }
 
 int App::Run() {
-    if (window_) return RunWindow();
+    const int code = window_ ? RunWindow() : RunHeadless();
+    recorder_.Finish(scene_->GetTime().frameCount);
+    return code;
+}
+
+int App::RunHeadless() {
     const float dt = options_.dt.value_or(1.f / 60.f);
     for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n)
         if (!Step(dt) || RunEnds()) break;
@@ -142,6 +154,8 @@ int App::RunWindow() {
     for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n) {
         events.clear();
         if (!window_->PollEvents(events)) break;
+        for (Key key : window_->TakeKeys()) keyboard_.Press(key);
+        if (window_->TakeFocusLost()) keyboard_.LoseFocus();
         uint64_t now = SDL_GetPerformanceCounter();
         float dt = options_.dt.value_or(float(double(now - last) / ticks));
         last = now;

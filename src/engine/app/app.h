@@ -8,6 +8,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_registry.h"
 #include "engine/core/trace.h"
+#include "engine/input/input_recorder.h"
+#include "engine/input/keyboard.h"
 #include "engine/input/pointer.h"
 #include "engine/input/script_player.h"
 #include "engine/physics/physics_system.h"
@@ -15,6 +17,7 @@
 #include "engine/platform/attribution.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/progress_store.h"
+#include "engine/app/run_control.h"
 #include "engine/platform/social_platform.h"
 #include "engine/platform/sound_player.h"
 #include "engine/render/material_library.h"
@@ -63,6 +66,8 @@ public:
     const Trace& GetTrace() const { return trace_; }
     Random& GetRandom() { return random_; }
     Pointer& GetPointer() { return pointer_; }
+    Keyboard& GetKeyboard() { return keyboard_; }
+    RunControl& GetRunControl() { return run_; }
     ProgressStore& Progress() { return *progress_; }
     Haptics& GetHaptics() { return haptics_; }
     SoundPlayer& Sound() { return sound_; }
@@ -94,6 +99,7 @@ private:
     void FrameStart(Scene&) override;
     void RenderPass(Scene&) override;
     int RunWindow();
+    int RunHeadless();
     /// A failed screenshot ends the run, and so does a taken one unless a frame count was given.
     /// After a frame: the run is over (a screenshot taken or failed, a trace
     /// or input script that failed, a stop signal).
@@ -106,6 +112,9 @@ private:
     Trace trace_;
     Random random_;
     Pointer pointer_;
+    Keyboard keyboard_;
+    RunControl run_;
+    InputRecorder recorder_;
     std::unique_ptr<ProgressStore> progress_;
     Haptics haptics_{trace_};
     SoundPlayer sound_{trace_};

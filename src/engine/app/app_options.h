@@ -20,6 +20,8 @@ struct AppOptions {
     std::optional<int64_t> frames; ///< stop after this many frames
     std::optional<float> dt;       ///< fixed frame delta; headless default 1/60
     std::string inputScript;
+    std::string recordPath;
+    bool watch = false;            ///< reload the content when a file of it changes        ///< write the session's input here as an input script
     std::string tracePath;         ///< "-" for stdout
     int traceEvery = 0;            ///< sample period in frames; 0: no samples
     std::string screenshotPath;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 namespace kb {
@@ -59,11 +60,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         Log::Info("window: vsync is not available ({}); the frame rate is paced by sleeping", SDL_GetError());
     }
     w->pacer_.SetTargetFrameRate(options.targetFrameRate);
+    // Controllers are optional: without the subsystem the game still plays by mouse and touch.
+    w->controllersReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!w->controllersReady_) Log::Info("window: no game-controller support ({})", SDL_GetError());
+    // The floating joystick's press lands mid-screen; the stick reaches an eighth of the height from it.
+    w->gamepad_ = GamepadPointer(Vec2(float(options.width) * 0.5f, float(options.height) * 0.5f), float(options.height) * 0.125f);
     w->UpdateLetterbox();
     return w;
 }
 
 Window::~Window() {
+    for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+    if (controllersReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     // Open initialised video before anything that can fail; every path here balances it.
@@ -116,17 +124,24 @@ bool Window::PollEvents(std::vector<PointerEvent>& out) {
             if (e.window.windowID != Id()) break;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateLetterbox();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.windowID != Id() || e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE) keys_.push_back(Key::Escape);
+            if (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+                SetFullscreen(!fullscreen_);
             break;
         // Mouse events that SDL makes up from touches are skipped: the finger events carry them.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerHeld_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerHeld_ || gamepad_.Held()) break;
             // A press on the bars is outside the game.
             if (!letterbox_.Contains(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) break;
             mouseHeld_ = true;
             PointerAt(PointerEvent::Kind::Down, static_cast<float>(e.button.x), static_cast<float>(e.button.y), out);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerHeld_) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerHeld_ || gamepad_.Held()) break;
             if (pointerLocked_) {
                 // The cursor stays put: only the motion counts, in game pixels.
                 const Vec2 at(float(e.motion.x), float(e.motion.y)), rel(float(e.motion.xrel), float(e.motion.yrel));
@@ -141,8 +156,31 @@ bool Window::PollEvents(std::vector<PointerEvent>& out) {
             mouseHeld_ = false;
             PointerAt(PointerEvent::Kind::Up, static_cast<float>(e.button.x), static_cast<float>(e.button.y), out);
             break;
+        case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            // A controller unplugged mid-aim lets go of the pointer.
+            if (auto it = std::find(controllers_.begin(), controllers_.end(), SDL_GameControllerFromInstanceID(e.cdevice.which));
+                it != controllers_.end()) {
+                SDL_GameControllerClose(*it);
+                controllers_.erase(it);
+            }
+            stick_ = Vec2(0.f);
+            triggers_[0] = triggers_[1] = false;
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const float v = float(e.caxis.value) / 32767.f;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = v;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -v; // SDL's y points down
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) triggers_[0] = v > 0.5f;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) triggers_[1] = v > 0.5f;
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) keys_.push_back(Key::Submit);
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) keys_.push_back(Key::Escape);
+            break;
         case SDL_FINGERDOWN: {
-            if (fingerHeld_ || mouseHeld_) break;
+            if (fingerHeld_ || mouseHeld_ || gamepad_.Held()) break;
             int w = 0, h = 0;
             SDL_GetWindowSize(window_, &w, &h);
             Vec2 p(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
@@ -167,7 +205,48 @@ bool Window::PollEvents(std::vector<PointerEvent>& out) {
             break;
         }
     }
+    // The stick is the pointer only while neither the mouse nor a finger holds it.
+    gamepad_.SetStick(stick_);
+    gamepad_.SetTrigger(triggers_[0] || triggers_[1]);
+    if (!mouseHeld_ && !fingerHeld_) gamepad_.Update(out);
     return !quit_;
+}
+
+void Window::OpenController(int deviceIndex) {
+    if (!controllersReady_ || !SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) return;
+    // SDL announces a controller that is already open again after a reconnect.
+    for (SDL_GameController* open : controllers_)
+        if (open == c) {
+            SDL_GameControllerClose(c);
+            return;
+        }
+    controllers_.push_back(c);
+    const char* name = SDL_GameControllerName(c);
+    Log::Info("window: {} plays the floating joystick", name ? name : "a game controller");
+}
+
+std::vector<Key> Window::TakeKeys() {
+    std::vector<Key> keys;
+    keys.swap(keys_);
+    return keys;
+}
+
+bool Window::TakeFocusLost() {
+    const bool lost = focusLost_;
+    focusLost_ = false;
+    return lost;
+}
+
+void Window::SetFullscreen(bool on) {
+    // The desktop's own mode: no mode switch, the portrait view letterboxes into the screen.
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Info("window: cannot switch fullscreen {} ({})", on ? "on" : "off", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    UpdateLetterbox();
 }
 
 void Window::SwapBuffers() {

@@ -8,7 +8,9 @@
 // with vsync on at a rate at or below the target, the swap already waits
 // and the pacer adds nothing.
 #include "engine/app/frame_pacer.h"
+#include "engine/app/gamepad_pointer.h"
 #include "engine/app/letterbox.h"
+#include "engine/input/keyboard.h"
 #include "engine/input/pointer_event.h"
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace kb {
 
@@ -44,6 +47,13 @@ public:
     /// False once the player has asked to close the window.
     bool PollEvents(std::vector<PointerEvent>& out);
     bool QuitRequested() const { return quit_; }
+    /// Esc presses since the last call, in order (F11 and Alt+Enter are the
+    /// window's own: they toggle fullscreen).
+    std::vector<Key> TakeKeys();
+    /// Whether the window lost the focus since the last call.
+    bool TakeFocusLost();
+    void SetFullscreen(bool on);
+    bool Fullscreen() const { return fullscreen_; }
     /// Shows the frame drawn since the last swap, then waits for the frame rate.
     void SwapBuffers();
 
@@ -73,6 +83,7 @@ public:
 private:
     Window() = default;
     void UpdateLetterbox();
+    void OpenController(int deviceIndex);
     void PointerAt(PointerEvent::Kind kind, float windowX, float windowY, std::vector<PointerEvent>& out) const;
 
     SDL_Window* window_ = nullptr;
@@ -82,8 +93,16 @@ private:
     Letterbox letterbox_;
     FramePacer pacer_;
     bool quit_ = false;
+    bool fullscreen_ = false;
+    bool focusLost_ = false;
+    std::vector<Key> keys_;
     bool mouseHeld_ = false;
     bool fingerHeld_ = false;
+    bool controllersReady_ = false;
+    std::vector<_SDL_GameController*> controllers_;
+    GamepadPointer gamepad_{Vec2(0.f), 0.f};
+    Vec2 stick_{0.f};
+    bool triggers_[2] = {false, false};
     bool pointerLocked_ = false;
     Vec2 lockedPointer_{0.f};  ///< game pixels: where the locked pointer's motion has taken it
     int64_t finger_ = 0;

@@ -17,9 +17,14 @@ std::optional<std::filesystem::path> FindContentDir(const std::filesystem::path&
         error = fmt::format("--content {}: no such directory", given.string());
         return std::nullopt;
     }
-    const std::filesystem::path beside = ExecutableDir() / "content";
-    if (std::filesystem::is_directory(beside, ec)) return beside;
-    error = fmt::format("no content directory at {}; give one with --content DIR", beside.string());
+    // A build has its content beside the binary; an installed game (bin/)
+    // has it under share/ of the same prefix.
+    const std::filesystem::path exe = ExecutableDir();
+    const std::filesystem::path beside = exe / "content";
+    const std::filesystem::path installed = (exe / ".." / "share" / "kickback" / "content").lexically_normal();
+    for (const std::filesystem::path& dir : {beside, installed})
+        if (std::filesystem::is_directory(dir, ec)) return dir;
+    error = fmt::format("no content directory at {} or {}; give one with --content DIR", beside.string(), installed.string());
     return std::nullopt;
 }
 

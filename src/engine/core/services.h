@@ -19,9 +19,11 @@ namespace kb {
 class AnalyticsClient;
 class Attribution;
 class Haptics;
+class Keyboard;
 class Pointer;
 class ProgressStore;
 class Random;
+class RunControl;
 class SocialPlatform;
 class SoundPlayer;
 
@@ -32,6 +34,10 @@ public:
     static constexpr int kDefaultScreenHeight = 960;
 
     Pointer& GetPointer() const { return Need(pointer); }
+    /// This frame's keys (Esc) and whether the window lost the focus.
+    const Keyboard& Keys() const { return Need(keyboard); }
+    /// Asks the run to end.
+    RunControl& Run() const { return Need(run); }
     Random& GetRandom() const { return Need(random); }
     ProgressStore& Progress() const { return Need(progress); }
     Haptics& GetHaptics() const { return Need(haptics); }
@@ -49,6 +55,8 @@ public:
     int OpenLevel() const { return openLevel; }
 
     Pointer* pointer = nullptr;
+    Keyboard* keyboard = nullptr;
+    RunControl* run = nullptr;
     Random* random = nullptr;
     ProgressStore* progress = nullptr;
     Haptics* haptics = nullptr;

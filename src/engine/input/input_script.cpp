@@ -82,11 +82,19 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             e.kind = ScriptEvent::Kind::Tap;
             expected = 3;
             if (w.size() == expected) e.target = std::string(w[2]);
+        } else if (kind == "key") {
+            e.kind = ScriptEvent::Kind::Key;
+            expected = 3;
+            if (w.size() == expected) {
+                std::optional<Key> key = KeyNamed(w[2]);
+                if (!key) return fail(fmt::format("unknown key \"{}\" (expected escape or submit)", w[2]));
+                e.key = *key;
+            }
         } else if (kind == "quit") {
             e.kind = ScriptEvent::Kind::Quit;
             expected = 2;
         } else {
-            return fail(fmt::format("unknown event \"{}\" (expected down, move, up, tap or quit)", Shown(kind)));
+            return fail(fmt::format("unknown event \"{}\" (expected down, move, up, tap, key or quit)", Shown(kind)));
         }
         if (w.size() != expected)
             return fail(fmt::format("\"{}\" takes {} argument{}", Shown(kind), expected - 2, expected - 2 == 1 ? "" : "s"));

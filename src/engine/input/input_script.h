@@ -5,8 +5,10 @@
 //   <frame> up              release where the pointer is
 //   <frame> tap <name>      press on the centre of the UI element <name>,
 //                           release one frame later
+//   <frame> key <name>      press a key: escape or submit
 //   <frame> quit            end the run after this frame
 // '#' starts a comment; blank lines are skipped.
+#include "engine/input/keyboard.h"
 #include "engine/math/rotation.h"
 
 #include <cstdint>
@@ -18,11 +20,12 @@
 namespace kb {
 
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Tap, Quit };
+    enum class Kind { Down, Move, Up, Tap, Key, Quit };
     int64_t frame = 0;
     Kind kind = Kind::Move;
     Vec2 position{0.f};
     std::string target; ///< for Tap
+    Key key = Key::Escape; ///< for Key
     int line = 0;
 };
 

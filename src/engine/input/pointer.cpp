@@ -5,9 +5,11 @@ namespace kb {
 void Pointer::BeginFrame() {
     pressed_ = released_ = false;
     framePosition_ = position_;
+    frameEvents_.clear();
 }
 
 void Pointer::Apply(const PointerEvent& e) {
+    frameEvents_.push_back(e);
     switch (e.kind) {
     case PointerEvent::Kind::Down:
         // A press jumps the pointer: it is not movement.

@@ -3,6 +3,8 @@
 // or the first touch. Positions are screen pixels, origin bottom left.
 #include "engine/input/pointer_event.h"
 
+#include <vector>
+
 namespace kb {
 
 class Pointer {
@@ -23,6 +25,8 @@ public:
     /// Movement axes (horizontal, vertical) of this frame.
     float AxisX() const { return Delta().x / kPixelsPerAxisUnit; }
     float AxisY() const { return Delta().y / kPixelsPerAxisUnit; }
+    /// The events applied since BeginFrame, in order (what a recording keeps).
+    const std::vector<PointerEvent>& FrameEvents() const { return frameEvents_; }
 
     /// Asks the window to hide the cursor and keep it inside, reporting
     /// only its movement (a free-look camera); runs without one ignore it.
@@ -32,6 +36,7 @@ public:
 private:
     bool pressed_ = false, held_ = false, released_ = false, locked_ = false;
     Vec2 position_{0.f}, framePosition_{0.f};
+    std::vector<PointerEvent> frameEvents_; // cleared, not freed: steady frames allocate nothing
 };
 
 } // namespace kb

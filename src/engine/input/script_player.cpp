@@ -4,7 +4,7 @@
 
 namespace kb {
 
-bool ScriptPlayer::Play(int64_t frame, Pointer& pointer) {
+bool ScriptPlayer::Play(int64_t frame, Pointer& pointer, Keyboard& keyboard) {
     if (releaseAt_ && *releaseAt_ <= frame) {
         pointer.Apply({PointerEvent::Kind::Up, pointer.Position()});
         releaseAt_.reset();
@@ -27,6 +27,7 @@ bool ScriptPlayer::Play(int64_t frame, Pointer& pointer) {
                 keepGoing = false;
             }
             break;
+        case ScriptEvent::Kind::Key: keyboard.Press(e.key); break;
         case ScriptEvent::Kind::Quit: keepGoing = false; break;
         }
     }

@@ -2,6 +2,7 @@
 // Plays an input script into the pointer, frame by frame, so a scripted run
 // is the same with and without a window.
 #include "engine/input/input_script.h"
+#include "engine/input/keyboard.h"
 #include "engine/input/pointer.h"
 
 #include <functional>
@@ -18,7 +19,7 @@ public:
 
     /// Applies this frame's events. Returns false once a quit event has run,
     /// or a tap found no element (Failed).
-    bool Play(int64_t frame, Pointer& pointer);
+    bool Play(int64_t frame, Pointer& pointer, Keyboard& keyboard);
     /// A line could not be played: the run ends with an error.
     bool Failed() const { return failed_; }
 

@@ -30,6 +30,11 @@ std::shared_ptr<Material> MaterialLibrary::Add(const MaterialSettings& settings)
     return material;
 }
 
+std::shared_ptr<Material> MaterialLibrary::Replace(const MaterialSettings& settings) {
+    std::erase_if(materials_, [&](const std::shared_ptr<Material>& m) { return m->Name() == settings.name; });
+    return Add(settings);
+}
+
 std::shared_ptr<Material> MaterialLibrary::Find(std::string_view name) const {
     for (const auto& m : materials_)
         if (m->Name() == name) return m;

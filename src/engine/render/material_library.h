@@ -27,6 +27,9 @@ public:
     /// Builds a material from `settings` and keeps it under its name. An
     /// empty or taken name fails with one error line and returns null.
     std::shared_ptr<Material> Add(const MaterialSettings& settings);
+    /// As Add, in place of a material of the same name (a content reload):
+    /// renderers that hold the old one keep it until they look the name up again.
+    std::shared_ptr<Material> Replace(const MaterialSettings& settings);
     /// The material with that name, or null.
     std::shared_ptr<Material> Find(std::string_view name) const;
     std::size_t Count() const { return materials_.size(); }

@@ -14,6 +14,7 @@ void Button::Declare(Declaration<Button>& d) {
         .Field("pressedColor", &Button::pressedColor, "tint while pressed; default light grey")
         .Field("disabledColor", &Button::disabledColor, "tint when not interactable; default translucent grey")
         .Field("onClick", &Button::onClick, "calls made on a click: {target, method}, in order")
+        .Field("focusable", &Button::focusable, "a screen's main button: a controller's south button presses it; default false")
         .Field("clickSound", &Button::clickSound, "the sound a click plays, by name; default none");
 }
 
@@ -49,7 +50,10 @@ void Button::OnPointerUp(const UiPointerEvent&) {
 }
 
 void Button::OnPointerClick(const UiPointerEvent&) {
-    if (!interactable_) return;
+    if (interactable_) Click();
+}
+
+void Button::Click() {
     if (SoundPlayer* sound = GetServices().sound; sound && !clickSound.empty()) sound->Play(clickSound);
     for (size_t i = 0; i < onClick.size(); ++i) onClick[i].Invoke(Owner().Name());
     // A handler may add or clear handlers; those run from the next click.

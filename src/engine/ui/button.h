@@ -28,11 +28,14 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1.f}; ///< scene
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.6f};  ///< scene
     std::vector<MethodBinding> onClick;           ///< scene; called on every click, in order
+    bool focusable = false;                       ///< scene; a controller's south button may press it (a screen's main button)
     std::string clickSound;                       ///< scene; played on every click (the run's SoundPlayer); empty: none
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool interactable);
     bool Pressed() const { return pressed_; }
+    /// What a click does: the sound, the scene's calls, then the handlers.
+    void Click();
 
     void AddListener(std::function<void()> handler) { listeners_.push_back(std::move(handler)); }
     void RemoveAllListeners() { listeners_.clear(); }

@@ -1,7 +1,11 @@
 #include "engine/ui/event_system.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/scene.h"
+#include "engine/input/keyboard.h"
 #include "engine/input/pointer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/click_handler.h"
 #include "engine/ui/drag_handler.h"
 #include "engine/ui/end_drag_handler.h"
@@ -94,6 +98,23 @@ void EventSystem::OnFrame() {
     if (pointer.Pressed()) Press(pointer.Position(), ui->PointerHit());
     else if (pressing_ && pointer.Held()) Move(pointer.Position());
     if (pointer.Released() && pressing_) Release(pointer.Position(), ui->PointerHit());
+    if (const Keyboard* keys = GetServices().keyboard; keys && keys->WasPressed(Key::Submit)) SubmitFocused();
+}
+
+void EventSystem::SubmitFocused() {
+    Button* focused = nullptr;
+    int focusedOrder = 0;
+    for (Button* b : GetScene().FindAll<Button>()) {
+        if (!b->IsActiveAndEnabled() || !b->Interactable() || !b->focusable) continue;
+        // The game's canvases are all roots: the nearest one decides the order.
+        const Canvas* canvas = b->GetBehaviourInParent<Canvas>();
+        const int order = canvas ? canvas->sortOrder : 0;
+        if (!focused || order > focusedOrder) {
+            focused = b;
+            focusedOrder = order;
+        }
+    }
+    if (focused) focused->Click();
 }
 
 void EventSystem::OnDisable() { Reset(); }

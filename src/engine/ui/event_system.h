@@ -16,6 +16,10 @@
 //            now), click (when the release is over the same click handler
 //            as the press), end-of-drag (when a drag ran)
 // A press and a release in one frame give both, in that order.
+//
+// The Submit key (a controller's south button) clicks the focused button:
+// the first live, interactable, focusable button (a screen's main one) on
+// the canvas drawn last that has one, so a menu over the game takes it before the screen below.
 #include "engine/core/behaviour.h"
 #include "engine/math/rotation.h"
 
@@ -41,6 +45,7 @@ private:
     void Move(Vec2 position);
     void Release(Vec2 position, SceneObject* hit);
     void Reset();
+    void SubmitFocused();
 
     Ref<SceneObject> pressHit_;
     Ref<SceneObject> upTarget_, clickTarget_, dragTarget_;

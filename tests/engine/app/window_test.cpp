@@ -158,5 +158,68 @@ TEST_F(WindowEvents, KeepsTheGameScreenAndPacesSwaps) {
     EXPECT_EQ(clock.Sleeps(), std::vector<std::chrono::milliseconds>(5, std::chrono::milliseconds(20)));
 }
 
+TEST_F(WindowEvents, EscIsAKeyFocusLossIsNotedAndF11OrAltEnterToggleFullscreen) {
+    auto pushKey = [&](SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = window_->Id();
+        e.key.repeat = repeat;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    };
+    pushKey(SDLK_ESCAPE);
+    pushKey(SDLK_ESCAPE, KMOD_NONE, 1); // held down: one press
+    pushKey(SDLK_a);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = window_->Id();
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    Poll();
+    EXPECT_EQ(window_->TakeKeys(), std::vector<Key>{Key::Escape});
+    EXPECT_TRUE(window_->TakeKeys().empty()) << "taken once";
+    EXPECT_TRUE(window_->TakeFocusLost());
+    EXPECT_FALSE(window_->TakeFocusLost());
+
+    pushKey(SDLK_F11);
+    Poll();
+    EXPECT_TRUE(window_->Fullscreen());
+    pushKey(SDLK_RETURN, KMOD_LALT);
+    Poll();
+    EXPECT_FALSE(window_->Fullscreen());
+    pushKey(SDLK_RETURN); // Enter alone is no toggle
+    Poll();
+    EXPECT_FALSE(window_->Fullscreen());
+    EXPECT_TRUE(window_->TakeKeys().empty()) << "the window's own keys are not the game's";
+}
+
+TEST_F(WindowEvents, TheLeftStickIsThePointerAndTheSouthButtonSubmits) {
+    auto axis = [&](Uint8 which, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = which;
+        e.caxis.value = value;
+        SDL_PushEvent(&e);
+    };
+    SDL_Event south{};
+    south.type = SDL_CONTROLLERBUTTONDOWN;
+    south.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_PushEvent(&south);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -32767); // up on the stick
+    std::vector<PointerEvent> events = Poll();
+    EXPECT_EQ(window_->TakeKeys(), std::vector<Key>{Key::Submit});
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, PointerEvent::Kind::Down);
+    EXPECT_EQ(events[0].position, Vec2(135, 240)); // mid-screen
+    EXPECT_EQ(events[1].kind, PointerEvent::Kind::Move);
+    EXPECT_EQ(events[1].position, Vec2(135, 300)); // an eighth of the height up
+    PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10); // the stick holds the pointer
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    events = Poll();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].kind, PointerEvent::Kind::Up);
+}
+
 } // namespace
 } // namespace kb

@@ -31,9 +31,10 @@ TEST_P(PointerScriptTest, FlagsAndPositionsPerFrame) {
         return std::nullopt;
     });
     Pointer pointer;
+    Keyboard keys;
     for (size_t f = 0; f < c.frames.size(); ++f) {
         pointer.BeginFrame();
-        player.Play(int64_t(f), pointer);
+        player.Play(int64_t(f), pointer, keys);
         const FrameState& want = c.frames[f];
         EXPECT_EQ(pointer.Pressed(), want.pressed) << c.name << " frame " << f;
         EXPECT_EQ(pointer.Held(), want.held) << c.name << " frame " << f;
@@ -78,7 +79,9 @@ TEST(InputScriptErrors, BadLinesNameTheLine) {
     const BadLine cases[] = {
         {"0 down 1 2\nx up\n", "s.txt:2: bad frame number \"x\""},
         {"-1 up\n", "s.txt:1: bad frame number \"-1\""},
-        {"3 jump\n", "s.txt:1: unknown event \"jump\" (expected down, move, up, tap or quit)"},
+        {"3 jump\n", "s.txt:1: unknown event \"jump\" (expected down, move, up, tap, key or quit)"},
+        {"3 key space\n", "s.txt:1: unknown key \"space\" (expected escape or submit)"},
+        {"3 key\n", "s.txt:1: \"key\" takes 1 argument"},
         {"\n\n4 down 1\n", "s.txt:3: \"down\" takes 2 arguments"},
         {"4 down 1 y\n", "s.txt:1: bad position \"1 y\""},
         {"4 tap\n", "s.txt:1: \"tap\" takes 1 argument"},
@@ -102,9 +105,25 @@ TEST(ScriptPlayerTest, QuitEndsTheRun) {
     auto script = InputScript::Parse("2 quit\n", "q", nullptr);
     ScriptPlayer player(*script, {});
     Pointer p;
-    EXPECT_TRUE(player.Play(0, p));
-    EXPECT_TRUE(player.Play(1, p));
-    EXPECT_FALSE(player.Play(2, p));
+    Keyboard k;
+    EXPECT_TRUE(player.Play(0, p, k));
+    EXPECT_TRUE(player.Play(1, p, k));
+    EXPECT_FALSE(player.Play(2, p, k));
+}
+
+TEST(ScriptPlayerTest, KeyLinesPressTheirKeyInTheirFrame) {
+    auto script = InputScript::Parse("1 key escape\n2 key submit\n2 key escape\n", "k", nullptr);
+    ASSERT_TRUE(script);
+    ScriptPlayer player(*script, {});
+    Pointer p;
+    Keyboard k;
+    std::vector<std::pair<bool, bool>> seen; // (escape, submit) each frame
+    for (int64_t f = 0; f < 4; ++f) {
+        k.BeginFrame();
+        player.Play(f, p, k);
+        seen.emplace_back(k.WasPressed(Key::Escape), k.WasPressed(Key::Submit));
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{false, false}, {true, false}, {true, true}, {false, false}}));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // (failed on CI), never passed.
 #include "engine/app/window.h"
 #include "engine/core/log.h"
-#include "engine/platform/offscreen_gl_context.h"
+#include "engine/app/offscreen_gl_context.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/material.h"
 #include "gl_required.h"

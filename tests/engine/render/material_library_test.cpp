@@ -45,6 +45,23 @@ TEST(MaterialLibrary, RefusesEmptyAndTakenNamesWithAnError) {
     EXPECT_EQ(library.Count(), 1u);
 }
 
+// A content reload puts new settings in place of the old under the same name.
+TEST(MaterialLibrary, ReplaceTakesTheNameOverAndKeepsOneMaterialOfIt) {
+    MaterialLibrary library;
+    auto old = library.Add({.name = "stone"});
+    library.Add({.name = "sand"});
+    LogRecorder log;
+    auto fresh = library.Replace({.name = "stone", .shader = ShaderKind::Unlit});
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(library.Find("stone"), fresh);
+    EXPECT_EQ(library.Find("stone")->Shader(), ShaderKind::Unlit);
+    EXPECT_EQ(old->Shader(), ShaderKind::Lit) << "a holder of the old one keeps it as it was";
+    EXPECT_EQ(library.Count(), 2u);
+    EXPECT_NE(library.Replace({.name = "clay"}), nullptr) << "a new name is simply added";
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+}
+
 TEST(MaterialLibrary, TheLibraryMadeLastIsCurrentWhileItLives) {
     EXPECT_EQ(MaterialLibrary::Current(), nullptr);
     {

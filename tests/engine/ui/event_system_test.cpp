@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/input/input_script.h"
+#include "engine/input/keyboard.h"
 #include "engine/ui/button.h"
 #include "engine/ui/drag_handler.h"
 #include "engine/ui/end_drag_handler.h"
@@ -175,6 +176,34 @@ TEST_F(EventSystemTest, OnlyAClickPlaysTheButtonsSound) {
     int sounds = 0;
     for (const auto& e : trace.Events()) sounds += e["type"] == "sound" && e["name"] == "ui_press";
     EXPECT_EQ(sounds, 1);
+}
+
+// A controller's south button: the main button of the menu drawn on top.
+TEST_F(EventSystemTest, SubmitClicksTheFocusableButtonOfTheTopCanvas) {
+    Keyboard keys;
+    Services services = scene_.GetServices();
+    services.keyboard = &keys;
+    scene_.SetServices(&services);
+    Button& other = ButtonAt("Other", 100, 100); // not a main button
+    Button& below = ButtonAt("Start", 270, 480);
+    below.focusable = true;
+    SceneObject& menuCanvas = scene_.CreateObject("Menu");
+    menuCanvas.AddBehaviour<Canvas>()->sortOrder = 5;
+    Button& hidden = ButtonAt("Hidden", 270, 300, &menuCanvas);
+    hidden.focusable = true;
+    hidden.Owner().SetActive(false);
+    std::vector<std::string> clicks;
+    for (Button* b : {&other, &below, &hidden}) b->AddListener([&clicks, b] { clicks.push_back(b->Owner().Name()); });
+    Frame();
+    keys.Press(Key::Submit);
+    Frame();
+    hidden.Owner().SetActive(true); // the menu opens over the screen
+    keys.BeginFrame();
+    keys.Press(Key::Submit);
+    Frame();
+    keys.BeginFrame();
+    Frame(); // no press, no click
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Start", "Hidden"}));
 }
 
 TEST_F(EventSystemTest, TheTopmostElementTakesThePressAndRaycastTargetsCanBeSwitchedOff) {

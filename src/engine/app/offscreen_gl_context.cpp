@@ -1,4 +1,4 @@
-#include "engine/platform/offscreen_gl_context.h"
+#include "engine/app/offscreen_gl_context.h"
 
 #include "engine/core/log.h"
 

@@ -1,0 +1,40 @@
+#include "app/reset_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <string>
+#include <system_error>
+
+namespace kb {
+
+int ResetProgress(const std::filesystem::path& store, bool yes, std::istream& in, std::ostream& out) {
+    std::error_code ec;
+    if (!std::filesystem::exists(store, ec)) {
+        out << "No progress stored at " << store.string() << ": the game already starts from level 1.\n";
+        return 0;
+    }
+    if (!yes) {
+        out << "Start again from level 1? This removes all progress (levels, coins, upgrades, settings) in "
+            << store.string() << ". [y/N] " << std::flush;
+        std::string answer;
+        std::getline(in, answer);
+        std::transform(answer.begin(), answer.end(), answer.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (answer != "y" && answer != "yes") {
+            out << "Kept the progress.\n";
+            return 0;
+        }
+    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::path file = store;
+        file += suffix;
+        if (!std::filesystem::remove(file, ec) && ec) {
+            out << "Cannot remove " << file.string() << ": " << ec.message() << "\n";
+            return 1;
+        }
+    }
+    out << "Progress removed: the next game starts from level 1.\n";
+    return 0;
+}
+
+} // namespace kb

@@ -1,0 +1,28 @@
+#include "engine/content/content_watcher.h"
+
+namespace kb {
+
+ContentWatcher::ContentWatcher(std::filesystem::path dir) : dir_(std::move(dir)), stamps_(Look()) {}
+
+std::map<std::filesystem::path, ContentWatcher::Stamp> ContentWatcher::Look() const {
+    std::map<std::filesystem::path, Stamp> stamps;
+    std::error_code ec;
+    // A file that vanishes mid-walk is simply not in this look.
+    for (auto it = std::filesystem::recursive_directory_iterator(dir_, std::filesystem::directory_options::follow_directory_symlink, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code fileError;
+        if (!it->is_regular_file(fileError)) continue;
+        Stamp s{it->last_write_time(fileError), it->file_size(fileError)};
+        if (!fileError) stamps.emplace(it->path(), s);
+    }
+    return stamps;
+}
+
+bool ContentWatcher::Changed() {
+    std::map<std::filesystem::path, Stamp> now = Look();
+    if (now == stamps_) return false;
+    stamps_ = std::move(now);
+    return true;
+}
+
+} // namespace kb

@@ -1,0 +1,90 @@
+#include "ui/pause_menu.h"
+
+#include "engine/core/scene.h"
+#include "engine/core/trace.h"
+#include "engine/input/keyboard.h"
+#include "engine/app/run_control.h"
+#include "engine/ui/text.h"
+#include "flow/game_manager.h"
+
+namespace kb {
+namespace {
+
+void SetLabel(const Ref<SceneObject>& button, const char* name, bool on) {
+    if (SceneObject* b = button.Get())
+        if (Text* label = b->GetBehaviourInChildren<Text>(true)) label->text = std::string(name) + (on ? ": ON" : ": OFF");
+}
+
+} // namespace
+
+void PauseMenu::Declare(Declaration<PauseMenu>& d) {
+    d.Field("panel", &PauseMenu::panel, "the menu, shown while paused")
+        .Required()
+        .Field("soundButton", &PauseMenu::soundButton, "the sound switch; its label shows the state")
+        .Field("hapticButton", &PauseMenu::hapticButton, "the haptics switch; its label shows the state")
+        .Method("Resume", &PauseMenu::Resume)
+        .Method("Restart", &PauseMenu::Restart)
+        .Method("ToggleSound", &PauseMenu::ToggleSound)
+        .Method("ToggleHaptics", &PauseMenu::ToggleHaptics)
+        .Method("Quit", &PauseMenu::Quit);
+}
+
+void PauseMenu::OnCreate() { instance_ = this; }
+
+void PauseMenu::OnStart() {
+    if (SceneObject* p = panel.Get()) p->SetActive(false);
+    RefreshLabels();
+}
+
+void PauseMenu::OnFrame() {
+    const Keyboard& keys = GetServices().Keys();
+    if (keys.WasPressed(Key::Escape))
+        paused_ ? Resume() : Pause();
+    else if (keys.FocusLost() && !paused_)
+        Pause();
+}
+
+void PauseMenu::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    Time& time = GetScene().GetTime();
+    savedTimeScale_ = time.timeScale;
+    time.timeScale = 0.f;
+    RefreshLabels();
+    if (SceneObject* p = panel.Get()) p->SetActive(true);
+    if (Trace* trace = GetScene().GetTrace()) trace->Event("pause", {{"paused", true}});
+}
+
+void PauseMenu::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    GetScene().GetTime().timeScale = savedTimeScale_;
+    if (SceneObject* p = panel.Get()) p->SetActive(false);
+    if (Trace* trace = GetScene().GetTrace()) trace->Event("pause", {{"paused", false}});
+}
+
+void PauseMenu::Restart() {
+    Resume();
+    if (GameManager* game = GameManager::Instance()) game->Init();
+}
+
+void PauseMenu::ToggleSound() {
+    if (GameManager* game = GameManager::Instance()) game->SetSoundEnabled(!game->SoundEnabled());
+    RefreshLabels();
+}
+
+void PauseMenu::ToggleHaptics() {
+    if (GameManager* game = GameManager::Instance()) game->SetHapticEnabled(!game->HapticEnabled());
+    RefreshLabels();
+}
+
+void PauseMenu::Quit() { GetServices().Run().RequestQuit(); }
+
+void PauseMenu::RefreshLabels() {
+    const GameManager* game = GameManager::Instance();
+    if (!game) return;
+    SetLabel(soundButton, "SOUND", game->SoundEnabled());
+    SetLabel(hapticButton, "HAPTICS", game->HapticEnabled());
+}
+
+} // namespace kb
