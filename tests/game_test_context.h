@@ -26,7 +26,7 @@ inline AppOptions HeadlessOptions(float frameTime = 1.f / 60.f) {
     return o;
 }
 
-class GameTestContext : public FrameRunner {
+class GameTestContext final : public FrameRunner {
 public:
     GameTestContext() : GameTestContext(HeadlessOptions()) {}
     explicit GameTestContext(AppOptions options)
