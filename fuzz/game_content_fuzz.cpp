@@ -3,6 +3,7 @@
 // must never crash or hang, and what reads without a fault must save to a
 // file that reads again without one, to the same number of objects.
 #include "app/game_types.h"
+#include "round_trip.h"
 #include "engine/content/animation_assets.h"
 #include "engine/content/content_writer.h"
 #include "engine/content/material_file.h"
@@ -15,8 +16,6 @@
 #include "engine/core/template.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,18 +23,6 @@
 
 namespace kb {
 namespace {
-
-size_t CountObjects(const SceneObject& o) {
-    size_t n = 1;
-    for (const Transform* c : o.GetTransform().Children()) n += CountObjects(c->Owner());
-    return n;
-}
-
-[[noreturn]] void Fail(const char* what, const std::string& saved, const Diagnostics& faults) {
-    std::fprintf(stderr, "%s\n--- saved text ---\n%s\n--- faults ---\n", what, saved.c_str());
-    for (const Diagnostic& d : faults.All()) std::fprintf(stderr, "%s\n", d.Format().c_str());
-    std::abort();
-}
 
 // The shipped content, read once as `kickback check` reads it.
 struct Shipped {
@@ -58,7 +45,7 @@ struct Shipped {
         for (const auto& path : YamlFilesIn(dir / "templates", FolderPresence::Required, faults))
             if (std::optional<std::string> text = ReadTextFile(path)) templateTexts.emplace_back(path.stem().string(), *text);
         faults.Append(animations.Faults());
-        if (!faults.Empty()) Fail("the shipped content has faults", "", faults);
+        if (!faults.Empty()) fuzz::Fail("the shipped content has faults", "", faults);
     }
 
     /// A library of the shipped templates, afresh for each input so that no
@@ -96,26 +83,8 @@ void Check(std::string_view text) {
 
     Diagnostics faults;
     std::unique_ptr<StoredScene> stored = StoredScene::Read(text, "fuzz", "fuzz.yaml", env, faults);
-    if (stored) {
-        const std::string saved = writer.SceneText(stored->Roots());
-        Diagnostics again;
-        std::unique_ptr<StoredScene> reloaded = StoredScene::Read(saved, "again", "again.yaml", env, again);
-        if (!reloaded) Fail("a saved scene does not read again", saved, again);
-        size_t before = 0, after = 0;
-        for (const SceneObject* r : stored->Roots()) before += CountObjects(*r);
-        for (const SceneObject* r : reloaded->Roots()) after += CountObjects(*r);
-        if (before != after) Fail("a saved scene reads to a different number of objects", saved, again);
-    }
-
-    if (const Template* t = templates.Find("fuzz")) {
-        const std::string saved = writer.TemplateText(t->Root());
-        templates.Add("fuzz_saved", "fuzz_saved.yaml", saved);
-        templates.BuildAll();
-        const Template* again = templates.Find("fuzz_saved");
-        if (!again) Fail("a saved template does not read again", saved, templates.Faults());
-        if (CountObjects(again->Root()) != CountObjects(t->Root()))
-            Fail("a saved template reads to a different number of objects", saved, templates.Faults());
-    }
+    if (stored) fuzz::CheckSceneReadsAgain(*stored, writer, env);
+    if (const Template* t = templates.Find("fuzz")) fuzz::CheckTemplateReadsAgain(*t, writer, templates);
 }
 
 } // namespace
