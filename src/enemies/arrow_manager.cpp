@@ -48,7 +48,7 @@ void ArrowManager::OnLateFrame() {
     }
     if (placed_.size() < 2) return;
     const Vec2 size = camera->ScreenSize();
-    SpreadAlongEdge(placed_, ArrowEdge(size), arrowSpacing * size.x);
+    spreader_.Spread(placed_, ArrowEdge(size), arrowSpacing * size.x);
     for (size_t i = 0; i < placed_.size(); ++i) shownImages_[i]->SetPosition(Vec3(placed_[i], 0.f));
 }
 

@@ -5,6 +5,7 @@
 // exist. Arrows of an earlier level, whose targets are gone, are removed
 // then. After the arrows have placed themselves each frame, arrows that
 // would cover one another are moved apart along the screen's edge.
+#include "enemies/edge_spread.h"
 #include "engine/content/template_ref.h"
 #include "engine/core/behaviour.h"
 #include "engine/math/rotation.h"
@@ -38,6 +39,7 @@ private:
     static inline Ref<ArrowManager> instance_;
     std::vector<Transform*> shownImages_; ///< kept between frames so a frame allocates nothing
     std::vector<Vec2> placed_;
+    EdgeSpreader spreader_;
 };
 
 } // namespace kb

@@ -37,22 +37,22 @@ Vec2 FromBorder(float t, const EdgeRect& r) {
 
 } // namespace
 
-void SpreadAlongEdge(std::vector<Vec2>& points, const EdgeRect& rect, float gap) {
+void EdgeSpreader::Spread(std::vector<Vec2>& points, const EdgeRect& rect, float gap) {
     const size_t n = points.size();
     if (n < 2 || gap <= 0.f || gap * static_cast<float>(n) > Perimeter(rect)) return;
-    std::vector<float> t(n);
+    std::vector<float>& t = along_;
+    t.resize(n);
     for (size_t i = 0; i < n; ++i) t[i] = ToBorder(points[i], rect);
-    std::vector<size_t> order(n);
+    std::vector<size_t>& order = order_;
+    order.resize(n);
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return t[a] < t[b]; });
+    // Ties by index: the order of a stable sort, without its heap buffer.
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return t[a] < t[b] || (t[a] == t[b] && a < b); });
 
     // Crowds of points closer than the gap, laid out at the gap and centred
     // on where their points stood; crowds that then touch merge.
-    struct Crowd {
-        size_t first, count;
-        float start;
-    };
-    std::vector<Crowd> crowds;
+    std::vector<Crowd>& crowds = crowds_;
+    crowds.clear();
     for (size_t k = 0; k < n; ++k) {
         crowds.push_back({k, 1, t[order[k]]});
         while (crowds.size() > 1) {

@@ -15,8 +15,22 @@ struct EdgeRect {
     Vec2 half;
 };
 
-/// Moves `points` (on the border of `rect`) so that neighbours along the
-/// border are at least `gap` apart, where the border is long enough.
-void SpreadAlongEdge(std::vector<Vec2>& points, const EdgeRect& rect, float gap);
+/// Keeps its working lists between calls, so spreading the arrows every
+/// frame allocates nothing once they have grown.
+class EdgeSpreader {
+public:
+    /// Moves `points` (on the border of `rect`) so that neighbours along the
+    /// border are at least `gap` apart, where the border is long enough.
+    void Spread(std::vector<Vec2>& points, const EdgeRect& rect, float gap);
+
+private:
+    struct Crowd {
+        size_t first, count;
+        float start;
+    };
+    std::vector<float> along_;   ///< each point's distance along the border
+    std::vector<size_t> order_;  ///< the points by that distance
+    std::vector<Crowd> crowds_;
+};
 
 } // namespace kb

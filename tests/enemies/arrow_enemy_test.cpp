@@ -222,7 +222,7 @@ TEST(SpreadAlongEdge, CrowdsSpreadAtTheGapAroundCornersAndOnlyWhereTheBorderHasR
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Vec2> points = c.points;
-        SpreadAlongEdge(points, rect, c.gap);
+        EdgeSpreader().Spread(points, rect, c.gap);
         ASSERT_EQ(points.size(), c.expected.size());
         for (size_t i = 0; i < points.size(); ++i) {
             EXPECT_NEAR(points[i].x, c.expected[i].x, 1e-3f) << i;
