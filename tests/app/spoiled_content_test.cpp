@@ -114,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Replace(d / "templates/enemy.yaml", "maxParticles: 4", "maxParticles: 2000000000");
               },
               "templates/enemy.yaml:121:"},
+        Spoil{"EndlessSolver",
+              [](const fs::path& d) { Replace(d / "templates/enemy.yaml", "solverIterations: 12", "solverIterations: 2000000000"); },
+              "templates/enemy.yaml:32:45: 2000000000 is out of range: expected 1 to 100"},
         Spoil{"HugeMass", [](const fs::path& d) { Replace(d / "templates/enemy.yaml", "mass: 0.75", "mass: 1e12"); },
               "templates/enemy.yaml:43:"}),
     [](const auto& info) { return std::string(info.param.name); });

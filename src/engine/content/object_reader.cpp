@@ -3,6 +3,7 @@
 #include "engine/content/project_settings.h"
 #include "engine/content/scalar_text.h"
 #include "engine/content/template_library.h"
+#include "engine/core/behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 
@@ -13,6 +14,11 @@
 
 namespace kb {
 namespace {
+
+// Metres from the parent, and the local scale: far beyond any level, short
+// of where the physics loses its precision.
+constexpr ValueRange kPositionRange{-1e5, 1e5};
+constexpr ValueRange kScaleRange{-1e4, 1e4};
 
 const std::vector<std::string>& EntryKeys() {
     static const std::vector<std::string> keys = {"id", "name", "tag", "layer", "active", "position", "rotation",
@@ -199,13 +205,13 @@ void ObjectReader::ApplyEntry(SceneObject& object, const YamlNode& entry, Templa
             if (codecs.Read(value, active, *this)) object.SetActive(active);
         } else if (key == "position") {
             Vec3 p;
-            if (codecs.Read(value, p, *this)) t.SetLocalPosition(p);
+            if (values_.Read(OpsOf<Vec3>(), &p, value, kPositionRange)) t.SetLocalPosition(p);
         } else if (key == "rotation") {
             Quat q;
             if (codecs.Read(value, q, *this)) t.SetLocalRotation(q);
         } else if (key == "scale") {
             Vec3 s;
-            if (codecs.Read(value, s, *this)) t.SetLocalScale(s);
+            if (values_.Read(OpsOf<Vec3>(), &s, value, kScaleRange)) t.SetLocalScale(s);
         } else if (key == "components") {
             ReadComponents(object, value);
         } else if (key == "children") {
