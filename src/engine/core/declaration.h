@@ -18,6 +18,9 @@
 // Field values are reached through type-erased ValueOps, so the core knows
 // nothing of the file format: the loader maps each value type to a codec.
 #include "engine/core/handle.h"
+#include "engine/core/scratch.h"
+
+#include <algorithm>
 
 #include <functional>
 #include <memory>
@@ -39,15 +42,23 @@ class TypeInfo;
 /// Old handle → new handle, for references inside a copied hierarchy.
 class RefRemap {
 public:
-    void Add(Handle from, Handle to) { map_[from] = to; }
+    /// Each handle of the copied hierarchy once, then Seal before any Map.
+    void Add(Handle from, Handle to) { pairs_->emplace_back(from, to); }
+    void Seal() {
+        std::sort(pairs_->begin(), pairs_->end(), [](const Pair& a, const Pair& b) { return Less(a.first, b.first); });
+    }
     /// Handles outside the copy stay as they are.
     Handle Map(Handle h) const {
-        auto it = map_.find(h);
-        return it == map_.end() ? h : it->second;
+        const std::vector<Pair>& pairs = *pairs_;
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), h, [](const Pair& p, Handle x) { return Less(p.first, x); });
+        return it != pairs.end() && it->first == h ? it->second : h;
     }
 
 private:
-    std::unordered_map<Handle, Handle, HandleHash> map_;
+    using Pair = std::pair<Handle, Handle>;
+    static bool Less(Handle a, Handle b) { return a.index != b.index ? a.index < b.index : a.generation < b.generation; }
+
+    Scratch<Pair> pairs_;  // a sorted list: copies run every frame and a map allocates per entry
 };
 
 template <class T> struct IsRef : std::false_type {};
