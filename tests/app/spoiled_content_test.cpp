@@ -107,15 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
               "templates/enemy.yaml:34:64: unknown material \"enemy_ded\""},
         // Names the game resolves only as it builds or first draws a level.
         Spoil{"UnknownMesh",
-              [](const fs::path& d) {
-                  Replace(d / "templates/level_tutorial_0.yaml", "mesh: box, material: spawn_pad", "mesh: boxx, material: spawn_pad");
-              },
-              "templates/level_tutorial_0.yaml:31:107: unknown mesh \"boxx\" (did you mean \"box\"?)"},
+              [](const fs::path& d) { Replace(d / "templates/block.yaml", "mesh: box, material: wall", "mesh: boxx, material: wall"); },
+              "templates/block.yaml:9:27: unknown mesh \"boxx\" (did you mean \"box\"?)"},
         Spoil{"UnknownRendererMaterial",
-              [](const fs::path& d) {
-                  Replace(d / "templates/level_tutorial_0.yaml", "mesh: box, material: spawn_pad", "mesh: box, material: spawn_pud");
-              },
-              "templates/level_tutorial_0.yaml:31:122: unknown material \"spawn_pud\""},
+              [](const fs::path& d) { Replace(d / "templates/block.yaml", "mesh: box, material: wall", "mesh: box, material: wal"); },
+              "templates/block.yaml:9:42: unknown material \"wal\""},
         Spoil{"UnknownSkyMaterial", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "skyMaterial: sky", "skyMaterial: skyy"); },
               "scenes/game.yaml:54:24: unknown material \"skyy\""},
         Spoil{"UnknownColourScheme",
