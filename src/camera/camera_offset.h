@@ -13,7 +13,10 @@ public:
     float lerpSpeed = 0.f; ///< scene: blend factor towards the displaced position, clamped to [0, 1]
 
     static void Declare(Declaration<CameraOffset>& d) {
-        d.Field("offset", &CameraOffset::offset, "displacement, parent's axes").Field("lerpSpeed", &CameraOffset::lerpSpeed, "blend factor");
+        d.Field("offset", &CameraOffset::offset, "displacement, parent's axes; each -10000 to 10000")
+            .Range(-1e4, 1e4)
+            .Field("lerpSpeed", &CameraOffset::lerpSpeed, "blend factor; 0 to 1")
+            .Range(0, 1);
     }
 
     void SetOffset(Vec3 off) { offset = off; }

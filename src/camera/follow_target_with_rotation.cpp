@@ -9,7 +9,9 @@ void FollowTargetWithRotation::Declare(Declaration<FollowTargetWithRotation>& d)
     d.Field("eualerAnglesLerp", &FollowTargetWithRotation::eualerAnglesLerp, "smooth the yaw instead of copying the rotation")
         .Field("target", &FollowTargetWithRotation::target, "the followed object")
         .Field("lerpSpeed", &FollowTargetWithRotation::lerpSpeed, "part of the yaw gap closed per frame, 0 to 3 (default 0.15)")
-        .Field("posYLerpSpeed", &FollowTargetWithRotation::posYLerpSpeed, "height blend rate per second, 0 to 10 (default 7)");
+        .Range(0, 3)
+        .Field("posYLerpSpeed", &FollowTargetWithRotation::posYLerpSpeed, "height blend rate per second, 0 to 10 (default 7)")
+        .Range(0, 10);
 }
 
 void FollowTargetWithRotation::OnFrame() {

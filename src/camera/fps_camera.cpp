@@ -8,8 +8,10 @@
 namespace kb {
 
 void FPSCamera::Declare(Declaration<FPSCamera>& d) {
-    d.Field("rotSpeed", &FPSCamera::rotSpeed, "degrees per unit of pointer movement, both axes")
+    d.Field("rotSpeed", &FPSCamera::rotSpeed, "degrees per unit of pointer movement, both axes; -1000 to 1000")
+        .Range(-1000, 1000)
         .Field("yRot", &FPSCamera::yRot, "starting pitch, degrees, -90 to 90")
+        .Range(-90, 90)
         .Field("cameraParent", &FPSCamera::cameraParent, "the object turned left and right (the camera's parent)");
 }
 

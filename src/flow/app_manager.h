@@ -17,9 +17,11 @@ public:
     float _loadingScreenTime = 0.f;   ///< scene: seconds of game time before the load
 
     static void Declare(Declaration<AppManager>& d) {
-        d.Field("_targetFramerate", &AppManager::_targetFramerate, "frames per second")
+        d.Field("_targetFramerate", &AppManager::_targetFramerate, "frames per second; -1 (the platform's) to 1000")
+            .Range(-1, 1000)
             .Field("_gameEntrySceneName", &AppManager::_gameEntrySceneName, "scene loaded after the loading screen")
-            .Field("_loadingScreenTime", &AppManager::_loadingScreenTime, "seconds of game time");
+            .Field("_loadingScreenTime", &AppManager::_loadingScreenTime, "seconds of game time; 0 to 60")
+            .Range(0, 60);
     }
 
     static AppManager* Instance() { return instance_.Get(); }

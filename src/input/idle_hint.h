@@ -23,7 +23,8 @@ public:
 
     static void Declare(Declaration<IdleHint>& d) {
         d.Field("hint", &IdleHint::hint, "what an idle player is shown").Required()
-            .Field("idleSeconds", &IdleHint::idleSeconds, "seconds of real time without a press before the hint shows");
+            .Field("idleSeconds", &IdleHint::idleSeconds, "seconds of real time without a press before the hint shows; 0 to 3600")
+            .Range(0, 3600);
     }
 
     /// Seconds of real time in play without a press, 0 outside play.

@@ -16,7 +16,8 @@ public:
     float x = 0.f, y = 0.f;      ///< knob offset over the radius, per axis, in [-1, 1]
 
     static void Declare(Declaration<Joystick>& d) {
-        d.Field("joystickRadius", &Joystick::joystickRadius, "knob travel, pixels at 948 px screen width (default 60)");
+        d.Field("joystickRadius", &Joystick::joystickRadius, "knob travel, pixels at 948 px screen width (default 60); 0 to 10000")
+            .Range(0, 1e4);
     }
 
     /// The offset as (x, 0, y) in pixels: the screen's y goes into z.

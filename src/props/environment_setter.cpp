@@ -6,9 +6,12 @@ namespace kb {
 
 void EnvironmentSetter::Declare(Declaration<EnvironmentSetter>& d) {
     d.Field("isFogEnabled", &EnvironmentSetter::isFogEnabled, "fog on or off")
-        .Field("startDist", &EnvironmentSetter::startDist, "linear fog start, metres")
-        .Field("endDist", &EnvironmentSetter::endDist, "linear fog end, metres")
-        .Field("density", &EnvironmentSetter::density, "exponential fog density, per metre")
+        .Field("startDist", &EnvironmentSetter::startDist, "linear fog start, metres; 0 to 1000000")
+        .Range(0, 1e6)
+        .Field("endDist", &EnvironmentSetter::endDist, "linear fog end, metres; 0 to 1000000")
+        .Range(0, 1e6)
+        .Field("density", &EnvironmentSetter::density, "exponential fog density, per metre; 0 to 10")
+        .Range(0, 10)
         .Field("fogMode", &EnvironmentSetter::fogMode, "linear, exponential or exponentialSquared")
         .Field("fogColor", &EnvironmentSetter::fogColor, "RGBA");
 }

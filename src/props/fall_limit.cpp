@@ -3,12 +3,29 @@
 #include "enemies/enemy_health.h"
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
+#include "engine/physics/physics_system.h"
 #include "player/player_health.h"
 
 namespace kb {
 
+namespace {
+
+// Whether any moving body of the world is below `height`: the world's own
+// list is short, while the scene walk below visits every object.
+bool AnyBodyBelow(const Scene& scene, float height) {
+    const PhysicsSystem* physics = PhysicsSystem::Of(scene);
+    if (!physics) return true;
+    for (const Body* body : physics->Bodies())
+        if (!body->IsKinematic() && body->Position().y < height) return true;
+    return false;
+}
+
+} // namespace
+
 void FallLimit::OnFrame() {
     Scene& scene = GetScene();
+    // The walk keeps the scene's order, which decides who dies first.
+    if (!AnyBodyBelow(scene, lowestSafeHeight)) return;
     const float hold = lowestSafeHeight - kHoldDepth;
     for (const auto& object : scene.Objects()) {
         if (!object->ActiveInHierarchy()) continue;

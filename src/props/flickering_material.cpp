@@ -13,8 +13,10 @@ constexpr const char* kEmissionKeyword = "_EMISSION";
 void FlickeringMaterial::Declare(Declaration<FlickeringMaterial>& d) {
     d.Field("rnd", &FlickeringMaterial::rnd, "the renderer whose material flashes")
         .Required()
-        .Field("dur", &FlickeringMaterial::dur, "seconds of the rise, and again of the fall")
-        .Field("maxColorCoef", &FlickeringMaterial::maxColorCoef, "added to each emission channel at the peak")
+        .Field("dur", &FlickeringMaterial::dur, "seconds of the rise, and again of the fall; 0 to 3600")
+        .Range(0, 3600)
+        .Field("maxColorCoef", &FlickeringMaterial::maxColorCoef, "added to each emission channel at the peak; 0 to 100")
+        .Range(0, 100)
         .Method("StartEffect", &FlickeringMaterial::StartEffect);
 }
 

@@ -19,6 +19,7 @@ SceneObject* Live(const Ref<SceneObject>& ref) {
 
 void MoveObjectsAB::Declare(Declaration<MoveObjectsAB>& d) {
     d.Field("lerpSpeed", &MoveObjectsAB::lerpSpeed, "fraction of the remaining way per move step, 0 to 1 (default 0.1)")
+        .Range(0, 1)
         .Field("objs", &MoveObjectsAB::objs, "objects pulled to the target; each carries an effect")
         .Field("trgt", &MoveObjectsAB::trgt, "where the objects are pulled");
 }

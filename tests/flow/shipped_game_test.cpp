@@ -32,7 +32,7 @@ using Strings = std::vector<std::string>;
 
 // The loading screen lasts 1.5 s (90 frames); the start screen is up from then on.
 // The outcomes come from the shipped replays: level-01-win.txt wins the first
-// level at frame 2065, death.txt dies there and shows the lose screen at frame 419.
+// level at frame 1713, death.txt dies there and shows the lose screen at frame 419.
 std::string Replay(const std::string& name) {
     std::ifstream in(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / name);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -87,7 +87,7 @@ TEST(ShippedGameTest, StartsOnTheLoadingScreenThenShowsTheStartScreen) {
 // After the win the coins fly for a while; each arrival is a light pulse,
 // and the collect button comes up only after the last one.
 TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) {
-    GameRun run = Play(Replay("level-01-win.txt") + "2412 tap ContinueButton\n", 2432);
+    GameRun run = Play(Replay("level-01-win.txt") + "2060 tap ContinueButton\n", 2080);
     ASSERT_EQ(run.exitCode, 0);
     const int win = FrameOfState(run, "Finish");
     ASSERT_GT(win, 0) << "the replay wins";
@@ -99,14 +99,14 @@ TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) 
     EXPECT_TRUE(Between(run, "haptic", win, win + 75).empty());
     EXPECT_EQ(run.Of("ui_state"),
               (Strings{R"({"state":"Start"})", R"({"state":"ActionPhase"})", R"({"state":"Finish"})", R"({"state":"Start"})"}));
-    EXPECT_EQ(run.FramesOf("ui_state").back(), 2413);
+    EXPECT_EQ(run.FramesOf("ui_state").back(), 2061);
     EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
-    EXPECT_EQ(Between(run, "haptic", 2412, 2432), (Strings{R"({"kind":"medium"})"})) << "the collect button's pulse";
+    EXPECT_EQ(Between(run, "haptic", 2060, 2080), (Strings{R"({"kind":"medium"})"})) << "the collect button's pulse";
 }
 
 TEST(ShippedGameTest, TheCollectButtonIsHiddenUntilTheCoinsHaveArrived) {
     // The tap comes during the flight: there is nothing to press yet.
-    GameRun run = Play(Replay("level-01-win.txt") + "2162 tap ContinueButton\n", 2212);
+    GameRun run = Play(Replay("level-01-win.txt") + "1810 tap ContinueButton\n", 1860);
     EXPECT_EQ(run.exitCode, 1) << "a tap that finds nothing to press ends the scripted run as an error";
     EXPECT_EQ(run.Of("ui_state").back(), R"({"state":"Finish"})");
     EXPECT_EQ(run.Of("level").size(), 1u);
@@ -139,7 +139,7 @@ TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
     EXPECT_TRUE(Between(run, "haptic", 110, 2200).empty());
     EXPECT_EQ(run.Of("ui_state")[2], R"({"state":"Finish"})");
     // Taps on the start screen's buttons make no joystick.
-    EXPECT_EQ(run.FramesOf("joystick").front(), 300);
+    EXPECT_EQ(run.FramesOf("joystick").front(), 122) << "the replay's first press";
 }
 
 TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
@@ -164,7 +164,7 @@ TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
     EXPECT_EQ(lost.Of("analytics"), (Strings{R"({"name":"level_1","status":"start"})", R"({"name":"level_1","status":"fail"})"}));
     EXPECT_TRUE(lost.Of("prefs").empty());
 
-    GameRun won = Play(Replay("level-01-win.txt") + "2412 tap ContinueButton\n", 2432, save.string(), "--level 1");
+    GameRun won = Play(Replay("level-01-win.txt") + "2060 tap ContinueButton\n", 2080, save.string(), "--level 1");
     ASSERT_EQ(won.exitCode, 0);
     EXPECT_EQ(won.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
     EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));

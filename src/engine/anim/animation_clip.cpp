@@ -23,13 +23,16 @@ void ClipCurve::DeclareValue(ValueDeclaration<ClipCurve>& d) {
         .Member("property", &ClipCurve::property)
         .Member("binding", &ClipCurve::binding)
         .Member("component", &ClipCurve::component)
+        .Range(0, 3)
         .Member("curve", &ClipCurve::curve);
 }
 
-void ClipEvent::DeclareValue(ValueDeclaration<ClipEvent>& d) { d.Member("time", &ClipEvent::time).Member("method", &ClipEvent::method); }
+void ClipEvent::DeclareValue(ValueDeclaration<ClipEvent>& d) { d.Member("time", &ClipEvent::time).Range(0, 3600).Member("method", &ClipEvent::method); }
 
 void AnimationClip::DeclareValue(ValueDeclaration<AnimationClip>& d) {
+    // Above 0 is checked with the events' times (animation_assets.cpp).
     d.Member("length", &AnimationClip::length)
+        .Range(0, 3600)
         .Member("loop", &AnimationClip::loop)
         .Member("curves", &AnimationClip::curves)
         .Member("events", &AnimationClip::events);

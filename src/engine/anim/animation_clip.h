@@ -40,7 +40,7 @@ struct ClipEvent {
 
 struct AnimationClip {
     std::string name;
-    float length = 1.f; ///< seconds; must be above 0
+    float length = 1.f; ///< seconds; above 0, at most 3600
     bool loop = false;  ///< starts over at the end; else holds its last pose
     std::vector<ClipCurve> curves;
     std::vector<ClipEvent> events;

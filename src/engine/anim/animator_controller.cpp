@@ -30,11 +30,13 @@ void AnimatorTransition::DeclareValue(ValueDeclaration<AnimatorTransition>& d) {
         .Member("to", &AnimatorTransition::to)
         .Member("conditions", &AnimatorTransition::conditions)
         .Member("exitTime", &AnimatorTransition::exitTime)
-        .Member("duration", &AnimatorTransition::duration);
+        .Range(-1, 100)
+        .Member("duration", &AnimatorTransition::duration)
+        .Range(0, 3600);
 }
 
 void AnimatorState::DeclareValue(ValueDeclaration<AnimatorState>& d) {
-    d.Member("name", &AnimatorState::name).Member("clip", &AnimatorState::clip).Member("speed", &AnimatorState::speed);
+    d.Member("name", &AnimatorState::name).Member("clip", &AnimatorState::clip).Member("speed", &AnimatorState::speed).Range(-100, 100);
 }
 
 void AnimatorController::DeclareValue(ValueDeclaration<AnimatorController>& d) {

@@ -43,8 +43,8 @@ struct AnimatorTransition {
     std::string from; ///< the source state; empty: any state but the destination itself
     std::string to;
     std::vector<AnimatorCondition> conditions; ///< all must hold
-    float exitTime = -1.f; ///< normalised time of the source state from which it may fire; below 0: any time
-    float duration = 0.f;  ///< crossfade in seconds of game time; 0 switches at once
+    float exitTime = -1.f; ///< normalised time of the source state from which it may fire, -1 to 100; below 0: any time
+    float duration = 0.f;  ///< crossfade in seconds of game time, 0 to 3600; 0 switches at once
 
     static void DeclareValue(ValueDeclaration<AnimatorTransition>& d);
 };
@@ -52,7 +52,7 @@ struct AnimatorTransition {
 struct AnimatorState {
     std::string name;
     std::shared_ptr<const AnimationClip> clip; ///< none: an empty state lasting 1 s
-    float speed = 1.f;                         ///< clip seconds per second of game time
+    float speed = 1.f;                         ///< clip seconds per second of game time, -100 to 100
 
     static void DeclareValue(ValueDeclaration<AnimatorState>& d);
 };

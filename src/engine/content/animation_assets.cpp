@@ -62,7 +62,6 @@ void CheckClip(const AnimationClip& clip, const YamlNode& root, CodecContext& ct
             ctx.Error(MemberNode(at, "property"), "a binding curve needs the registered property's name (binding)");
         else if (c.property != ClipProperty::Binding && !c.binding.empty())
             ctx.Error(MemberNode(at, "binding"), "binding is only for curves of property binding");
-        if (c.component < 0 || c.component > 3) ctx.Error(MemberNode(at, "component"), "component must be 0 to 3");
         if (readClean && c.curve.Keys().empty()) ctx.Error(MemberNode(at, "curve"), "a curve needs at least one key");
     }
     for (size_t i = 0; i < clip.events.size(); ++i) {
@@ -122,7 +121,6 @@ void CheckController(const AnimatorController& c, const YamlNode& root, CodecCon
         if (t.to.empty()) ctx.Error(MemberNode(at, "to"), "a transition needs the state it goes to (to)");
         else CheckStateName(t.to, states, MemberNode(at, "to"), ctx);
         if (!t.from.empty()) CheckStateName(t.from, states, MemberNode(at, "from"), ctx);
-        if (t.duration < 0.f) ctx.Error(MemberNode(at, "duration"), "a transition's duration must be 0 or more seconds");
         for (size_t j = 0; j < t.conditions.size(); ++j) CheckCondition(t.conditions[j], c, parameters, ItemNode(at, "conditions", j), ctx);
     }
 }

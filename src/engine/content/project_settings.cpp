@@ -3,6 +3,8 @@
 #include "engine/content/codec_registry.h"
 #include "engine/content/scalar_text.h"
 #include "engine/content/text_file.h"
+#include "engine/content/value_reader.h"
+#include "engine/core/behaviour.h"
 #include "engine/content/yaml_node.h"
 
 #include <fmt/format.h>
@@ -159,7 +161,9 @@ ProjectSettings ProjectSettings::Read(std::string_view text, const std::string& 
                                                   ProjectSettings::kMinFixedStep, ProjectSettings::kMaxFixedStep));
             }
         } else if (k == "gravity") {
-            codecs.Read(value, s.gravity, ctx);
+            Vec3 g = s.gravity;
+            if (ValueReader(codecs, ctx, nullptr).Read(OpsOf<Vec3>(), &g, value, ValueRange{-kMaxGravity, kMaxGravity}))
+                s.gravity = g;
         } else if (k == "solverIterations") {
             int n = s.solverIterations;
             if (codecs.Read(value, n, ctx)) {

@@ -37,6 +37,7 @@ struct ProjectSettings {
     static constexpr float kMinFixedStep = 0.001f;
     static constexpr float kMaxFixedStep = 0.1f;
     static constexpr int kMaxSolverIterations = 100;
+    static constexpr double kMaxGravity = 1000;  ///< m/s², each component either way
     static constexpr int kDefaultLayer = 0;
     static constexpr int kIgnoreRaycastLayer = 2;
     static constexpr std::string_view kUntagged = "Untagged";

@@ -35,10 +35,12 @@ bool ValueReader::CheckRange(const ValueOps& ops, const void* value, const YamlN
     else if (ops.type == typeid(Vec2)) numbers = {static_cast<const Vec2*>(value)->x, static_cast<const Vec2*>(value)->y};
     else if (ops.type == typeid(Vec3))
         numbers = {static_cast<const Vec3*>(value)->x, static_cast<const Vec3*>(value)->y, static_cast<const Vec3*>(value)->z};
+    // Plain digits where they fit ("expected 0 to 10000000", not "1e+07").
+    const auto text = [&](double n) { return ops.type == typeid(int) ? fmt::format("{}", int64_t(n)) : fmt::format("{}", float(n)); };
     for (double n : numbers) {
         if (n >= range.min && n <= range.max) continue;
-        ctx_.Error(node, fmt::format("{} is out of range: expected {} to {}", ScalarText::FormatFloat(float(n)),
-                                     ScalarText::FormatFloat(float(range.min)), ScalarText::FormatFloat(float(range.max))));
+        ctx_.Error(node, fmt::format("{} is out of range: expected {} to {}", text(n), fmt::format("{}", float(range.min)),
+                                     fmt::format("{}", float(range.max))));
         return false;
     }
     return true;

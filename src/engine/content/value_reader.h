@@ -34,7 +34,6 @@ public:
 
     /// Reads an enum by one of its names (codecs of values holding enums use it too).
     static bool ReadEnum(const ValueOps& ops, void* value, const YamlNode& node, CodecContext& ctx);
-    /// Placeholderconst CodecRegistry& codecs, const ValueOps& ops, const void* value);
 
 private:
     bool ReadAt(const ValueOps& ops, void* value, const YamlNode& node, const ValueRange* range);

@@ -18,6 +18,9 @@
 // Field values are reached through type-erased ValueOps, so the core knows
 // nothing of the file format: the loader maps each value type to a codec.
 #include "engine/core/handle.h"
+#include "engine/core/scratch.h"
+
+#include <algorithm>
 
 #include <functional>
 #include <memory>
@@ -39,15 +42,23 @@ class TypeInfo;
 /// Old handle → new handle, for references inside a copied hierarchy.
 class RefRemap {
 public:
-    void Add(Handle from, Handle to) { map_[from] = to; }
+    /// Each handle of the copied hierarchy once, then Seal before any Map.
+    void Add(Handle from, Handle to) { pairs_->emplace_back(from, to); }
+    void Seal() {
+        std::sort(pairs_->begin(), pairs_->end(), [](const Pair& a, const Pair& b) { return Less(a.first, b.first); });
+    }
     /// Handles outside the copy stay as they are.
     Handle Map(Handle h) const {
-        auto it = map_.find(h);
-        return it == map_.end() ? h : it->second;
+        const std::vector<Pair>& pairs = *pairs_;
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), h, [](const Pair& p, Handle x) { return Less(p.first, x); });
+        return it != pairs.end() && it->first == h ? it->second : h;
     }
 
 private:
-    std::unordered_map<Handle, Handle, HandleHash> map_;
+    using Pair = std::pair<Handle, Handle>;
+    static bool Less(Handle a, Handle b) { return a.index != b.index ? a.index < b.index : a.generation < b.generation; }
+
+    Scratch<Pair> pairs_;  // a sorted list: copies run every frame and a map allocates per entry
 };
 
 template <class T> struct IsRef : std::false_type {};
@@ -86,6 +97,16 @@ template <class E> const std::vector<EnumName>& EnumNamesOf();
 /// a declared struct like FloatRange) holds each of them to the range.
 struct ValueRange {
     double min, max;
+};
+
+/// What a text field (or each text of a list) names, so that the loader
+/// (and so `kickback check`) can refuse a name the game would not find when
+/// it starts or first draws.
+enum class NameKind {
+    None,
+    Material, ///< a material of materials.yaml
+    Mesh,     ///< a procedural mesh: box, sphere, capsule, cylinder, plane, quad
+    Sprite,   ///< a PNG file, relative to the content folder
 };
 
 /// What the loader and the dumper need to know about one value type.
@@ -175,6 +196,9 @@ public:
     /// The values a file may give this field; none: any.
     const std::optional<ValueRange>& Range() const { return range_; }
     void SetRange(ValueRange range) { range_ = range; }
+    /// What the field's text names; None: any text.
+    NameKind Names() const { return names_; }
+    void SetNames(NameKind kind) { names_ = kind; }
 
     virtual void* Address(Behaviour& b) const = 0;
     const void* Address(const Behaviour& b) const { return Address(const_cast<Behaviour&>(b)); }
@@ -185,6 +209,7 @@ private:
     const ValueOps& ops_;
     bool required_ = false;
     std::optional<ValueRange> range_;
+    NameKind names_ = NameKind::None;
 };
 
 /// The one argument a bound method may take (a button's handler with a
@@ -259,6 +284,12 @@ public:
     /// Bounds the field declared last: `.Field("mass", &Body::mass, "kg").Range(0.001, 1e4)`.
     Declaration& Range(double min, double max) {
         if (!info_.fields.empty()) info_.fields.back()->SetRange({min, max});
+        return *this;
+    }
+
+    /// The text field declared last names a material, mesh or sprite (see NameKind).
+    Declaration& Names(NameKind kind) {
+        if (!info_.fields.empty()) info_.fields.back()->SetNames(kind);
         return *this;
     }
 

@@ -13,11 +13,20 @@ void DelayedCalls::Add(Behaviour& target, const MethodInfo& method, double due) 
 
 void DelayedCalls::RunDue(double now) {
     due_.clear();
-    // Partition keeps both halves in their original order.
-    auto split = std::stable_partition(calls_.begin(), calls_.end(), [now](const Call& c) { return c.due > now + kTimeEpsilon; });
-    due_.assign(std::make_move_iterator(split), std::make_move_iterator(calls_.end()));
-    calls_.erase(split, calls_.end());
-    std::stable_sort(due_.begin(), due_.end(), [](const Call& a, const Call& b) {
+    // Split in place, both halves in their original order (the standard
+    // library's stable algorithms would allocate a buffer every frame).
+    size_t kept = 0;
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        if (calls_[i].due > now + kTimeEpsilon) {
+            if (kept != i) calls_[kept] = calls_[i];
+            ++kept;
+        } else {
+            due_.push_back(calls_[i]);
+        }
+    }
+    calls_.erase(calls_.begin() + std::ptrdiff_t(kept), calls_.end());
+    // Sequences are unique, so this order is total: no stable sort needed.
+    std::sort(due_.begin(), due_.end(), [](const Call& a, const Call& b) {
         return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
     });
     for (const Call& c : due_)

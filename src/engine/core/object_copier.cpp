@@ -1,17 +1,29 @@
 #include "engine/core/object_copier.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/scratch.h"
 
 namespace kb {
 
 std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(const SceneObject& source, Scene* scene) {
-    const SceneObject* sources[] = {&source};
-    return Copy(sources, scene);
+    std::vector<std::unique_ptr<SceneObject>> out;
+    CopyInto(source, scene, out);
+    return out;
 }
 
 std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(std::span<const SceneObject* const> sources, Scene* scene) {
     std::vector<std::unique_ptr<SceneObject>> out;
-    std::vector<std::pair<const Behaviour*, Behaviour*>> pairs;
+    CopyInto(sources, scene, out);
+    return out;
+}
+
+void ObjectCopier::CopyInto(const SceneObject& source, Scene* scene, std::vector<std::unique_ptr<SceneObject>>& out) {
+    const SceneObject* sources[] = {&source};
+    CopyInto(sources, scene, out);
+}
+
+void ObjectCopier::CopyInto(std::span<const SceneObject* const> sources, Scene* scene, std::vector<std::unique_ptr<SceneObject>>& out) {
+    Scratch<std::pair<const Behaviour*, Behaviour*>> pairs;
     RefRemap remap;
 
     auto visit = [&](auto& self, const SceneObject& src, SceneObject* parentCopy) -> void {
@@ -23,11 +35,13 @@ std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(std::span<const Sce
         t.localPosition_ = src.transform_.localPosition_;
         t.localRotation_ = src.transform_.localRotation_;
         t.localScale_ = src.transform_.localScale_;
+        if (!src.transform_.children_.empty()) t.children_.reserve(src.transform_.children_.size());
         if (parentCopy) {
             t.parent_ = &parentCopy->transform_;
             parentCopy->transform_.children_.push_back(&t);
         }
         remap.Add(src.GetHandle(), obj->GetHandle());
+        if (!src.behaviours_.empty()) obj->behaviours_.reserve(src.behaviours_.size());
         for (const auto& b : src.behaviours_) {
             if (b->destroyPending_ || !b->type_->create) continue;
             std::unique_ptr<Behaviour> copy = b->type_->create();
@@ -35,7 +49,7 @@ std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(std::span<const Sce
             copy->type_ = b->type_;
             copy->enabled_ = b->enabled_;
             remap.Add(b->GetHandle(), copy->GetHandle());
-            pairs.emplace_back(b.get(), copy.get());
+            pairs->emplace_back(b.get(), copy.get());
             obj->behaviours_.push_back(std::move(copy));
         }
         SceneObject* raw = obj.get();
@@ -45,9 +59,9 @@ std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(std::span<const Sce
     };
     for (const SceneObject* source : sources) visit(visit, *source, nullptr);
 
-    for (auto [src, dst] : pairs)
+    remap.Seal();
+    for (auto [src, dst] : *pairs)
         for (const auto& field : src->type_->fields) field->Copy(*dst, *src, remap);
-    return out;
 }
 
 } // namespace kb

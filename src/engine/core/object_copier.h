@@ -21,6 +21,9 @@ public:
     /// another are remapped too (the roots of a scene file). Each root is
     /// followed by its descendants, depth first.
     static std::vector<std::unique_ptr<SceneObject>> Copy(std::span<const SceneObject* const> sources, Scene* scene);
+    /// The same, appended to `out`, whose room a caller may keep between copies.
+    static void CopyInto(const SceneObject& source, Scene* scene, std::vector<std::unique_ptr<SceneObject>>& out);
+    static void CopyInto(std::span<const SceneObject* const> sources, Scene* scene, std::vector<std::unique_ptr<SceneObject>>& out);
 };
 
 } // namespace kb

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object_copier.h"
+#include "engine/core/scratch.h"
 #include "engine/core/scene_registry.h"
 #include "engine/core/template.h"
 #include "engine/core/trace.h"
@@ -72,11 +73,12 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& source, SceneObject* parent) {
-    auto copies = ObjectCopier::Copy(source, this);
-    SceneObject& root = *copies.front();
+    Scratch<std::unique_ptr<SceneObject>> copies;
+    ObjectCopier::CopyInto(source, this, *copies);
+    SceneObject& root = *copies->front();
     // Activity is computed once the whole copy is adopted, so every
     // behaviour of the copy can find its siblings from OnCreate.
-    for (auto& c : copies) Adopt(std::move(c));
+    for (auto& c : *copies) Adopt(std::move(c));
     if (parent) root.transform_.SetParent(&parent->transform_, false);
     else root.RefreshActive();
     return root;
@@ -105,9 +107,10 @@ SceneObject& Scene::Instantiate(const Template& source, Vec3 position, Quat rota
 
 SceneObject& Scene::Instantiate(const SceneObject& source, Vec3 position, Quat rotation, SceneObject* parent) {
     // Place before waking, so OnCreate sees the final pose.
-    auto copies = ObjectCopier::Copy(source, this);
-    SceneObject& root = *copies.front();
-    for (auto& c : copies) Adopt(std::move(c));
+    Scratch<std::unique_ptr<SceneObject>> copies;
+    ObjectCopier::CopyInto(source, this, *copies);
+    SceneObject& root = *copies->front();
+    for (auto& c : *copies) Adopt(std::move(c));
     if (parent) {
         root.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&root.transform_);
@@ -259,13 +262,13 @@ void Scene::RunFrame(float deltaSeconds) {
 }
 
 void Scene::DestroyNow(SceneObject& root) {
-    std::vector<SceneObject*> subtree;
+    Scratch<SceneObject*> subtree;
     auto collect = [&](auto& self, SceneObject& o) -> void {
-        subtree.push_back(&o);
+        subtree->push_back(&o);
         for (Transform* c : o.transform_.children_) self(self, c->owner_);
     };
     collect(collect, root);
-    for (SceneObject* o : subtree) {
+    for (SceneObject* o : *subtree) {
         o->destroyPending_ = true;
         o->activeInHierarchy_ = false;
         for (auto& b : o->behaviours_) {
@@ -276,7 +279,7 @@ void Scene::DestroyNow(SceneObject& root) {
             }
         }
     }
-    for (SceneObject* o : subtree)
+    for (SceneObject* o : *subtree)
         for (size_t i = 0; i < o->behaviours_.size(); ++i) {
             Behaviour& b = *o->behaviours_[i];
             b.destroyPending_ = true;
@@ -297,9 +300,9 @@ void Scene::DestroyPending() {
     }
     // OnDestroy may destroy more: go until nothing is pending.
     while (!pendingDestroy_.empty() || !pendingBehaviourDestroy_.empty()) {
-        auto behaviours = std::move(pendingBehaviourDestroy_);
-        pendingBehaviourDestroy_.clear();
-        for (Ref<Behaviour>& ref : behaviours) {
+        Scratch<Ref<Behaviour>> behaviours;
+        behaviours->swap(pendingBehaviourDestroy_);
+        for (Ref<Behaviour>& ref : *behaviours) {
             Behaviour* b = ref.Get();
             if (!b || b->destroyPending_) continue;
             if (b->routineCount_) routines_.EndAll(*b);
@@ -311,9 +314,9 @@ void Scene::DestroyPending() {
             if (b->created_) b->OnDestroy();
             needsCompact_ = true;
         }
-        auto objects = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
-        for (Ref<SceneObject>& ref : objects)
+        Scratch<Ref<SceneObject>> objects;
+        objects->swap(pendingDestroy_);
+        for (Ref<SceneObject>& ref : *objects)
             if (SceneObject* o = ref.Get()) DestroyNow(*o);
     }
     if (needsCompact_) Compact();
@@ -326,21 +329,21 @@ void Scene::Compact() {
     std::erase_if(frameList_, gone);
     std::erase_if(lateFrameList_, gone);
     std::erase_if(fixedStepList_, gone);
-    std::vector<std::unique_ptr<SceneObject>> dead;
-    std::vector<std::unique_ptr<Behaviour>> deadBehaviours;
+    Scratch<std::unique_ptr<SceneObject>> dead;
+    Scratch<std::unique_ptr<Behaviour>> deadBehaviours;
     for (auto& o : objects_) {
         if (o->destroyPending_) continue;
         auto& list = o->behaviours_;
         for (auto& b : list)
-            if (b->destroyPending_) deadBehaviours.push_back(std::move(b));
+            if (b->destroyPending_) deadBehaviours->push_back(std::move(b));
         std::erase(list, nullptr);
     }
     for (auto& o : objects_)
-        if (o->destroyPending_) dead.push_back(std::move(o));
+        if (o->destroyPending_) dead->push_back(std::move(o));
     std::erase(objects_, nullptr);
     // Freed last: nothing in the scene points at them any more.
-    deadBehaviours.clear();
-    dead.clear();
+    deadBehaviours->clear();
+    dead->clear();
 }
 
 void Scene::RunSceneLoad() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/scratch.h"
 
 namespace kb {
 
@@ -24,10 +25,10 @@ void SceneObject::RefreshActive() {
     if (!scene_) return; // template objects never wake
     // Flags first for the whole subtree, hooks after: a behaviour waking on
     // the root already sees its children active.
-    std::vector<SceneObject*> subtree;
-    UpdateActivity(subtree);
+    Scratch<SceneObject*> subtree;
+    UpdateActivity(*subtree);
     // Hooks may add behaviours or objects: walk by index over what is there.
-    for (SceneObject* o : subtree)
+    for (SceneObject* o : *subtree)
         for (size_t i = 0; i < o->behaviours_.size(); ++i) scene_->Refresh(*o->behaviours_[i]);
 }
 

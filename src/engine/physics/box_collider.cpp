@@ -6,8 +6,10 @@ namespace kb {
 
 void BoxCollider::Declare(Declaration<BoxCollider>& d) {
     d.Inherit<Collider>()
-        .Field("center", &BoxCollider::center_, "the box's centre in the object's frame")
-        .Field("size", &BoxCollider::size_, "full edge lengths in the object's frame, each > 0");
+        .Field("center", &BoxCollider::center_, "the box's centre in the object's frame; -10000 to 10000")
+        .Range(-1e4, 1e4)
+        .Field("size", &BoxCollider::size_, "full edge lengths in the object's frame, each > 0; 0.001 to 10000")
+        .Range(0.001, 1e4);
 }
 
 void BoxCollider::SetCenter(Vec3 center) {

@@ -13,8 +13,10 @@ namespace kb {
 
 void Collider::Declare(Declaration<Collider>& d) {
     d.Field("isTrigger", &Collider::isTrigger_, "reports entries, never pushes")
-        .Field("friction", &Collider::friction_, ">= 0, averaged with the other collider's")
-        .Field("bounciness", &Collider::bounciness_, "0..1, averaged with the other collider's");
+        .Field("friction", &Collider::friction_, "0 to 100, averaged with the other collider's")
+        .Range(0, 100)
+        .Field("bounciness", &Collider::bounciness_, "0 to 1, averaged with the other collider's")
+        .Range(0, 1);
 }
 
 void Collider::OnEnable() {

@@ -8,12 +8,18 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 namespace kb {
 
 void JointDrive::DeclareValue(ValueDeclaration<JointDrive>& d) {
+    // A stiffer drive than this only adds round-off; the cap may be any size.
     d.Member("positionSpring", &JointDrive::positionSpring)
+        .Range(0, 1e7)
         .Member("positionDamper", &JointDrive::positionDamper)
-        .Member("maximumForce", &JointDrive::maximumForce);
+        .Range(0, 1e6)
+        .Member("maximumForce", &JointDrive::maximumForce)
+        .Range(0, std::numeric_limits<float>::max());
 }
 
 template <> const std::vector<EnumName>& EnumNamesOf<JointMotion>() {
@@ -29,11 +35,15 @@ template <> const std::vector<EnumName>& EnumNamesOf<RotationDriveMode>() {
 
 void DriveJoint::Declare(Declaration<DriveJoint>& d) {
     d.Field("connectedBody", &DriveJoint::connectedBody_, "the body this one is tied to; none: the world")
-        .Field("anchor", &DriveJoint::anchor_, "where the joint sits, in the body's local space")
+        .Field("anchor", &DriveJoint::anchor_, "where the joint sits, in the body's local space; -10000 to 10000")
+        .Range(-1e4, 1e4)
         .Field("autoConfigureConnectedAnchor", &DriveJoint::autoConfigureConnectedAnchor_, "place connectedAnchor on the anchor when the joint is made")
-        .Field("connectedAnchor", &DriveJoint::connectedAnchor_, "in the connected body's local space (world space for the world)")
-        .Field("axis", &DriveJoint::axis_, "the joint frame's x axis (twist), body space or world space")
-        .Field("secondaryAxis", &DriveJoint::secondaryAxis_, "the joint frame's y axis, not parallel to axis")
+        .Field("connectedAnchor", &DriveJoint::connectedAnchor_, "in the connected body's local space (world space for the world); -10000 to 10000")
+        .Range(-1e4, 1e4)
+        .Field("axis", &DriveJoint::axis_, "the joint frame's x axis (twist), body space or world space; each -10000 to 10000")
+        .Range(-1e4, 1e4)
+        .Field("secondaryAxis", &DriveJoint::secondaryAxis_, "the joint frame's y axis, not parallel to axis; each -10000 to 10000")
+        .Range(-1e4, 1e4)
         .Field("configuredInWorldSpace", &DriveJoint::configuredInWorldSpace_, "axes and goal in world space")
         .Field("xMotion", &DriveJoint::xMotion_, "Locked, Limited or Free along the joint's x axis")
         .Field("yMotion", &DriveJoint::yMotion_, "along y")
@@ -41,18 +51,25 @@ void DriveJoint::Declare(Declaration<DriveJoint>& d) {
         .Field("angularXMotion", &DriveJoint::angularXMotion_, "Locked, Limited or Free: the twist")
         .Field("angularYMotion", &DriveJoint::angularYMotion_, "the swing about y")
         .Field("angularZMotion", &DriveJoint::angularZMotion_, "the swing about z")
-        .Field("linearLimit", &DriveJoint::linearLimit_, "metres either side on each limited linear axis")
-        .Field("lowAngularXLimit", &DriveJoint::lowAngularXLimit_, "degrees")
-        .Field("highAngularXLimit", &DriveJoint::highAngularXLimit_, "degrees")
-        .Field("angularYLimit", &DriveJoint::angularYLimit_, "degrees either side")
-        .Field("angularZLimit", &DriveJoint::angularZLimit_, "degrees either side")
+        .Field("linearLimit", &DriveJoint::linearLimit_, "metres either side on each limited linear axis; 0 to 10000")
+        .Range(0, 1e4)
+        .Field("lowAngularXLimit", &DriveJoint::lowAngularXLimit_, "degrees; -180 to 180")
+        .Range(-180, 180)
+        .Field("highAngularXLimit", &DriveJoint::highAngularXLimit_, "degrees; -180 to 180")
+        .Range(-180, 180)
+        .Field("angularYLimit", &DriveJoint::angularYLimit_, "degrees either side; 0 to 180")
+        .Range(0, 180)
+        .Field("angularZLimit", &DriveJoint::angularZLimit_, "degrees either side; 0 to 180")
+        .Range(0, 180)
         .Field("angularXDrive", &DriveJoint::angularXDrive_, "twist drive of XYAndZ mode: positionSpring, positionDamper, maximumForce")
         .Field("angularYZDrive", &DriveJoint::angularYZDrive_, "swing drive of XYAndZ mode")
         .Field("slerpDrive", &DriveJoint::slerpDrive_, "the single drive of Slerp mode")
         .Field("rotationDriveMode", &DriveJoint::rotationDriveMode_, "XYAndZ or Slerp")
         .Field("targetRotation", &DriveJoint::targetRotation_, "the drive's target in the joint frame")
-        .Field("breakForce", &DriveJoint::breakForce_, "N; the joint breaks above it")
-        .Field("breakTorque", &DriveJoint::breakTorque_, "N·m")
+        .Field("breakForce", &DriveJoint::breakForce_, "N; the joint breaks above it; 0 or more")
+        .Range(0, std::numeric_limits<float>::max())
+        .Field("breakTorque", &DriveJoint::breakTorque_, "N·m; 0 or more")
+        .Range(0, std::numeric_limits<float>::max())
         .Field("enableCollision", &DriveJoint::enableCollision_, "the two bodies collide with each other");
 }
 

@@ -32,6 +32,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,8 @@ public:
 
     /// Components in the world, for tests and tools.
     size_t BodyCount() const { return bodies_.size(); }
+    /// The bodies in the world, parents before children, then entry order.
+    std::span<Body* const> Bodies() const { return bodies_; }
     /// The world's own simulation steps so far and the wall time they took
     /// (the step alone: pose syncing and events not counted), and the time
     /// the pose copies took, for profiling.

@@ -8,8 +8,10 @@ namespace kb {
 
 void SphereCollider::Declare(Declaration<SphereCollider>& d) {
     d.Inherit<Collider>()
-        .Field("center", &SphereCollider::center_, "the sphere's centre in the object's frame")
-        .Field("radius", &SphereCollider::radius_, "> 0, in the object's frame");
+        .Field("center", &SphereCollider::center_, "the sphere's centre in the object's frame; -10000 to 10000")
+        .Range(-1e4, 1e4)
+        .Field("radius", &SphereCollider::radius_, "> 0, in the object's frame; 0.001 to 10000")
+        .Range(0.001, 1e4);
 }
 
 void SphereCollider::SetCenter(Vec3 center) {

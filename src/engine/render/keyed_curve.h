@@ -20,7 +20,10 @@ public:
         float time = 0.f;
         T value{};
 
-        static void DeclareValue(ValueDeclaration<Key>& d) { d.Member("time", &Key::time).Member("value", &Key::value); }
+        /// Times 0 to 1; number values -10000 to 10000.
+        static void DeclareValue(ValueDeclaration<Key>& d) {
+            d.Member("time", &Key::time).Range(0, 1).Member("value", &Key::value).Range(-1e4, 1e4);
+        }
     };
 
     KeyedCurve() = default;

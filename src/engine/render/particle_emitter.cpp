@@ -16,6 +16,8 @@ constexpr float kGravity = -9.81f;
 constexpr float kMinDuration = 1e-3f;
 // However long a frame, a looping system replays at most this many cycles.
 constexpr int kMaxCyclesPerStep = 8;
+// Particles an emitter makes room for when it first plays.
+constexpr int kReservedParticles = 64;
 
 Vec3 RandomDirection(Random& random) {
     float z = random.Range(-1.f, 1.f);
@@ -39,6 +41,8 @@ void ParticleEmitter::SetTransform(Vec3 position, Quat rotation) {
 
 void ParticleEmitter::Play() {
     if (playing_) return;
+    // Room for a short effect's particles at once, not grown one doubling a frame.
+    if (particles_.capacity() == 0) particles_.reserve(size_t(std::clamp(settings_.maxParticles, 0, kReservedParticles)));
     playing_ = true;
     emitting_ = true;
     time_ = 0.f;

@@ -44,7 +44,7 @@ struct ParticleShape {
     float angle = 25.f;    ///< cone half-angle at the rim, degrees
 
     static void DeclareValue(ValueDeclaration<ParticleShape>& d) {
-        d.Member("kind", &ParticleShape::kind).Member("radius", &ParticleShape::radius).Member("angle", &ParticleShape::angle);
+        d.Member("kind", &ParticleShape::kind).Member("radius", &ParticleShape::radius).Range(0, 1e4).Member("angle", &ParticleShape::angle).Range(0, 90);
     }
 };
 

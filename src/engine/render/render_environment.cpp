@@ -25,16 +25,21 @@ void RenderEnvironment::Declare(Declaration<RenderEnvironment>& d) {
     d.Field("fogEnabled", &RenderEnvironment::fogEnabled, "default false")
         .Field("fogMode", &RenderEnvironment::fogMode, "linear, exponential or exponentialSquared (default)")
         .Field("fogColor", &RenderEnvironment::fogColor, "RGBA; default mid grey")
-        .Field("fogDensity", &RenderEnvironment::fogDensity, "exponential modes, per metre; default 0.01")
-        .Field("fogStart", &RenderEnvironment::fogStart, "linear mode, metres; default 0")
-        .Field("fogEnd", &RenderEnvironment::fogEnd, "linear mode, metres; default 300")
+        .Field("fogDensity", &RenderEnvironment::fogDensity, "exponential modes, per metre; default 0.01; 0 to 10")
+        .Range(0, 10)
+        .Field("fogStart", &RenderEnvironment::fogStart, "linear mode, metres; default 0; 0 to 1000000")
+        .Range(0, 1e6)
+        .Field("fogEnd", &RenderEnvironment::fogEnd, "linear mode, metres; default 300; 0 to 1000000")
+        .Range(0, 1e6)
         .Field("ambientMode", &RenderEnvironment::ambientMode,
                "skybox (default: the sky's gradient), trilight (the three colours), flat (ambientSkyColor) or custom (as flat)")
         .Field("ambientSkyColor", &RenderEnvironment::ambientSkyColor, "RGBA from above; also the flat colour")
         .Field("ambientEquatorColor", &RenderEnvironment::ambientEquatorColor, "RGBA from the horizon (trilight)")
         .Field("ambientGroundColor", &RenderEnvironment::ambientGroundColor, "RGBA from below (trilight)")
-        .Field("ambientIntensity", &RenderEnvironment::ambientIntensity, "multiplies the ambient colours; default 1")
-        .Field("skyMaterial", &RenderEnvironment::skyMaterial, "a SkyGradient material of the library; empty: no sky");
+        .Field("ambientIntensity", &RenderEnvironment::ambientIntensity, "multiplies the ambient colours; default 1; 0 to 100")
+        .Range(0, 100)
+        .Field("skyMaterial", &RenderEnvironment::skyMaterial, "a SkyGradient material of the library; empty: no sky")
+        .Names(NameKind::Material);
 }
 
 RenderEnvironment::~RenderEnvironment() { Environments().Remove(this); }

@@ -149,7 +149,7 @@ TEST(AnimationContentFaults, EachBrokenFileReportsEveryFaultWhereItIs) {
         {"clip", "curves:\n  - {property: binding}\n",
          {"2:5: a curve needs at least one key", "2:16: a binding curve needs the registered property's name (binding)"}},
         {"clip", "curves:\n  - {property: scale.x, binding: Image.color, component: 4, curve: {keys: [[0, 1]]}}\n",
-         {"2:34: binding is only for curves of property binding", "2:58: component must be 0 to 3"}},
+         {"2:34: binding is only for curves of property binding", "2:58: 4 is out of range: expected 0 to 3"}},
         {"clip", "curves:\n  - {property: scale.x, curve: {kyes: [[0, 1]]}}\n",
          {"2:33: unknown curve key \"kyes\" (did you mean \"keys\"?)"}},
         {"clip", "curves:\n  - curve: {keys: [[0], [1, 2, 0, 0, smoth], [x, 1]], postWrap: forever}\n",
@@ -165,7 +165,7 @@ TEST(AnimationContentFaults, EachBrokenFileReportsEveryFaultWhereItIs) {
          {"2:24: unknown clip \"rais\" (did you mean \"raise\"?)", "3:12: state \"Idle\" is already defined",
           "3:24: clip \"broken\" has faults"}},
         {"controller", "states: [{name: Idle}]\ntransitions:\n  - {from: Idel, to: Idle, duration: -1}\n  - {from: Idle}\n",
-         {"3:12: unknown state \"Idel\" (did you mean \"Idle\"?)", "3:38: a transition's duration must be 0 or more seconds",
+         {"3:12: unknown state \"Idel\" (did you mean \"Idle\"?)", "3:38: -1 is out of range: expected 0 to 3600",
           "4:5: a transition needs the state it goes to (to)"}},
         {"controller",
          "parameters: [{name: Run}, {name: Hit, kind: trigger}]\nstates: [{name: Idle}]\ntransitions:\n"

@@ -97,6 +97,55 @@ public:
     static constexpr const char* kTypeName = "Boss";
 };
 
+// Makes one copy of `spawn` from its own OnCreate: a copy made while
+// another copy wakes.
+class Spawner : public Behaviour {
+public:
+    static constexpr const char* kTypeName = "Spawner";
+    static inline const Template* spawn = nullptr;
+    SceneObject* made = nullptr;
+    static void Declare(Declaration<Spawner>&) {}
+    void OnCreate() override {
+        if (spawn) made = &GetScene().Instantiate(*spawn, Vec3(0.f), Identity());
+    }
+};
+
+TEST(Copy, CopiesInTurnAndCopiesMadeWhileOneWakesEachRemapToThemselves) {
+    Scene scene;
+    Template bolt("Bolt");
+    SceneObject& tip = bolt.CreateObject("Tip");
+    Linker* boltLink = bolt.Root().AddBehaviour<Linker>();
+    boltLink->target = &tip;
+    boltLink->peer = boltLink;
+
+    Template gun("Gun");
+    SceneObject& barrel = gun.CreateObject("Barrel");
+    gun.Root().AddBehaviour<Spawner>();
+    Spawner::spawn = &bolt;
+    gun.Root().AddBehaviour<Linker>()->target = &barrel;
+
+    auto expectOwn = [](SceneObject& copy, const char* child) {
+        Linker* link = copy.GetBehaviour<Linker>();
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->target.Get(), &copy.GetTransform().Find(child)->Owner());
+        if (link->peer) {
+            EXPECT_EQ(link->peer.Get(), link);
+        }
+    };
+    std::vector<SceneObject*> bolts;
+    for (int i = 0; i < 3; ++i) bolts.push_back(&scene.Instantiate(bolt, Vec3(float(i), 0.f, 0.f), Identity()));
+    for (SceneObject* b : bolts) expectOwn(*b, "Tip");
+    EXPECT_NE(bolts[0]->GetBehaviour<Linker>()->target.Get(), bolts[1]->GetBehaviour<Linker>()->target.Get());
+
+    SceneObject& g = scene.Instantiate(gun, Vec3(0.f), Identity());
+    expectOwn(g, "Barrel");
+    SceneObject* inner = g.GetBehaviour<Spawner>()->made;
+    ASSERT_NE(inner, nullptr);
+    expectOwn(*inner, "Tip");
+    EXPECT_EQ(g.GetTransform().Find("Tip"), nullptr);
+    Spawner::spawn = nullptr;
+}
+
 TEST(SingletonLookup, CachedStaysWhileAliveThenFindsCurrent) {
     Scene scene;
     EXPECT_EQ(Boss::Instance(), nullptr); // none: searched again next time
