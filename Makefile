@@ -31,10 +31,11 @@ test: configure
 	@scripts/run-tests build/release
 
 # Every level's shipped winning replay must win it. The test suite checks the
-# replays that are there; this also fails on a level that has none.
+# replays that are there; this also fails on a level that has none, and
+# shows every level's difficulty curve (docs/levels.md).
 levels-check: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback
-	./build/release/kickback levels
+	./build/release/kickback levels --curve --jobs $(JOBS)
 
 # The kill -9 suite at full length: 1,000 games killed at random moments.
 test-crash: configure

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 
 namespace kb {
 namespace {
@@ -127,7 +128,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     reset->add_flag("--yes,-y", cl.resetYes, "Do not ask");
     reset->fallthrough(); // --save names the store to remove
     auto* levels = app.add_subcommand("levels", "Play every level's winning replay and print a table; exit 1 unless all win");
-    levels->add_flag("--skip-missing", cl.skipMissing, "A level without a replay gets a line and passes");
+    levels->add_flag("--skip-missing", cl.levels.skipMissing, "A level without a replay gets a line and passes");
+    auto* curve = levels->add_flag("--curve", cl.levels.curve,
+                                   "Also show every level's difficulty curve: of a fixed set of players, how many are alive "
+                                   "at 10 s, at 20 s, and win (the same figures on every run)");
+    std::string levelsJobs;
+    levels->add_option("--jobs", levelsJobs, "Games the curve plays at once (default: every core)")->type_name("J")->needs(curve);
     levels->fallthrough();
     app.require_subcommand(0, 1);
 
@@ -179,7 +185,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     }
     if (*check) cl.mode = CommandLine::Mode::Check;
     if (*dump) cl.mode = CommandLine::Mode::Dump;
-    if (*levels) cl.mode = CommandLine::Mode::Levels;
+    if (*levels) {
+        if (levels->count("--jobs") && (!ParseWhole(levelsJobs, cl.levels.jobs) || cl.levels.jobs < 1))
+            return bad("levels --jobs: expected a whole number of 1 or more");
+        if (!levels->count("--jobs")) cl.levels.jobs = int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+        cl.mode = CommandLine::Mode::Levels;
+    }
     if (*solve) {
         if (cl.solve.level < 1) return bad("solve --level: expected a level number of 1 or more");
         if (!std::isfinite(cl.solve.seconds) || cl.solve.seconds <= 0) return bad("solve --seconds: expected a time above 0");

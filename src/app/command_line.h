@@ -1,6 +1,7 @@
 #pragma once
 // The kickback command line: options into AppOptions, one-line errors.
 #include "engine/app/app_options.h"
+#include "solve/levels_check.h"
 #include "solve/solver.h"
 
 #include <optional>
@@ -17,7 +18,7 @@ struct CommandLine {
     std::string dumpScene;
     SolveOptions solve;     ///< for solve; its content folder is the run's
     bool resetYes = false; ///< for reset: no question asked
-    bool skipMissing = false; ///< for levels: a level without a replay passes
+    LevelsCheckOptions levels; ///< for levels; its content folder and level count are the run's
     std::string helpText;
 };
 

@@ -37,10 +37,8 @@ int RunSolve(SolveOptions options, const std::filesystem::path& dir) {
     return Solve(options, stdout).won ? 0 : 1;
 }
 
-int RunLevelsCheck(bool skipMissing, const std::filesystem::path& dir) {
-    LevelsCheckOptions options;
+int RunLevelsCheck(LevelsCheckOptions options, const std::filesystem::path& dir) {
     options.contentDir = dir;
-    options.skipMissing = skipMissing;
     {
         GameSession probe(LevelRun::Options(1), dir);
         options.levels = CountLevels(probe.GetContent()).value_or(0);
@@ -71,7 +69,7 @@ int RunUntilDone(int argc, char** argv) {
     if (cl->mode == CommandLine::Mode::Check) return CheckContent(*dir, std::cout);
     if (cl->mode == CommandLine::Mode::Dump) return DumpScene(*dir, cl->dumpScene, std::cout, std::cerr);
     if (cl->mode == CommandLine::Mode::Solve) return RunSolve(cl->solve, *dir);
-    if (cl->mode == CommandLine::Mode::Levels) return RunLevelsCheck(cl->skipMissing, *dir);
+    if (cl->mode == CommandLine::Mode::Levels) return RunLevelsCheck(cl->levels, *dir);
 
     std::optional<InputScript> script;
     if (!cl->options.inputScript.empty()) {

@@ -5,6 +5,8 @@
 // table: the level, the seconds from its start to the win, the shots fired,
 // the enemies killed, whether it was won. A level without a replay fails
 // the check, or with `skipMissing` gets a line of its own and passes.
+// With `curve`, each line also shows the level's difficulty curve (see
+// DifficultyCurve), measured with `jobs` games at once.
 #include <cstdio>
 #include <filesystem>
 
@@ -14,6 +16,8 @@ struct LevelsCheckOptions {
     std::filesystem::path contentDir;
     int levels = 0;           ///< how many levels the content has
     bool skipMissing = false; ///< a level without a replay is reported, not failed
+    bool curve = false;       ///< also measure every level's difficulty curve
+    int jobs = 1;             ///< games the curve plays at once
 };
 
 /// Prints the table to `out`; 0 when every replay (every present one, with

@@ -1,5 +1,6 @@
 #include "solve/segment.h"
 
+#include <array>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -19,6 +20,30 @@ Vec2 DragTo(int degrees) {
 }
 
 } // namespace
+
+Segment DrawSegment(std::mt19937& rng) {
+    static constexpr std::array<int16_t, 7> kHolds{8, 20, 38, 56, 74, 92, 128};
+    static constexpr std::array<int16_t, 6> kAfters{0, 10, 25, 45, 75, 110};
+    static constexpr std::array<int16_t, 3> kPauses{15, 35, 70};
+    auto pick = [&rng](const auto& table) { return table[std::uniform_int_distribution<size_t>(0, table.size() - 1)(rng)]; };
+    std::uniform_int_distribution<int> percent(0, 99), direction(0, 23), swing(1, 4), side(0, 1);
+    Segment s;
+    if (percent(rng) < 12) {
+        s.after = pick(kPauses);
+        return s;
+    }
+    s.hold = pick(kHolds);
+    s.after = pick(kAfters);
+    s.angle = int16_t(direction(rng) * 15);
+    if (percent(rng) < 20 && s.hold >= 38) {
+        s.turnAt = int16_t(s.hold / 2);
+        s.turn = int16_t((s.angle + (side(rng) ? 1 : -1) * swing(rng) * 15 + 360) % 360);
+    } else {
+        s.turnAt = s.hold;
+        s.turn = s.angle;
+    }
+    return s;
+}
 
 std::vector<TimedPointerEvent> SegmentEvents(const Segment& s, int64_t firstFrame) {
     std::vector<TimedPointerEvent> out;

@@ -7,6 +7,7 @@
 #include "engine/input/pointer_event.h"
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,15 @@ struct Segment {
 
     /// Frames the segment lasts.
     int Length() const { return hold + after; }
+    /// The last frame it plays from a state that has played `frame` (a
+    /// press starts on the next frame).
+    int64_t LastFrameFrom(int64_t frame) const { return hold > 0 ? frame + 1 + hold + after : frame + after; }
 };
+
+/// A move drawn evenly from small tables: short and long holds (a shot
+/// every 18 frames), pauses to fall or drift, a drag that turns while held
+/// (to hover, then steer), in one of 24 directions.
+Segment DrawSegment(std::mt19937& rng);
 
 /// A pointer event on a frame of the run.
 struct TimedPointerEvent {

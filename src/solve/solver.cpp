@@ -3,14 +3,12 @@
 #include "engine/app/stop_signal.h"
 #include "solve/beam.h"
 #include "solve/isolated_run.h"
-#include "solve/route_map.h"
 #include "solve/scratch_state_dir.h"
-#include "solve/state_tree.h"
+#include "solve/search_level.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -26,53 +24,6 @@ using Clock = std::chrono::steady_clock;
 // Fresh searches after the first one that ran out of states faster than
 // its best win: each may find a faster way.
 constexpr int kRestartsAfterWin = 2;
-
-// The moves a state tries, drawn evenly from small tables: short and long
-// holds (a shot every 18 frames), pauses to fall or drift, a drag that
-// turns while held (to hover, then steer).
-Segment DrawSegment(std::mt19937& rng) {
-    static constexpr std::array<int16_t, 7> kHolds{8, 20, 38, 56, 74, 92, 128};
-    static constexpr std::array<int16_t, 6> kAfters{0, 10, 25, 45, 75, 110};
-    static constexpr std::array<int16_t, 3> kPauses{15, 35, 70};
-    auto pick = [&rng](const auto& table) { return table[std::uniform_int_distribution<size_t>(0, table.size() - 1)(rng)]; };
-    std::uniform_int_distribution<int> percent(0, 99), direction(0, 23), swing(1, 4), side(0, 1);
-    Segment s;
-    if (percent(rng) < 12) {
-        s.after = pick(kPauses);
-        return s;
-    }
-    s.hold = pick(kHolds);
-    s.after = pick(kAfters);
-    s.angle = int16_t(direction(rng) * 15);
-    if (percent(rng) < 20 && s.hold >= 38) {
-        s.turnAt = int16_t(s.hold / 2);
-        s.turn = int16_t((s.angle + (side(rng) ? 1 : -1) * swing(rng) * 15 + 360) % 360);
-    } else {
-        s.turnAt = s.hold;
-        s.turn = s.angle;
-    }
-    return s;
-}
-
-// The last frame a segment plays from a state that has played `frame`.
-int64_t LastFrame(const Segment& s, int64_t frame) { return s.hold > 0 ? frame + 1 + s.hold + s.after : frame + s.after; }
-
-// In a node's child: plays the task's segment from the node's game.
-void PlaySegment(LevelRun& run, const RouteMap& routes, StateTree::Task& task) {
-    const int64_t first = run.Status().frame + 1;
-    task.entry = run.Play(SegmentEvents(task.segment, first), task.lastFrame);
-    task.status = run.Status();
-    task.status.route = routes.DistanceFrom(task.status.hips);
-}
-
-// The root's game: the level started and its routes mapped, so every state
-// forked from it knows them.
-bool StartRoot(LevelRun& run, RouteMap& routes) {
-    if (!run.Start()) return false;
-    const LevelStatus& s = run.Status();
-    if (s.hasHips && s.hasFinish) routes.Build(run.GetApp().GetPhysics(), s.hips, LevelRun::Goal(s), Vec2(30.f, 30.f));
-    return true;
-}
 
 struct State {
     int slot = 0;
@@ -127,19 +78,6 @@ bool ReplaysAsFound(const SolveOptions& o, const std::string& text, const Win& w
     return end && end->won && end->frame == win.frame;
 }
 
-bool Playable(const LevelStatus& s) {
-    return s.hasHips && std::isfinite(s.hips.x) && std::isfinite(s.hips.y) && std::isfinite(s.hips.z);
-}
-
-// Metres to go: around the walls, or straight and far behind every
-// reachable place when the walls cut the character off.
-float Remaining(const LevelStatus& s) {
-    if (!s.hasFinish) return 0.f;
-    if (std::isfinite(s.route)) return s.route;
-    const Vec3 goal = LevelRun::Goal(s);
-    return 1000.f + std::hypot(goal.x - s.hips.x, goal.y - s.hips.y);
-}
-
 } // namespace
 
 std::string WinReplayName(int level) { return fmt::format("level-{:02}-win.txt", level); }
@@ -157,10 +95,9 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
     };
 
     ScratchStateDir scratch;
-    LevelRun run(o.contentDir, o.level);
+    SearchLevel game(o.contentDir, o.level);
     StateTree tree(r.jobs);
-    RouteMap routes;
-    if (!tree.StartRoot([&] { return StartRoot(run, routes); }, [&](StateTree::Task& task) { PlaySegment(run, routes, task); })) {
+    if (!game.StartTree(tree)) {
         say(fmt::format("solve: level {}: the game did not start\n", o.level));
         return r;
     }
@@ -208,7 +145,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
                 StateTree::Task t;
                 t.node = states[i].slot;
                 t.segment = DrawSegment(rng);
-                t.lastFrame = LastFrame(t.segment, states[i].status.frame);
+                t.lastFrame = t.segment.LastFrameFrom(states[i].status.frame);
                 tasks.push_back(t);
             }
         }
@@ -224,7 +161,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
             ++r.candidates;
             r.frames += t.status.frame - from.status.frame;
             const LevelStatus& s = t.status;
-            const bool alive = !s.dead && Playable(s);
+            const bool alive = !s.dead && SearchLevel::Playable(s);
             r.reached10 += s.won || (alive && s.PlaySeconds() >= 10.f);
             r.reached20 += s.won || (alive && s.PlaySeconds() >= 20.f);
             if (s.won) {
@@ -238,8 +175,8 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
                 continue;
             }
             if (!alive || t.entry >= 0 || s.frame >= bound || s.PlaySeconds() > o.maxPlaySeconds) continue;
-            if (s.hasFinish && s.hips.y < s.finish.y - 25.f) continue; // fallen out of the level
-            open.push_back({s.frame, s.hips.x, s.hips.y, Remaining(s)});
+            if (SearchLevel::FallenOut(s)) continue;
+            open.push_back({s.frame, s.hips.x, s.hips.y, SearchLevel::Remaining(s)});
             openTask.push_back(i);
         }
         for (const BeamCandidate& c : open)
