@@ -29,12 +29,12 @@ void InputManagerJoystick::OnFrame() {
         if (parent) copy.GetTransform().SetSiblingIndex(0); // drawn beneath the canvas's other children
         lastSpawnedJoystick = &copy;
         joystick_ = copy.GetBehaviourInChildren<Joystick>();
-        if (Trace* trace = scene.GetTrace()) trace->Event("joystick", {{"state", "created"}});
+        if (Trace* trace = scene.GetTrace(); trace && trace->Enabled()) trace->Event("joystick", {{"state", "created"}});
     }
     if (p.Released()) {
         if (SceneObject* copy = lastSpawnedJoystick.Get()) {
             scene.Destroy(copy);
-            if (Trace* trace = scene.GetTrace()) trace->Event("joystick", {{"state", "destroyed"}});
+            if (Trace* trace = scene.GetTrace(); trace && trace->Enabled()) trace->Event("joystick", {{"state", "destroyed"}});
         }
         joystick_ = nullptr;
     }

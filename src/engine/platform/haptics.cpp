@@ -31,7 +31,8 @@ Haptics::~Haptics() {
 }
 
 void Haptics::Play(HapticKind kind) {
-    trace_.Event("haptic", {{"kind", HapticKindName(kind)}});
+    // The fields are built only for a trace that is written: every shot pulses.
+    if (trace_.Enabled()) trace_.Event("haptic", {{"kind", HapticKindName(kind)}});
     if (!FindController()) return;
     Rumble rumble = RumbleFor(kind);
     // A controller without motors refuses; a pulse reports nothing back.

@@ -49,7 +49,8 @@ const std::vector<int16_t>& SoundPlayer::Samples(std::string_view name) const {
 
 void SoundPlayer::Play(std::string_view name) {
     if (!enabled_) return;
-    trace_.Event("sound", {{"name", name}});
+    // The fields are built only for a trace that is written: every shot plays one.
+    if (trace_.Enabled()) trace_.Event("sound", {{"name", name}});
     if (!deviceOpen_) return;
     auto it = clips_.find(name);
     // All voices busy: this one is dropped, which short effects can afford.
