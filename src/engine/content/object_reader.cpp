@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 namespace kb {
 namespace {
@@ -104,6 +105,40 @@ bool ObjectReader::CheckMaterial(const YamlNode& at, std::string_view name) {
     if (!env_.materials || std::binary_search(env_.materials->begin(), env_.materials->end(), name)) return true;
     Error(at, fmt::format("unknown material \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.materials)));
     return false;
+}
+
+void ObjectReader::CheckNames(const FieldInfo& field, const void* value, const YamlNode& node) {
+    const ValueOps& ops = field.Ops();
+    if (ops.type == typeid(std::string)) {
+        CheckName(field.Names(), node, *static_cast<const std::string*>(value));
+    } else if (ops.kind == ValueOps::Kind::Array && ops.element()->type == typeid(std::string)) {
+        void* list = const_cast<void*>(value);
+        for (size_t i = 0; i < ops.size(list); ++i) CheckName(field.Names(), node[i], *static_cast<const std::string*>(ops.at(list, i)));
+    }
+}
+
+void ObjectReader::CheckName(NameKind kind, const YamlNode& at, const std::string& name) {
+    if (name.empty()) return; // none
+    switch (kind) {
+    case NameKind::None: return;
+    case NameKind::Material: CheckMaterial(at, name); return;
+    case NameKind::Mesh:
+        if (env_.meshes && !std::binary_search(env_.meshes->begin(), env_.meshes->end(), name))
+            Error(at, fmt::format("unknown mesh \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.meshes)));
+        return;
+    case NameKind::Sprite: {
+        if (!env_.files) return;
+        const std::filesystem::path path = std::filesystem::path(name).is_relative() ? *env_.files / name : std::filesystem::path(name);
+        // What the sprite loader reads first: a PNG's signature.
+        static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+        char head[8] = {};
+        std::ifstream in(path, std::ios::binary);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec) || !in.read(head, sizeof head) || !std::equal(head, head + 8, kPngSignature))
+            Error(at, fmt::format("no PNG image at \"{}\" in the content folder", name));
+        return;
+    }
+    }
 }
 
 bool ObjectReader::CheckScene(const YamlNode& at, std::string_view name) {
@@ -334,7 +369,8 @@ void ObjectReader::ReadFields(Behaviour& behaviour, const YamlNode& fields) {
         state.pending.clear();
         state.node = &value;
         const int before = faults_;
-        values_.Read(field->Ops(), field->Address(behaviour), value, field->Range());
+        if (values_.Read(field->Ops(), field->Address(behaviour), value, field->Range()) && field->Names() != NameKind::None)
+            CheckNames(*field, field->Address(behaviour), value);
         state.faulted = faults_ != before;
     }
 }

@@ -99,6 +99,16 @@ struct ValueRange {
     double min, max;
 };
 
+/// What a text field (or each text of a list) names, so that the loader
+/// (and so `kickback check`) can refuse a name the game would not find when
+/// it starts or first draws.
+enum class NameKind {
+    None,
+    Material, ///< a material of materials.yaml
+    Mesh,     ///< a procedural mesh: box, sphere, capsule, cylinder, plane, quad
+    Sprite,   ///< a PNG file, relative to the content folder
+};
+
 /// What the loader and the dumper need to know about one value type.
 /// One member of a declared value struct (see ValueDeclaration).
 struct StructMember {
@@ -186,6 +196,9 @@ public:
     /// The values a file may give this field; none: any.
     const std::optional<ValueRange>& Range() const { return range_; }
     void SetRange(ValueRange range) { range_ = range; }
+    /// What the field's text names; None: any text.
+    NameKind Names() const { return names_; }
+    void SetNames(NameKind kind) { names_ = kind; }
 
     virtual void* Address(Behaviour& b) const = 0;
     const void* Address(const Behaviour& b) const { return Address(const_cast<Behaviour&>(b)); }
@@ -196,6 +209,7 @@ private:
     const ValueOps& ops_;
     bool required_ = false;
     std::optional<ValueRange> range_;
+    NameKind names_ = NameKind::None;
 };
 
 /// The one argument a bound method may take (a button's handler with a
@@ -270,6 +284,12 @@ public:
     /// Bounds the field declared last: `.Field("mass", &Body::mass, "kg").Range(0.001, 1e4)`.
     Declaration& Range(double min, double max) {
         if (!info_.fields.empty()) info_.fields.back()->SetRange({min, max});
+        return *this;
+    }
+
+    /// The text field declared last names a material, mesh or sprite (see NameKind).
+    Declaration& Names(NameKind kind) {
+        if (!info_.fields.empty()) info_.fields.back()->SetNames(kind);
         return *this;
     }
 
