@@ -1,6 +1,8 @@
 #include "solve/route_map.h"
 
+#include "engine/core/scene.h"
 #include "engine/physics/body.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 
@@ -10,10 +12,30 @@
 
 namespace kb {
 
-void RouteMap::Build(PhysicsSystem& physics, Vec3 from, Vec3 finish, Vec2 margin) {
+void RouteMap::LevelBox(const Scene& scene, Vec3 from, Vec3 finish, float margin, float limit, Vec2& low, Vec2& high) {
+    const Vec2 near(std::min(from.x, finish.x), std::min(from.y, finish.y));
+    const Vec2 far(std::max(from.x, finish.x), std::max(from.y, finish.y));
+    low = near - Vec2(margin);
+    high = far + Vec2(margin);
+    for (const BoxCollider* box : scene.FindAll<BoxCollider>()) {
+        if (box->IsTrigger() || box->AttachedBody()) continue;
+        const Transform& t = box->Owner().GetTransform();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec3 sign(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f);
+            const Vec3 p = t.TransformPoint(box->Center() + sign * box->Size());
+            low = glm::min(low, Vec2(p.x, p.y));
+            high = glm::max(high, Vec2(p.x, p.y));
+        }
+    }
+    // Room to pass over the highest wall and round the outermost.
+    low -= Vec2(kCell * 4.f);
+    high += Vec2(kCell * 4.f);
+    low = glm::max(low, near - Vec2(limit));
+    high = glm::min(high, far + Vec2(limit));
+}
+
+void RouteMap::Build(PhysicsSystem& physics, Vec3 from, Vec3 finish, Vec2 low, Vec2 high) {
     finish_ = finish;
-    const Vec2 low(std::min(from.x, finish.x) - margin.x, std::min(from.y, finish.y) - margin.y);
-    const Vec2 high(std::max(from.x, finish.x) + margin.x, std::max(from.y, finish.y) + margin.y);
     origin_ = low;
     width_ = int(std::ceil((high.x - low.x) / kCell));
     height_ = int(std::ceil((high.y - low.y) / kCell));

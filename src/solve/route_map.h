@@ -17,16 +17,22 @@
 namespace kb {
 
 class PhysicsSystem;
+class Scene;
 
 class RouteMap {
 public:
     static constexpr float kCell = 0.5f;
     static constexpr float kUnreachable = std::numeric_limits<float>::infinity();
 
-    /// Maps the plane z = `from.z` over the box around `from` and `finish`
-    /// grown by `margin` metres, against the colliders on the "Level" layer
-    /// (every layer when there is none).
-    void Build(PhysicsSystem& physics, Vec3 from, Vec3 finish, Vec2 margin);
+    /// Maps the plane z = `from.z` over the box from `low` to `high`,
+    /// against the colliders on the "Level" layer (every layer when there
+    /// is none).
+    void Build(PhysicsSystem& physics, Vec3 from, Vec3 finish, Vec2 low, Vec2 high);
+
+    /// The box a level's map covers: its static walls' extent in the plane
+    /// and two metres round it, and at least `margin` metres round `from` and `finish`, but never
+    /// more than `limit` metres beyond them.
+    static void LevelBox(const Scene& scene, Vec3 from, Vec3 finish, float margin, float limit, Vec2& low, Vec2& high);
 
     /// Metres from `p` to the finish along the grid; the straight distance
     /// when nothing was built; kUnreachable when walled off.

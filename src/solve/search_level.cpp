@@ -11,7 +11,12 @@ bool SearchLevel::StartTree(StateTree& tree) {
 bool SearchLevel::Start() {
     if (!run_.Start()) return false;
     const LevelStatus& s = run_.Status();
-    if (s.hasHips && s.hasFinish) routes_.Build(run_.GetApp().GetPhysics(), s.hips, LevelRun::Goal(s), Vec2(30.f, 30.f));
+    if (s.hasHips && s.hasFinish) {
+        // The whole level, however its way winds, within reason.
+        Vec2 low, high;
+        RouteMap::LevelBox(run_.GetApp().GetScene(), s.hips, LevelRun::Goal(s), 8.f, 150.f, low, high);
+        routes_.Build(run_.GetApp().GetPhysics(), s.hips, LevelRun::Goal(s), low, high);
+    }
     return true;
 }
 

@@ -13,7 +13,9 @@ protected:
     float Distance(Vec2 from, Vec2 finish) {
         Frames(1); // the world sees the colliders after a step
         RouteMap map;
-        map.Build(physics, {from.x, from.y, 0.f}, {finish.x, finish.y, 0.f}, Vec2(10.f, 10.f));
+        Vec2 low, high;
+        RouteMap::LevelBox(GetScene(), {from.x, from.y, 0.f}, {finish.x, finish.y, 0.f}, 2.f, 30.f, low, high);
+        map.Build(physics, {from.x, from.y, 0.f}, {finish.x, finish.y, 0.f}, low, high);
         return map.DistanceFrom({from.x, from.y, 0.f});
     }
 };
@@ -32,6 +34,8 @@ TEST_F(RouteMapTest, AFinishBoxedInByThickWallsIsUnreachableFromEverySide) {
     EXPECT_EQ(Distance({0.f, -7.f}, {0.f, 0.f}), RouteMap::kUnreachable) << "from below";
 }
 
+// The map covers the level's walls, not only the box round the start and
+// the finish: the way over this wall climbs far above both.
 TEST_F(RouteMapTest, AThickWallIsWalkedAroundNotThrough) {
     Block("Floor", {0.f, -1.f}, {30.f, 2.f});
     Block("Wall", {0.f, 4.f}, {4.f, 8.f}); // from the floor up to y = 8
