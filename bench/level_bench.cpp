@@ -20,6 +20,7 @@
 // both in one run: `enemy_per_ragdoll` is the ratio.
 #include "../tests/engine/physics/scene_humanoid.h"
 #include "allocation_counter.h"
+#include "bench_dir.h"
 
 #include "app/game_session.h"
 #include "app/game_types.h"
@@ -202,6 +203,96 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["frames"] = frames / plays;
 }
 BENCHMARK(BM_LevelFrame)->Arg(3)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(1);
+
+// BM_LevelEnd plays the same level on past its win, once with a fresh save
+// file on disk and once with ":memory:" (interleaved play by play, so both
+// see the machine's same moods): the frame that stores the win (level and
+// coins, one transaction) against the play's median frame. The store's
+// writer thread takes the commit and its fsync off the game thread, so with
+// the file the level end should stay within 2 median frames
+// (`end_per_median`, over the plays; `worst_end_per_median`, the worst
+// play), as it does in memory.
+struct LevelEndRun {
+    std::vector<double> frames;  ///< seconds of each frame from the tap on
+    double endSeconds = 0.0;     ///< the frame that stored the win
+};
+
+// The replays' own frame time (--dt 0.0166667): 1/60 is not quite it, and
+// the win needs the replay played exactly.
+constexpr float kReplayDt = 0.0166667f;
+constexpr int64_t kFramesPastLastInput = 600;  // the win comes about a second after the last input
+
+bool PlayToLevelEnd(const std::string& savePath, LevelEndRun& run, std::string& error) {
+    RegisterGameTypes();
+    const Replay* replay = WinReplay(error);
+    if (!replay) return false;
+    AppOptions options = BenchOptions();
+    options.savePath = savePath;
+    options.dt = kReplayDt;
+    GameSession session(options, kContent);
+    if (!session.Start()) {
+        error = "the game did not start";
+        return false;
+    }
+    App& app = session.GetApp();
+    if (savePath != ":memory:" && !app.Progress().IsPersistent()) {
+        error = "the save file fell back to memory";
+        return false;
+    }
+    app.SetInputScript(replay->script);
+    for (int64_t f = 0; f < replay->first; ++f) app.Step(kReplayDt);
+    const int level = app.Progress().GetInt("Level");
+    bool ended = false;
+    for (int64_t f = replay->first; f <= replay->last + kFramesPastLastInput; ++f) {
+        const auto begin = std::chrono::steady_clock::now();
+        app.Step(kReplayDt);
+        const double seconds = Seconds(begin);
+        run.frames.push_back(seconds);
+        if (!ended && app.Progress().GetInt("Level") != level) {
+            ended = true;
+            run.endSeconds = seconds;
+        }
+    }
+    if (!ended) error = "the replay did not win the level";
+    return ended;
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_LevelEnd(benchmark::State& state) {
+    static BenchDir dir("kickback-level-bench");
+    double worstFile = 0.0, worstMemory = 0.0, endFile = 0.0, endMemory = 0.0, medianFile = 0.0, medianMemory = 0.0;
+    int plays = 0;
+    for (auto _ : state) {
+        LevelEndRun file, memory;
+        std::string error;
+        if (!PlayToLevelEnd(dir.Fresh("progress"), file, error) || !PlayToLevelEnd(":memory:", memory, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const double mf = Median(file.frames), mm = Median(memory.frames);
+        worstFile = std::max(worstFile, file.endSeconds / mf);
+        worstMemory = std::max(worstMemory, memory.endSeconds / mm);
+        endFile += file.endSeconds;
+        endMemory += memory.endSeconds;
+        medianFile += mf;
+        medianMemory += mm;
+        ++plays;
+    }
+    state.counters["median_frame_us"] = 1e6 * medianFile / plays;
+    state.counters["end_frame_us"] = 1e6 * endFile / plays;
+    state.counters["end_per_median"] = endFile / medianFile;
+    state.counters["worst_end_per_median"] = worstFile;  // the worst play
+    state.counters["memory_median_frame_us"] = 1e6 * medianMemory / plays;
+    state.counters["memory_end_frame_us"] = 1e6 * endMemory / plays;
+    state.counters["memory_end_per_median"] = endMemory / medianMemory;
+    state.counters["memory_worst_end_per_median"] = worstMemory;
+    state.counters["end_file_per_memory"] = endFile / endMemory;
+}
+BENCHMARK(BM_LevelEnd)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(1);
 
 // A standing humanoid of the physics benchmarks, through the scene layer.
 double RagdollStepSeconds(int n, int steps) {

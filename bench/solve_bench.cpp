@@ -9,8 +9,12 @@
 // game time per wall second per core (`x_real_time_per_core`, the forks and
 // hand-overs included), and `speedup`, J jobs' candidates per second over
 // 1 job's.
+//
+// BM_DifficultyCurve/J measures the first level's difficulty curve with J
+// jobs: seconds a level, and game time per wall second per core.
 #include "app/game_types.h"
 #include "engine/input/input_script.h"
+#include "solve/difficulty_curve.h"
 #include "solve/level_run.h"
 #include "solve/solver.h"
 
@@ -101,6 +105,28 @@ void BM_SolverJobs(benchmark::State& state) {
     state.counters["x_real_time_per_core"] = double(many.frames) * LevelRun::kFrameSeconds / (many.seconds * jobs);
 }
 BENCHMARK(BM_SolverJobs)->Arg(4)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The first level's difficulty curve with `jobs` jobs, as make levels-check
+// measures it: wall seconds a level, the frames its players played, and
+// game time per wall second per core.
+void BM_DifficultyCurve(benchmark::State& state) {
+    RegisterGameTypes();
+    const int jobs = int(state.range(0));
+    DifficultyCurve curve;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        curve = MeasureCurve({kContent, 1, jobs});
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        if (!curve.measured) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+    }
+    state.counters["frames"] = double(curve.frames);
+    state.counters["x_real_time_per_core"] = double(curve.frames) * LevelRun::kFrameSeconds / (seconds * jobs);
+}
+BENCHMARK(BM_DifficultyCurve)->Arg(4)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 } // namespace kb

@@ -6,6 +6,8 @@
 // write, so all of them see the same disk at the same moment, and reports the
 // ratios. Files go to KICKBACK_BENCH_DIR, or a fresh folder under the system
 // temporary folder: fsync costs depend on the disk under it.
+#include "bench_dir.h"
+
 #include "engine/platform/progress_store.h"
 
 #include <benchmark/benchmark.h>
@@ -13,15 +15,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace kb {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Durability {
     const char* name;
@@ -34,34 +32,8 @@ const std::array<Durability, 3> kDurabilities = {{
     {"sqlite_defaults", {StoreJournal::Rollback, StoreSync::Full}},
 }};
 
-// A folder for this run's files, removed at exit.
-class BenchDir {
-public:
-    BenchDir() {
-        if (const char* chosen = std::getenv("KICKBACK_BENCH_DIR"); chosen && *chosen) {
-            path_ = fs::path(chosen) / "kickback-store-bench";
-        } else {
-            std::string pattern = (fs::temp_directory_path() / "kickback-store-bench-XXXXXX").string();
-            if (mkdtemp(pattern.data())) path_ = pattern;
-        }
-        fs::create_directories(path_);
-    }
-    ~BenchDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string Fresh(const std::string& name) {
-        fs::path file = path_ / (name + "-" + std::to_string(++count_) + ".db");
-        return file.string();
-    }
-
-private:
-    fs::path path_;
-    int count_ = 0;
-};
-
 BenchDir& Dir() {
-    static BenchDir dir;
+    static BenchDir dir("kickback-store-bench");
     return dir;
 }
 

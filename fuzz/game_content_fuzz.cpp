@@ -14,6 +14,7 @@
 #include "engine/content/yaml_folder.h"
 #include "engine/core/log.h"
 #include "engine/core/template.h"
+#include "engine/mesh/mesh_library.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,6 +27,7 @@ namespace {
 
 // The shipped content, read once as `kickback check` reads it.
 struct Shipped {
+    const std::filesystem::path dir = std::filesystem::path(KICKBACK_SOURCE_DIR) / "content";
     ProjectSettings settings;
     std::vector<std::string> scenes;
     std::vector<std::string> materials;
@@ -33,7 +35,6 @@ struct Shipped {
     std::vector<std::pair<std::string, std::string>> templateTexts; ///< name, text
 
     Shipped() {
-        const std::filesystem::path dir = std::filesystem::path(KICKBACK_SOURCE_DIR) / "content";
         Diagnostics faults;
         settings = ProjectSettings::Load(dir / "settings.yaml", faults);
         for (const MaterialSettings& m : MaterialFile::Load(dir / "materials.yaml", faults)) materials.push_back(m.name);
@@ -52,7 +53,7 @@ struct Shipped {
     /// input's template or faults outlive it.
     std::unique_ptr<TemplateLibrary> Templates() {
         auto lib = std::make_unique<TemplateLibrary>(settings, CodecRegistry::Get(), &scenes, &animations);
-        lib->CheckMaterialsAgainst(&materials);
+        lib->CheckNamesAgainst(&materials, &MeshLibrary::PrimitiveNames(), &dir);
         for (const auto& [name, text] : templateTexts) lib->Add(name, name + ".yaml", text);
         return lib;
     }
@@ -64,6 +65,8 @@ struct Shipped {
         env.scenes = &scenes;
         env.animations = &animations;
         env.materials = &materials;
+        env.meshes = &MeshLibrary::PrimitiveNames();
+        env.files = &dir;
         return env;
     }
 };

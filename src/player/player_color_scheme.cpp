@@ -9,7 +9,9 @@ namespace kb {
 
 void PlayerColorScheme::Declare(Declaration<PlayerColorScheme>& d) {
     d.Field("baseMaterial", &PlayerColorScheme::baseMaterial, "the material of the body's renderers in the template")
-        .Field("schemes", &PlayerColorScheme::schemes, "one material per colour scheme, scheme 0 first");
+        .Names(NameKind::Material)
+        .Field("schemes", &PlayerColorScheme::schemes, "one material per colour scheme, scheme 0 first")
+        .Names(NameKind::Material);
 }
 
 int PlayerColorScheme::Stored(ProgressStore& store) { return store.GetInt(kKey, 0); }

@@ -15,7 +15,7 @@ public:
     std::string skyMat; ///< scene: a SkyGradient material; empty clears the sky
 
     static void Declare(Declaration<SkySetter>& d) {
-        d.Field("skyMat", &SkySetter::skyMat, "a SkyGradient material of the library; empty: no sky");
+        d.Field("skyMat", &SkySetter::skyMat, "a SkyGradient material of the library; empty: no sky").Names(NameKind::Material);
     }
 
     void OnCreate() override;

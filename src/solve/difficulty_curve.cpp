@@ -93,8 +93,12 @@ DifficultyCurve MeasureCurve(const CurveOptions& o) {
             const int chosen = Choose(tries, first);
             for (int k = 0; k < DifficultyCurve::kTries; ++k) {
                 const StateTree::Task& t = tries[first + size_t(k)];
-                if (t.failed) free.push_back(t.newNode);
-                else if (k != chosen || !KeepsPlaying(t)) release.push_back(t.newNode);
+                if (t.failed) {
+                    free.push_back(t.newNode);
+                    continue;
+                }
+                curve.frames += t.status.frame - p.status.frame;
+                if (k != chosen || !KeepsPlaying(t)) release.push_back(t.newNode);
             }
             if (chosen < 0) {
                 // Lost: it lasted as long as its longest try stayed in the

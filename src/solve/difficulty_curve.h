@@ -25,6 +25,7 @@ struct DifficultyCurve {
     bool measured = false; ///< false: the game did not start, or a stop signal came
     int players = 0;
     int alive10 = 0, alive20 = 0, won = 0;
+    long long frames = 0; ///< game frames the tries played (the curve's cost)
 };
 
 struct CurveOptions {

@@ -5,6 +5,7 @@
 #include "player/player_health.h"
 #include "player/player_movement.h"
 #include "player/player_shooting.h"
+#include "props/fall_limit.h"
 #include "props/finish.h"
 
 namespace kb {
@@ -105,6 +106,9 @@ void LevelRun::ReadStatus() {
     s.hasFinish = finish != nullptr;
     s.finishEntered = finish && finish->isTriggered;
     if (finish) s.finish = finish->Owner().GetTransform().Position();
+    const FallLimit* limit = scene.Find<FallLimit>();
+    s.hasFallLimit = limit != nullptr;
+    if (limit) s.lowestSafeHeight = limit->lowestSafeHeight;
     s.enemies = s.enemiesDead = 0;
     for (const EnemyHealth* enemy : scene.FindAll<EnemyHealth>()) {
         ++s.enemies;

@@ -27,6 +27,8 @@ struct LevelStatus {
     Vec3 velocity{0.f};        ///< of the hips
     bool hasFinish = false;
     Vec3 finish{0.f};          ///< the finish's position
+    bool hasFallLimit = false;
+    float lowestSafeHeight = 0.f; ///< the level's, when it has a fall limit
     float route = 0.f;         ///< metres from the hips to the goal around the walls (the solver's)
     int shots = 0;
     int enemies = 0;

@@ -20,15 +20,20 @@ void RouteMap::Build(PhysicsSystem& physics, Vec3 from, Vec3 finish, Vec2 margin
     const float z = from.z;
     const uint32_t mask = physics.NameToLayer("Level") >= 0 ? physics.LayerMask({"Level"}) : ~0u;
     const auto centre = [&](int x, int y) { return Vec3(origin_.x + (float(x) + 0.5f) * kCell, origin_.y + (float(y) + 0.5f) * kCell, z); };
-    // Whether the straight step between two cell centres is free of static walls.
-    const auto open = [&](int x0, int y0, int x1, int y1) {
-        const Vec3 a = centre(x0, y0), b = centre(x1, y1);
+    const auto meetsWall = [&](Vec3 a, Vec3 b) {
         const float length = glm::length(b - a);
         for (const RayHit& hit : physics.RaycastAll(a, (b - a) / length, length, mask)) {
             const Collider* c = hit.collider.Get();
-            if (c && !c->IsTrigger() && !hit.body) return false;
+            if (c && !c->IsTrigger() && !hit.body) return true;
         }
-        return true;
+        return false;
+    };
+    // Whether the straight step between two cell centres is free of static
+    // walls. A ray that starts inside a box does not meet it, so the step is
+    // cast from both ends: the one outside sees the face between them.
+    const auto open = [&](int x0, int y0, int x1, int y1) {
+        const Vec3 a = centre(x0, y0), b = centre(x1, y1);
+        return !meetsWall(a, b) && !meetsWall(b, a);
     };
 
     // Edges to the right, up, up-right and up-left of every cell.

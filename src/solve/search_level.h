@@ -24,8 +24,12 @@ public:
     /// Metres to go: around the walls, or straight and far behind every
     /// reachable place when the walls cut the character off.
     static float Remaining(const LevelStatus& s);
-    /// Fallen far below the finish: out of the level for good.
-    static bool FallenOut(const LevelStatus& s) { return s.hasFinish && s.hips.y < s.finish.y - 25.f; }
+    /// Out of the level for good: below its lowest safe height, or, in a
+    /// level without one, far below the finish.
+    static bool FallenOut(const LevelStatus& s) {
+        if (s.hasFallLimit) return s.hips.y < s.lowestSafeHeight;
+        return s.hasFinish && s.hips.y < s.finish.y - 25.f;
+    }
 
 private:
     bool Start();

@@ -206,11 +206,19 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
         for (size_t j = 0; j < spawn.size(); ++j) {
             const StateTree::Task& first = tasks[openTask[size_t(picked[j])]];
             const StateTree::Task& again = spawn[j];
-            if (again.failed || again.status.frame != first.status.frame || again.status.hips != first.status.hips) {
+            if (again.skipped) { // the time ran out before it was played again
+                free.push_back(again.newNode);
+                continue;
+            }
+            if (again.failed) {
+                say("warning: a state could not be played again (its process failed); it is dropped\n");
+                free.push_back(again.newNode);
+                continue;
+            }
+            if (again.status.frame != first.status.frame || again.status.hips != first.status.hips) {
                 say(fmt::format("warning: a state played twice ended differently (frame {} against {}); it is dropped\n",
                                 again.status.frame, first.status.frame));
-                if (!again.failed) stale.push_back(again.newNode);
-                else free.push_back(again.newNode);
+                stale.push_back(again.newNode);
                 continue;
             }
             const State& from = states[openTask[size_t(picked[j])] / size_t(o.branching)];

@@ -105,6 +105,7 @@ void StateTree::NodeLoop(int node) {
             while (sem_wait(&shared_->cores) != 0) {}
             if (shared_->cutOff) {
                 task.failed = true;
+                task.skipped = true;
                 sem_post(&shared_->cores);
                 sem_post(&shared_->done);
                 continue;
@@ -151,6 +152,7 @@ void StateTree::Run(std::vector<Task>& tasks, const std::vector<int>& release, c
         Task& t = shared_->tasks[i];
         t = tasks[size_t(order[size_t(i)])];
         t.failed = false;
+        t.skipped = false;
         t.entry = -1;
         t.status = {};
         shared_->taskPid[i] = 0;

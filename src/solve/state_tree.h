@@ -29,7 +29,8 @@ public:
         Segment segment;
         int64_t lastFrame = 0; ///< play up to this frame (the entry into the finish may extend it)
         // Filled in by the child:
-        bool failed = false;   ///< the child could not be made, or died
+        bool failed = false;   ///< the child could not be made, or died, or was skipped
+        bool skipped = false;  ///< not started: the run was stopped first
         int64_t entry = -1;    ///< frame of the entry into the finish, or -1
         LevelStatus status;
     };

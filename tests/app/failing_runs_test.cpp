@@ -36,7 +36,11 @@ TEST(KickbackProcess, FailingRunsSayWhyOnceAndExitWithAnError) {
         {"a trace on a full disk", "--headless --save :memory: --frames 30 --trace /dev/full", 1,
          "/dev/full: cannot write the trace: No space left on device"},
         {"a tap on no element", "--headless --save :memory: --frames 30 --input " + Script("tap.txt", "2 tap NoSuchButton\n"),
-         1, "no UI element named \"NoSuchButton\" to tap"},
+         1, "input script line 1: no UI element named \"NoSuchButton\" is shown to tap"},
+        // The win screen's button, hidden on the start screen.
+        {"a tap on a hidden element",
+         "--headless --save :memory: --frames 30 --input " + Script("hidden.txt", "# before the level\n2 tap ContinueButton\n"), 1,
+         "input script line 2: no UI element named \"ContinueButton\" is shown to tap"},
         {"an input script that never ends", "--headless --save :memory: --frames 5 --input /dev/zero", 2,
          "/dev/zero: the input script is larger than 16 MiB"},
         {"control bytes in a bad line",

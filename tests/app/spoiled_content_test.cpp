@@ -105,6 +105,22 @@ INSTANTIATE_TEST_SUITE_P(
                           "- EnemyHealth: { health: 3, characterMat: \"#body\", deathMat: enemy_ded");
               },
               "templates/enemy.yaml:34:64: unknown material \"enemy_ded\""},
+        // Names the game resolves only as it builds or first draws a level.
+        Spoil{"UnknownMesh",
+              [](const fs::path& d) { Replace(d / "templates/block.yaml", "mesh: box, material: wall", "mesh: boxx, material: wall"); },
+              "templates/block.yaml:9:27: unknown mesh \"boxx\" (did you mean \"box\"?)"},
+        Spoil{"UnknownRendererMaterial",
+              [](const fs::path& d) { Replace(d / "templates/block.yaml", "mesh: box, material: wall", "mesh: box, material: wal"); },
+              "templates/block.yaml:9:42: unknown material \"wal\""},
+        Spoil{"UnknownSkyMaterial", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "skyMaterial: sky", "skyMaterial: skyy"); },
+              "scenes/game.yaml:54:24: unknown material \"skyy\""},
+        Spoil{"UnknownColourScheme",
+              [](const fs::path& d) { Replace(d / "templates/player.yaml", "schemes: [player, player_teal", "schemes: [player, player_tel"); },
+              "templates/player.yaml:27:25: unknown material \"player_tel\""},
+        Spoil{"MissingSprite", [](const fs::path& d) { fs::remove(d / "sprites/arrow_enemy.png"); },
+              "scenes/game.yaml:88:34: no PNG image at \"sprites/arrow_enemy.png\""},
+        Spoil{"SpriteNotAnImage", [](const fs::path& d) { WriteAll(d / "sprites/arrow_enemy.png", "not a picture"); },
+              "scenes/game.yaml:88:34: no PNG image at \"sprites/arrow_enemy.png\""},
         // Values that once passed and then hung or aborted the game.
         Spoil{"TinyFixedStep", [](const fs::path& d) { Replace(d / "settings.yaml", "fixedStep: 0.02", "fixedStep: 0.000000001"); },
               "settings.yaml:21:12: the fixed step must be"},

@@ -48,9 +48,10 @@ float HipsHeightAt(const GameRun& run, int frame) {
 constexpr int kDeathFrames = 600;
 
 // The second level's winning replay as heard: every shot, the start tap and
-// the win; no death.
+// the win; no death. Played for as long as a shipped replay may take: the
+// start tap on frame 120 and 60 s of play.
 TEST(ReplayTest, AWinningReplayIsHeardShotForShot) {
-    const GameRun run = test::RunGame("--headless --save :memory: --seed 1 --dt 0.0166667 --level 2 --frames 1600 --input " +
+    const GameRun run = test::RunGame("--headless --save :memory: --seed 1 --dt 0.0166667 --level 2 --frames 3720 --input " +
                                       ReplayPath("level-02-win.txt"));
     ASSERT_EQ(run.exitCode, 0);
     int jumps = 0;

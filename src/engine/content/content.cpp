@@ -3,6 +3,7 @@
 #include "engine/content/text_file.h"
 #include "engine/content/yaml_folder.h"
 #include "engine/core/scene_registry.h"
+#include "engine/mesh/mesh_library.h"
 
 #include <fmt/format.h>
 
@@ -38,7 +39,7 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
     animations_->AddDirectory(dir);
     out.Append(animations_->Faults());
     templates_ = std::make_unique<TemplateLibrary>(settings_, codecs_, &scenes_, animations_.get());
-    templates_->CheckMaterialsAgainst(&materialNames_);
+    templates_->CheckNamesAgainst(&materialNames_, &MeshLibrary::PrimitiveNames(), &dir_);
     templates_->AddDirectory(dir / "templates");
     templates_->BuildAll();
     out.Append(templates_->Faults());
@@ -71,6 +72,8 @@ std::unique_ptr<StoredScene> Content::LoadScene(std::string_view name, Diagnosti
     env.scenes = names == NameCheck::Check ? &scenes_ : nullptr;
     env.animations = animations_.get();
     env.materials = &materialNames_;
+    env.meshes = &MeshLibrary::PrimitiveNames();
+    env.files = &dir_;
     return StoredScene::Read(*text, std::string(name), path.string(), env, out);
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 namespace kb {
 namespace {
@@ -104,6 +105,41 @@ bool ObjectReader::CheckMaterial(const YamlNode& at, std::string_view name) {
     if (!env_.materials || std::binary_search(env_.materials->begin(), env_.materials->end(), name)) return true;
     Error(at, fmt::format("unknown material \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.materials)));
     return false;
+}
+
+void ObjectReader::CheckNames(const FieldInfo& field, const void* value, const YamlNode& node) {
+    const ValueOps& ops = field.Ops();
+    if (ops.type == typeid(std::string)) {
+        CheckName(field.Names(), node, *static_cast<const std::string*>(value));
+    } else if (ops.kind == ValueOps::Kind::Array && ops.element()->type == typeid(std::string)) {
+        void* list = const_cast<void*>(value);
+        for (size_t i = 0; i < ops.size(list); ++i) CheckName(field.Names(), node[i], *static_cast<const std::string*>(ops.at(list, i)));
+    }
+}
+
+void ObjectReader::CheckName(NameKind kind, const YamlNode& at, const std::string& name) {
+    if (name.empty()) return; // none
+    switch (kind) {
+    case NameKind::None:
+    case NameKind::Method: return; // checked where the reference is resolved
+    case NameKind::Material: CheckMaterial(at, name); return;
+    case NameKind::Mesh:
+        if (env_.meshes && !std::binary_search(env_.meshes->begin(), env_.meshes->end(), name))
+            Error(at, fmt::format("unknown mesh \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.meshes)));
+        return;
+    case NameKind::Sprite: {
+        if (!env_.files) return;
+        const std::filesystem::path path = std::filesystem::path(name).is_relative() ? *env_.files / name : std::filesystem::path(name);
+        // What the sprite loader reads first: a PNG's signature.
+        static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+        char head[8] = {};
+        std::ifstream in(path, std::ios::binary);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec) || !in.read(head, sizeof head) || !std::equal(head, head + 8, kPngSignature))
+            Error(at, fmt::format("no PNG image at \"{}\" in the content folder", name));
+        return;
+    }
+    }
 }
 
 bool ObjectReader::CheckScene(const YamlNode& at, std::string_view name) {
@@ -334,7 +370,8 @@ void ObjectReader::ReadFields(Behaviour& behaviour, const YamlNode& fields) {
         state.pending.clear();
         state.node = &value;
         const int before = faults_;
-        values_.Read(field->Ops(), field->Address(behaviour), value, field->Range());
+        if (values_.Read(field->Ops(), field->Address(behaviour), value, field->Range()) && field->Names() != NameKind::None)
+            CheckNames(*field, field->Address(behaviour), value);
         state.faulted = faults_ != before;
     }
 }
@@ -417,18 +454,28 @@ void ObjectReader::Resolve(const PendingRef& ref) {
     // The slot: the field's value, then down through the lists.
     void* slot = ref.key.field->Address(*ref.key.behaviour);
     const ValueOps* ops = &ref.key.field->Ops();
+    const void* holder = nullptr; // the struct the reference is a member of, if it is
+    const ValueOps* holderOps = nullptr;
     for (size_t index : ref.path) {
         if (ops->kind == ValueOps::Kind::Array && index < ops->size(slot)) {
             slot = ops->at(slot, index);
             ops = ops->element();
+            holder = nullptr;
         } else if (ops->kind == ValueOps::Kind::Struct && index < ops->members()->size()) {
             const StructMember& m = (*ops->members())[index];
+            holder = slot;
+            holderOps = ops;
             slot = static_cast<char*>(slot) + m.offset;
             ops = m.ops();
         } else {
             return;
         }
     }
+    // Binds the reference to a behaviour; the holder's method names must be among its methods.
+    auto bind = [&](const Behaviour& b) {
+        ref.ops->setHandle(slot, b.GetHandle());
+        if (holder) CheckMethodNames(*holderOps, holder, b, node);
+    };
 
     RefText text = SplitRef(node.Text());
     SceneObject* object = nullptr;
@@ -466,7 +513,7 @@ void ObjectReader::Resolve(const PendingRef& ref) {
         if (!named) return fail(fmt::format("no component type \"{}\"", text.typeName));
         for (const auto& b : object->Behaviours())
             if (named->isInstance(*b) && target->isInstance(*b)) {
-                ref.ops->setHandle(slot, b->GetHandle());
+                bind(*b);
                 return;
             }
         if (named == target) return fail(fmt::format("object \"{}\" has no {}", object->Name(), named->name));
@@ -475,11 +522,22 @@ void ObjectReader::Resolve(const PendingRef& ref) {
     size_t wanted = text.component, found = 0;
     for (const auto& b : object->Behaviours())
         if (target->isInstance(*b) && found++ == wanted) {
-            ref.ops->setHandle(slot, b->GetHandle());
+            bind(*b);
             return;
         }
     if (found == 0) return fail(fmt::format("object \"{}\" has no {}", object->Name(), target->name));
     fail(fmt::format("object \"{}\" has {} {} component{}, not {}", object->Name(), found, target->name, found == 1 ? "" : "s", wanted + 1));
+}
+
+void ObjectReader::CheckMethodNames(const ValueOps& holderOps, const void* holder, const Behaviour& target, const YamlNode& at) {
+    for (const StructMember& m : *holderOps.members()) {
+        if (m.names != NameKind::Method || m.ops()->type != typeid(std::string)) continue;
+        const std::string& method = *reinterpret_cast<const std::string*>(static_cast<const char*>(holder) + m.offset);
+        if (method.empty() || target.Type().FindMethod(method)) continue;
+        std::vector<std::string> names;
+        for (const MethodInfo& info : target.Type().methods) names.push_back(info.name);
+        Error(at, fmt::format("{} has no method \"{}\"{}", target.Type().name, method, ScalarText::DidYouMean(method, names)));
+    }
 }
 
 void ObjectReader::CheckRequired() {

@@ -40,6 +40,7 @@
 #include "engine/content/diagnostics.h"
 #include "engine/content/value_reader.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -63,6 +64,8 @@ struct ReadEnvironment {
     const std::vector<std::string>* scenes = nullptr; ///< sorted; null: scene names are not checked
     const AnimationAssets* animations = nullptr; ///< null: no clip or controller may be named
     const std::vector<std::string>* materials = nullptr; ///< sorted; null: material names are not checked
+    const std::vector<std::string>* meshes = nullptr;    ///< sorted; null: mesh names are not checked
+    const std::filesystem::path* files = nullptr;        ///< the content folder for sprites; null: not checked
 };
 
 class ObjectReader final : public CodecContext, private ValueReader::RefSink {
@@ -122,6 +125,11 @@ private:
     void ReadLayer(SceneObject& object, const YamlNode& value);
     void ReadComponents(SceneObject& object, const YamlNode& list);
     void ReadFields(Behaviour& behaviour, const YamlNode& fields);
+    /// Faults for names a text field gives (see NameKind) that the game would not find.
+    void CheckNames(const FieldInfo& field, const void* value, const YamlNode& node);
+    void CheckName(NameKind kind, const YamlNode& at, const std::string& name);
+    /// Faults for method names in `holder` (a struct holding a reference to `target`) it does not declare.
+    void CheckMethodNames(const ValueOps& holderOps, const void* holder, const Behaviour& target, const YamlNode& at);
     void ReadOverrides(SceneObject& instance, const YamlNode& map, Template& into, const Template& nested);
     void MarkCopied(const SceneObject& root);
     void OnReference(const YamlNode& node, const ValueOps& ops, const std::vector<size_t>& path) override;

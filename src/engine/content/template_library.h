@@ -36,8 +36,15 @@ public:
     TemplateLibrary(const TemplateLibrary&) = delete;
     TemplateLibrary& operator=(const TemplateLibrary&) = delete;
 
-    /// Material names in templates must be among `names` (sorted; must outlive the library).
-    void CheckMaterialsAgainst(const std::vector<std::string>* names) { env_.materials = names; }
+    /// Material and mesh names in templates must be among these (sorted), and
+    /// sprites files under `files`; each may be null (not checked) and must
+    /// outlive the library.
+    void CheckNamesAgainst(const std::vector<std::string>* materials, const std::vector<std::string>* meshes,
+                           const std::filesystem::path* files) {
+        env_.materials = materials;
+        env_.meshes = meshes;
+        env_.files = files;
+    }
     /// Adds every *.yaml file in `dir` (a missing folder adds nothing).
     void AddDirectory(const std::filesystem::path& dir);
     /// Adds a template from text; `file` is the name used in faults.

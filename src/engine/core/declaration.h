@@ -99,6 +99,17 @@ struct ValueRange {
     double min, max;
 };
 
+/// What a text field (or each text of a list) names, so that the loader
+/// (and so `kickback check`) can refuse a name the game would not find when
+/// it starts or first draws.
+enum class NameKind {
+    None,
+    Material, ///< a material of materials.yaml
+    Mesh,     ///< a procedural mesh: box, sphere, capsule, cylinder, plane, quad
+    Sprite,   ///< a PNG file, relative to the content folder
+    Method,   ///< (a struct's member) a method declared by the behaviour its reference member names
+};
+
 /// What the loader and the dumper need to know about one value type.
 /// One member of a declared value struct (see ValueDeclaration).
 struct StructMember {
@@ -106,6 +117,7 @@ struct StructMember {
     size_t offset;
     const ValueOps* (*ops)();
     std::optional<ValueRange> range = std::nullopt;
+    NameKind names = NameKind::None;
 };
 
 struct ValueOps {
@@ -141,6 +153,11 @@ public:
     /// Bounds the member declared last (see ValueRange).
     ValueDeclaration& Range(double min, double max) {
         if (!members_.empty()) members_.back().range = ValueRange{min, max};
+        return *this;
+    }
+    /// What the text member declared last names (see NameKind).
+    ValueDeclaration& Names(NameKind kind) {
+        if (!members_.empty()) members_.back().names = kind;
         return *this;
     }
     template <class V> ValueDeclaration& Member(std::string name, V T::*member) {
@@ -186,6 +203,9 @@ public:
     /// The values a file may give this field; none: any.
     const std::optional<ValueRange>& Range() const { return range_; }
     void SetRange(ValueRange range) { range_ = range; }
+    /// What the field's text names; None: any text.
+    NameKind Names() const { return names_; }
+    void SetNames(NameKind kind) { names_ = kind; }
 
     virtual void* Address(Behaviour& b) const = 0;
     const void* Address(const Behaviour& b) const { return Address(const_cast<Behaviour&>(b)); }
@@ -196,6 +216,7 @@ private:
     const ValueOps& ops_;
     bool required_ = false;
     std::optional<ValueRange> range_;
+    NameKind names_ = NameKind::None;
 };
 
 /// The one argument a bound method may take (a button's handler with a
@@ -270,6 +291,12 @@ public:
     /// Bounds the field declared last: `.Field("mass", &Body::mass, "kg").Range(0.001, 1e4)`.
     Declaration& Range(double min, double max) {
         if (!info_.fields.empty()) info_.fields.back()->SetRange({min, max});
+        return *this;
+    }
+
+    /// The text field declared last names a material, mesh or sprite (see NameKind).
+    Declaration& Names(NameKind kind) {
+        if (!info_.fields.empty()) info_.fields.back()->SetNames(kind);
         return *this;
     }
 

@@ -22,7 +22,9 @@ bool ScriptPlayer::Play(int64_t frame, Pointer& pointer, Keyboard& keyboard) {
                 pointer.Apply({PointerEvent::Kind::Down, *at});
                 releaseAt_ = frame + 1;
             } else {
-                Log::Error("input script line {}: no UI element named \"{}\" to tap", e.line, e.target);
+                // A hidden element is as untappable as a missing one: a script
+                // out of step with the screens must not play on as another game.
+                Log::Error("input script line {}: no UI element named \"{}\" is shown to tap", e.line, e.target);
                 failed_ = true;
                 keepGoing = false;
             }

@@ -12,13 +12,13 @@ namespace kb {
 
 class ScriptPlayer {
 public:
-    /// Finds the screen centre of a UI element by name, if there is one.
+    /// Finds the screen centre of a shown UI element by name, if there is one.
     using TargetFinder = std::function<std::optional<Vec2>(std::string_view name)>;
 
     ScriptPlayer(InputScript script, TargetFinder finder) : script_(std::move(script)), finder_(std::move(finder)) {}
 
     /// Applies this frame's events. Returns false once a quit event has run,
-    /// or a tap found no element (Failed).
+    /// or a tap found no shown element of its name (Failed).
     bool Play(int64_t frame, Pointer& pointer, Keyboard& keyboard);
     /// A line could not be played: the run ends with an error.
     bool Failed() const { return failed_; }

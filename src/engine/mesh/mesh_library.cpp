@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kb {
@@ -22,6 +23,15 @@ MeshLibrary::MeshLibrary() {
 
 std::string_view MeshLibrary::PrimitiveName(MeshId id) {
     return id && id.value <= kPrimitiveNames.size() ? kPrimitiveNames[id.value - 1] : std::string_view();
+}
+
+const std::vector<std::string>& MeshLibrary::PrimitiveNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n(kPrimitiveNames.begin(), kPrimitiveNames.end());
+        std::sort(n.begin(), n.end());
+        return n;
+    }();
+    return names;
 }
 
 MeshId MeshLibrary::Add(std::string name, Mesh mesh) {

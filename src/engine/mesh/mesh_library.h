@@ -26,6 +26,8 @@ public:
 
     /// The fixed name of a primitive's id ("box" for kBox), empty for other ids.
     static std::string_view PrimitiveName(MeshId id);
+    /// The primitives' names, sorted: what content may name.
+    static const std::vector<std::string>& PrimitiveNames();
 
     /// Adds a mesh under a name; an empty or taken name fails with an error
     /// line and returns no mesh.

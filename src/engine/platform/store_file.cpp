@@ -67,6 +67,11 @@ std::optional<std::string> Exec(sqlite3* db, const std::string& sql) {
     return error;
 }
 
+bool IsBusy(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool IsDamage(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -283,7 +288,18 @@ StoreOpening StoreFile::Open(const std::string& path, const ProgressStoreSetting
     if (ec) return Memory(ec.message());
     if (auto refused = RefusedKind(file)) return Memory(*refused);
     if (auto error = EnsureDirectory(file.parent_path())) return Memory(*error);
+    const auto deadline = std::chrono::steady_clock::now() + settings.openWait;
+    for (std::chrono::milliseconds pause{5};; pause = std::min(pause * 2, std::chrono::milliseconds(200))) {
+        bool busy = false;
+        StoreOpening opening = TryOpen(file, path, settings, &busy);
+        if (!busy || std::chrono::steady_clock::now() + pause >= deadline) return opening;
+        std::this_thread::sleep_for(pause);
+    }
+}
 
+StoreOpening StoreFile::TryOpen(const fs::path& file, const std::string& path, const ProgressStoreSettings& settings,
+                                bool* busy) {
+    std::error_code ec;
     fs::path lockPath = file.string() + ".lock";
     int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lockFd < 0) {
@@ -293,6 +309,7 @@ StoreOpening StoreFile::Open(const std::string& path, const ProgressStoreSetting
     }
     StoreOpening opening;
     if (!LockForOpening(lockFd, settings.busyTimeout)) {
+        *busy = true;
         opening = ReadOnlyOrMemory(file, "another game kept it locked", settings.busyTimeout);
     } else {
         // Twice at most: the file as found, then the fresh store that replaced it.
@@ -307,9 +324,10 @@ StoreOpening StoreFile::Open(const std::string& path, const ProgressStoreSetting
             std::unique_ptr<StoreFile> store(new StoreFile(file, settings));
             std::string error;
             bool broken = false;
-            if (store->Connect(&error, &broken)) {
+            if (store->Connect(&error, &broken, busy)) {
                 opening.mode = StoreOpening::Mode::Writable;
                 if (!ReadValues(store->db_, &opening.values)) {
+                    *busy = IsBusy(sqlite3_extended_errcode(store->db_));
                     opening = ReadOnlyOrMemory(file, "cannot read it", settings.busyTimeout);
                     break;
                 }
@@ -337,13 +355,21 @@ StoreOpening StoreFile::Open(const std::string& path, const ProgressStoreSetting
     return opening;
 }
 
-bool StoreFile::Connect(std::string* error, bool* broken) {
+bool StoreFile::Connect(std::string* error, bool* broken, bool* busy) {
     Close();
     int code = sqlite3_open_v2(file_.c_str(), &db_, kOpenFlags, nullptr);
     if (code != SQLITE_OK) {
         *error = std::string("cannot open it: ") + sqlite3_errstr(code);
         return false;
     }
+    if (!ConnectChecked(error, broken)) {
+        if (busy) *busy = IsBusy(sqlite3_extended_errcode(db_));
+        return false;
+    }
+    return true;
+}
+
+bool StoreFile::ConnectChecked(std::string* error, bool* broken) {
     sqlite3_busy_timeout(db_, static_cast<int>(settings_.busyTimeout.count()));
     if (sqlite3_db_readonly(db_, "main") == 1) {
         *error = "it is read-only";

@@ -15,7 +15,10 @@
 // but not written (read-only file or folder, a newer game's store, a full
 // disk, another game holding it locked) is shown read-only: its values are
 // read and nothing is written to it. Opening is serialised between processes
-// by flock on "<name>.lock".
+// by flock on "<name>.lock". A lock met while opening (the open lock, or
+// SQLite's) is waited out with growing pauses for up to `openWait`: a game
+// starting on a busy machine while another opens or commits must not lose
+// its saves for the whole run to one busy timeout.
 #include "engine/platform/store_types.h"
 
 #include <filesystem>
@@ -58,8 +61,14 @@ public:
 
 private:
     StoreFile(std::filesystem::path file, const ProgressStoreSettings& settings);
-    /// Opens and checks the file for writing; `broken` tells a file that is not ours.
-    bool Connect(std::string* error, bool* broken);
+    /// One attempt of Open; `busy` tells that it met a lock held by another.
+    static StoreOpening TryOpen(const std::filesystem::path& file, const std::string& path,
+                                const ProgressStoreSettings& settings, bool* busy);
+    /// Opens and checks the file for writing; `broken` tells a file that is
+    /// not ours, `busy` a lock held by another connection.
+    bool Connect(std::string* error, bool* broken, bool* busy = nullptr);
+    /// The checks and settings of Connect on the opened connection.
+    bool ConnectChecked(std::string* error, bool* broken);
     void Close();
 
     std::filesystem::path file_;

@@ -20,6 +20,10 @@ struct ProgressStoreSettings {
     std::chrono::milliseconds noticeAfter{3000};
     /// How long closing the store waits for pending writes (a lock, a slow disk).
     std::chrono::milliseconds exitWait{3000};
+    /// How long opening keeps trying when it meets another game's lock (that
+    /// game starting, or mid-commit on a slow disk) before it shows the file
+    /// read-only for the run.
+    std::chrono::milliseconds openWait{3000};
 };
 
 /// Values by key; keys may hold any bytes (a NUL too).

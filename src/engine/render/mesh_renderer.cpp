@@ -13,8 +13,10 @@ ComponentList<MeshRenderer>& Renderers() {
 } // namespace
 
 void MeshRenderer::Declare(Declaration<MeshRenderer>& d) {
-    d.Field("mesh", &MeshRenderer::mesh, "box, sphere, capsule, cylinder, plane, quad or a mesh added in code")
+    d.Field("mesh", &MeshRenderer::mesh, "box, sphere, capsule, cylinder, plane or quad (code may set a mesh it added)")
+        .Names(NameKind::Mesh)
         .Field("material", &MeshRenderer::material, "name of a shared material in the material library")
+        .Names(NameKind::Material)
         .Field("castShadows", &MeshRenderer::castShadows, "default true")
         .Field("receiveShadows", &MeshRenderer::receiveShadows, "default true");
 }

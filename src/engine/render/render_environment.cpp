@@ -38,7 +38,8 @@ void RenderEnvironment::Declare(Declaration<RenderEnvironment>& d) {
         .Field("ambientGroundColor", &RenderEnvironment::ambientGroundColor, "RGBA from below (trilight)")
         .Field("ambientIntensity", &RenderEnvironment::ambientIntensity, "multiplies the ambient colours; default 1; 0 to 100")
         .Range(0, 100)
-        .Field("skyMaterial", &RenderEnvironment::skyMaterial, "a SkyGradient material of the library; empty: no sky");
+        .Field("skyMaterial", &RenderEnvironment::skyMaterial, "a SkyGradient material of the library; empty: no sky")
+        .Names(NameKind::Material);
 }
 
 RenderEnvironment::~RenderEnvironment() { Environments().Remove(this); }

@@ -12,6 +12,7 @@ namespace kb {
 void Image::Declare(Declaration<Image>& d) {
     d.Inherit<Graphic>()
         .Field("sprite", &Image::sprite, "PNG file, relative to the content folder; empty: a plain shape")
+        .Names(NameKind::Sprite)
         .Field("shape", &Image::shape, "Rectangle, RoundedRectangle or Circle; default Rectangle")
         .Field("cornerRadius", &Image::cornerRadius, "element units, for RoundedRectangle; default 16; 0 to 10000")
         .Range(0, 1e4)

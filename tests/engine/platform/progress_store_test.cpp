@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -487,6 +489,9 @@ TEST(ProgressStore, TwoStoresOnOneFileBothSave) {
     EXPECT_EQ(reopened.GetInt("Level"), 49);
 }
 
+// Both games start at once, so one opens while the other is still making the
+// store (on a loaded machine that takes longer than a busy timeout), then
+// both write at once.
 TEST(ProgressStore, TwoProcessesWritingAtOnceLoseNothing) {
     TempDir dir;
     const std::string path = (dir / "progress.db").string();
@@ -505,8 +510,8 @@ TEST(ProgressStore, TwoProcessesWritingAtOnceLoseNothing) {
     }
     Trace trace;
     LogRecorder log;
-    ProgressStore store(trace, path);
     ASSERT_EQ(write(go[1], "x", 1), 1);
+    ProgressStore store(trace, path);
     for (int i = 0; i < kWrites; ++i) store.SetInt("parent_" + std::to_string(i), -i);
     EXPECT_TRUE(store.Flush(std::chrono::seconds(30)));
     int status = 0;
@@ -597,6 +602,65 @@ TEST(ProgressStore, AWriteLockHeldByAnotherGameIsWaitedOutAndTheWinLands) {
     EXPECT_EQ(reopened.GetInt("Coins"), 50);
 }
 
+// Another game in the middle of opening the file holds its open lock.
+class OpenLock {
+public:
+    explicit OpenLock(const fs::path& file) : fd_(::open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+    }
+    ~OpenLock() { Release(); }
+    void Release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// Opening meets locks for longer than one busy timeout (here 20 ms) and
+// waits them out within the open wait (3 s) instead of showing the file
+// read-only for the whole run. Each lock is let go 100 ms after the opening
+// began, five busy timeouts later.
+TEST(ProgressStore, LocksMetWhileOpeningAreWaitedOutAndTheStoreSaves) {
+    for (const bool sqliteLock : {false, true}) {
+        SCOPED_TRACE(sqliteLock ? "a connection in exclusive mode" : "another game's open lock");
+        TempDir dir;
+        const fs::path file = dir / "progress.db";
+        Trace trace;
+        {
+            ProgressStore first(trace, file.string());
+            first.SetInt("Level", 3);
+        }
+        OpenLock opening(file);
+        sqlite3* other = nullptr;
+        if (sqliteLock) {
+            opening.Release();
+            ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM prefs;", nullptr,
+                                   nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            opening.Release();
+            if (other) {
+                sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close(other);
+            }
+        });
+        LogRecorder log;
+        ProgressStore store(trace, file.string(), QuickSettings());
+        release.join();
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(log.Problems(), 0u);
+        EXPECT_EQ(store.GetInt("Level"), 3);
+        store.SetInt("Level", 4);
+        EXPECT_TRUE(store.Flush(std::chrono::seconds(10)));
+    }
+}
+
 TEST(ProgressStore, ClosingWaitsABoundedTimeAndSaysWhatWasLost) {
     TempDir dir;
     const fs::path file = dir / "progress.db";
@@ -648,6 +712,7 @@ TEST(ProgressStore, AFileLockedForReadingIsShownReadOnlyAndStaysUntouched) {
               SQLITE_OK);
     ProgressStoreSettings settings;
     settings.busyTimeout = std::chrono::milliseconds(20);
+    settings.openWait = std::chrono::milliseconds(100); // the lock outlasts it
     LogRecorder log;
     {
         ProgressStore store(trace, file.string(), settings);
