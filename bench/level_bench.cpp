@@ -5,7 +5,7 @@
 //
 // BM_LevelFrame/N plays it with N enemies: the level's own two and, for
 // more, copies of them standing in a grid on their platforms (the level is
-// 6 m deep). Measured from the start button's tap to the replay's last
+// 6 m deep; the two platforms hold 100 at most). Measured from the start button's tap to the replay's last
 // input: the frame, the physics world's own simulation step and everything
 // else (pose syncing and contact events, behaviours, routines, animation,
 // particles, the view and the interface built for the null renderer); the
@@ -66,23 +66,37 @@ std::vector<Vec3> SpotOffsets(float left, float right) {
     return out;
 }
 
-void AddEnemies(Scene& scene, int total) {
+std::vector<Vec3> Joined(std::initializer_list<std::vector<Vec3>> parts) {
+    std::vector<Vec3> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+/// False when the platforms have no room left for `total`.
+bool AddEnemies(Scene& scene, int total) {
     std::vector<EnemyActiveRagdoll*> originals = scene.FindAll<EnemyActiveRagdoll>();
     std::sort(originals.begin(), originals.end(), [](auto* a, auto* b) {
         return a->GetTransform().Position().x < b->GetTransform().Position().x;
     });
-    // The ledge, and the middle platform behind its cover wall.
-    const std::vector<std::vector<Vec3>> offsets = {SpotOffsets(-2.f, 0.4f), SpotOffsets(-0.8f, 0.8f), SpotOffsets(-1.6f, 1.6f)};
+    // The ledge (6 m wide), and the middle platform behind its cover wall:
+    // the first columns fill first, so smaller counts keep their places.
+    const std::vector<std::vector<Vec3>> offsets = {Joined({SpotOffsets(-2.f, 0.4f), SpotOffsets(1.2f, 2.f)}),
+                                                    Joined({SpotOffsets(-0.8f, 0.8f), SpotOffsets(-1.6f, -1.6f), SpotOffsets(1.6f, 1.6f)})};
     std::vector<size_t> used(originals.size(), 0);
-    for (int made = int(originals.size()), spot = 0; made < total; spot = (spot + 1) % int(originals.size())) {
+    for (int made = int(originals.size()), spot = 0, full = 0; made < total; spot = (spot + 1) % int(originals.size())) {
         const size_t s = size_t(spot) % offsets.size();
-        if (used[size_t(spot)] >= offsets[s].size()) continue;
+        if (used[size_t(spot)] >= offsets[s].size()) {
+            if (++full >= int(originals.size())) return false;
+            continue;
+        }
+        full = 0;
         const SceneObject& source = originals[size_t(spot)]->Owner();
         const Transform& t = source.GetTransform();
         scene.Instantiate(source, t.Position() + offsets[s][used[size_t(spot)]++], t.Rotation(),
                           t.Parent() ? &t.Parent()->Owner() : nullptr);
         ++made;
     }
+    return true;
 }
 
 // One play-through's figures.
@@ -132,7 +146,10 @@ bool PlayLevel(int enemies, LevelRun& run, std::string& error) {
     App& app = session.GetApp();
     app.SetInputScript(replay->script);
     for (int64_t f = 0; f < replay->first; ++f) app.Step(kDt);
-    AddEnemies(app.GetScene(), enemies);
+    if (!AddEnemies(app.GetScene(), enemies)) {
+        error = "the level has no room for " + std::to_string(enemies) + " enemies";
+        return false;
+    }
     run.enemies = int(app.GetScene().FindAll<EnemyActiveRagdoll>().size());
     const PhysicsSystem::StepStats before = app.GetPhysics().Stats();
     const size_t heapBefore = HeapAllocations(), bulletBefore = BulletAllocations();

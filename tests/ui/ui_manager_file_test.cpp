@@ -109,5 +109,23 @@ TEST_F(UIManagerFileTest, ButtonCallsABehaviourNamedByTypeWithItsArgument) {
     EXPECT_EQ(roots[0]->GetBehaviour<FlagTaker>()->got, (std::vector<bool>{true, false}));
 }
 
+// A click would find no such method: the file is refused where the binding
+// names its target, as `kickback check` and the start report it.
+TEST_F(UIManagerFileTest, ButtonBindingToAMethodTheTargetLacksIsAFault) {
+    RegisterTypes<FlagTaker, Button>();
+    auto stored = env.LoadScene(R"(objects:
+  - id: taker
+    components: [UIElement: {}, FlagTaker: {}]
+  - components:
+      - Button:
+          onClick:
+            - {target: "#taker:FlagTaker", method: Take}
+            - {target: "#taker:FlagTaker", method: Tak}
+)");
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(env.FaultsOf("scenes/test.yaml"),
+              std::vector<std::string>{"8:24: FlagTaker has no method \"Tak\" (did you mean \"Take\"?)"});
+}
+
 } // namespace
 } // namespace kb

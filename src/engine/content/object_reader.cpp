@@ -120,7 +120,8 @@ void ObjectReader::CheckNames(const FieldInfo& field, const void* value, const Y
 void ObjectReader::CheckName(NameKind kind, const YamlNode& at, const std::string& name) {
     if (name.empty()) return; // none
     switch (kind) {
-    case NameKind::None: return;
+    case NameKind::None:
+    case NameKind::Method: return; // checked where the reference is resolved
     case NameKind::Material: CheckMaterial(at, name); return;
     case NameKind::Mesh:
         if (env_.meshes && !std::binary_search(env_.meshes->begin(), env_.meshes->end(), name))
@@ -453,18 +454,28 @@ void ObjectReader::Resolve(const PendingRef& ref) {
     // The slot: the field's value, then down through the lists.
     void* slot = ref.key.field->Address(*ref.key.behaviour);
     const ValueOps* ops = &ref.key.field->Ops();
+    const void* holder = nullptr; // the struct the reference is a member of, if it is
+    const ValueOps* holderOps = nullptr;
     for (size_t index : ref.path) {
         if (ops->kind == ValueOps::Kind::Array && index < ops->size(slot)) {
             slot = ops->at(slot, index);
             ops = ops->element();
+            holder = nullptr;
         } else if (ops->kind == ValueOps::Kind::Struct && index < ops->members()->size()) {
             const StructMember& m = (*ops->members())[index];
+            holder = slot;
+            holderOps = ops;
             slot = static_cast<char*>(slot) + m.offset;
             ops = m.ops();
         } else {
             return;
         }
     }
+    // Binds the reference to a behaviour; the holder's method names must be among its methods.
+    auto bind = [&](const Behaviour& b) {
+        ref.ops->setHandle(slot, b.GetHandle());
+        if (holder) CheckMethodNames(*holderOps, holder, b, node);
+    };
 
     RefText text = SplitRef(node.Text());
     SceneObject* object = nullptr;
@@ -502,7 +513,7 @@ void ObjectReader::Resolve(const PendingRef& ref) {
         if (!named) return fail(fmt::format("no component type \"{}\"", text.typeName));
         for (const auto& b : object->Behaviours())
             if (named->isInstance(*b) && target->isInstance(*b)) {
-                ref.ops->setHandle(slot, b->GetHandle());
+                bind(*b);
                 return;
             }
         if (named == target) return fail(fmt::format("object \"{}\" has no {}", object->Name(), named->name));
@@ -511,11 +522,22 @@ void ObjectReader::Resolve(const PendingRef& ref) {
     size_t wanted = text.component, found = 0;
     for (const auto& b : object->Behaviours())
         if (target->isInstance(*b) && found++ == wanted) {
-            ref.ops->setHandle(slot, b->GetHandle());
+            bind(*b);
             return;
         }
     if (found == 0) return fail(fmt::format("object \"{}\" has no {}", object->Name(), target->name));
     fail(fmt::format("object \"{}\" has {} {} component{}, not {}", object->Name(), found, target->name, found == 1 ? "" : "s", wanted + 1));
+}
+
+void ObjectReader::CheckMethodNames(const ValueOps& holderOps, const void* holder, const Behaviour& target, const YamlNode& at) {
+    for (const StructMember& m : *holderOps.members()) {
+        if (m.names != NameKind::Method || m.ops()->type != typeid(std::string)) continue;
+        const std::string& method = *reinterpret_cast<const std::string*>(static_cast<const char*>(holder) + m.offset);
+        if (method.empty() || target.Type().FindMethod(method)) continue;
+        std::vector<std::string> names;
+        for (const MethodInfo& info : target.Type().methods) names.push_back(info.name);
+        Error(at, fmt::format("{} has no method \"{}\"{}", target.Type().name, method, ScalarText::DidYouMean(method, names)));
+    }
 }
 
 void ObjectReader::CheckRequired() {

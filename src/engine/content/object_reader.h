@@ -128,6 +128,8 @@ private:
     /// Faults for names a text field gives (see NameKind) that the game would not find.
     void CheckNames(const FieldInfo& field, const void* value, const YamlNode& node);
     void CheckName(NameKind kind, const YamlNode& at, const std::string& name);
+    /// Faults for method names in `holder` (a struct holding a reference to `target`) it does not declare.
+    void CheckMethodNames(const ValueOps& holderOps, const void* holder, const Behaviour& target, const YamlNode& at);
     void ReadOverrides(SceneObject& instance, const YamlNode& map, Template& into, const Template& nested);
     void MarkCopied(const SceneObject& root);
     void OnReference(const YamlNode& node, const ValueOps& ops, const std::vector<size_t>& path) override;

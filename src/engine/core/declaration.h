@@ -107,6 +107,7 @@ enum class NameKind {
     Material, ///< a material of materials.yaml
     Mesh,     ///< a procedural mesh: box, sphere, capsule, cylinder, plane, quad
     Sprite,   ///< a PNG file, relative to the content folder
+    Method,   ///< (a struct's member) a method declared by the behaviour its reference member names
 };
 
 /// What the loader and the dumper need to know about one value type.
@@ -116,6 +117,7 @@ struct StructMember {
     size_t offset;
     const ValueOps* (*ops)();
     std::optional<ValueRange> range = std::nullopt;
+    NameKind names = NameKind::None;
 };
 
 struct ValueOps {
@@ -151,6 +153,11 @@ public:
     /// Bounds the member declared last (see ValueRange).
     ValueDeclaration& Range(double min, double max) {
         if (!members_.empty()) members_.back().range = ValueRange{min, max};
+        return *this;
+    }
+    /// What the text member declared last names (see NameKind).
+    ValueDeclaration& Names(NameKind kind) {
+        if (!members_.empty()) members_.back().names = kind;
         return *this;
     }
     template <class V> ValueDeclaration& Member(std::string name, V T::*member) {

@@ -19,7 +19,10 @@ struct MethodBinding {
     /// the target is gone or its type declares no such method.
     bool Invoke(std::string_view owner) const;
     static void DeclareValue(ValueDeclaration<MethodBinding>& d) {
-        d.Member("target", &MethodBinding::target).Member("method", &MethodBinding::method).Member("argument", &MethodBinding::argument);
+        d.Member("target", &MethodBinding::target)
+            .Member("method", &MethodBinding::method)
+            .Names(NameKind::Method)
+            .Member("argument", &MethodBinding::argument);
     }
 
 private:
