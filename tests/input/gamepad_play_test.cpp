@@ -25,6 +25,14 @@ public:
     }
 };
 
+// The suite's window tests share one virtual display, so another test's
+// window may take the focus, and a lost focus pauses the game: the south
+// button would then press the pause menu's button. This test is about the
+// controller, not the focus.
+int DropFocusLoss(void*, SDL_Event* e) {
+    return !(e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
 SDL_Event Axis(Uint8 axis, Sint16 value) {
     SDL_Event e{};
     e.type = SDL_CONTROLLERAXISMOTION;
@@ -58,7 +66,9 @@ TEST(GamepadPlay, TheSouthButtonStartsAndTheStickFlies) {
     pusher.at.emplace(180, Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767)); // aim right: shots kick the character left
     pusher.at.emplace(240, Axis(SDL_CONTROLLER_AXIS_LEFTX, 0));
     app.GetScene().AddSystem(&pusher);
+    SDL_SetEventFilter(DropFocusLoss, nullptr);
     EXPECT_EQ(app.Run(), 0);
+    SDL_SetEventFilter(nullptr, nullptr);
 
     std::vector<std::string> states, joystick;
     int shots = 0;
