@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 namespace kb {
 namespace {
@@ -188,7 +187,6 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     if (*levels) {
         if (levels->count("--jobs") && (!ParseWhole(levelsJobs, cl.levels.jobs) || cl.levels.jobs < 1))
             return bad("levels --jobs: expected a whole number of 1 or more");
-        if (!levels->count("--jobs")) cl.levels.jobs = int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
         cl.mode = CommandLine::Mode::Levels;
     }
     if (*solve) {

@@ -31,7 +31,7 @@ struct DifficultyCurve {
 struct CurveOptions {
     std::filesystem::path contentDir;
     int level = 1;
-    int jobs = 1; ///< games played at once
+    int jobs = 0; ///< games played at once; 0: every core
 };
 
 /// Plays the players on the level.

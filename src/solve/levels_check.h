@@ -17,7 +17,7 @@ struct LevelsCheckOptions {
     int levels = 0;           ///< how many levels the content has
     bool skipMissing = false; ///< a level without a replay is reported, not failed
     bool curve = false;       ///< also measure every level's difficulty curve
-    int jobs = 1;             ///< games the curve plays at once
+    int jobs = 0;             ///< games the curve plays at once; 0: every core
 };
 
 /// Prints the table to `out`; 0 when every replay (every present one, with

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 namespace kb {
 namespace {
@@ -84,7 +83,6 @@ std::string WinReplayName(int level) { return fmt::format("level-{:02}-win.txt",
 
 SolveResult Solve(const SolveOptions& o, std::FILE* log) {
     SolveResult r;
-    r.jobs = o.jobs > 0 ? o.jobs : int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
     const Clock::time_point begin = Clock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - begin).count(); };
     const auto say = [&](const std::string& line) {
@@ -96,7 +94,8 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
 
     ScratchStateDir scratch;
     SearchLevel game(o.contentDir, o.level);
-    StateTree tree(r.jobs);
+    StateTree tree(o.jobs);
+    r.jobs = tree.Jobs();
     if (!game.StartTree(tree)) {
         say(fmt::format("solve: level {}: the game did not start\n", o.level));
         return r;

@@ -45,7 +45,7 @@ bool Gone(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH; }
 
 } // namespace
 
-StateTree::StateTree(int jobs) : jobs_(std::max(1, jobs)), live_(kMaxNodes, false) {
+StateTree::StateTree(int jobs) : jobs_(jobs > 0 ? jobs : int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)))), live_(kMaxNodes, false) {
     void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return;
     shared_ = new (memory) Shared;

@@ -38,8 +38,9 @@ public:
     /// Plays a task's segment in a child, on the node's game, and fills in its report.
     using Player = std::function<void(Task& task)>;
 
-    /// At most `jobs` children play at once.
+    /// At most `jobs` children play at once; 0 or less: one a core.
     explicit StateTree(int jobs);
+    int Jobs() const { return jobs_; }
     ~StateTree();
     StateTree(const StateTree&) = delete;
     StateTree& operator=(const StateTree&) = delete;
