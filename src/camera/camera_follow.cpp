@@ -6,11 +6,11 @@ namespace kb {
 
 void CameraFollow::Declare(Declaration<CameraFollow>& d) {
     d.Field("target", &CameraFollow::target, "followed object; none until one is attached")
-        .Field("startOffset", &CameraFollow::startOffset, "camera minus target position, world units; each -10000 to 10000")
+        .Field("startOffset", &CameraFollow::startOffset, "camera minus target position, world units")
         .Range(-1e4, 1e4)
         .Field("blockFollowing", &CameraFollow::blockFollowing, "start standing still")
         .Field("autoOffset", &CameraFollow::autoOffset, "take the offset from the layout at start")
-        .Field("followSpeed", &CameraFollow::followSpeed, "fraction of the way per frame (default 0.1); 0 to 1")
+        .Field("followSpeed", &CameraFollow::followSpeed, "fraction of the way per frame (default 0.1)")
         .Range(0, 1)
         .Method("ResumeFollowing", &CameraFollow::ResumeFollowing);
 }

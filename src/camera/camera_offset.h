@@ -13,9 +13,9 @@ public:
     float lerpSpeed = 0.f; ///< scene: blend factor towards the displaced position, clamped to [0, 1]
 
     static void Declare(Declaration<CameraOffset>& d) {
-        d.Field("offset", &CameraOffset::offset, "displacement, parent's axes; each -10000 to 10000")
+        d.Field("offset", &CameraOffset::offset, "displacement, parent's axes")
             .Range(-1e4, 1e4)
-            .Field("lerpSpeed", &CameraOffset::lerpSpeed, "blend factor; 0 to 1")
+            .Field("lerpSpeed", &CameraOffset::lerpSpeed, "blend factor")
             .Range(0, 1);
     }
 

@@ -14,7 +14,7 @@ public:
     Vec3 offset{0.f, 0.f, 10.f}; ///< scene: metres in the camera's frame (x right, y up, z ahead)
 
     static void Declare(Declaration<FollowMainCamera>& d) {
-        d.Field("offset", &FollowMainCamera::offset, "metres in the camera's frame: x right, y up, z ahead; each -10000 to 10000")
+        d.Field("offset", &FollowMainCamera::offset, "metres in the camera's frame: x right, y up, z ahead")
             .Range(-1e4, 1e4);
     }
 

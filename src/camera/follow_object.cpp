@@ -6,7 +6,7 @@ namespace kb {
 
 void FollowObject::Declare(Declaration<FollowObject>& d) {
     d.Field("target", &FollowObject::target, "the followed object")
-        .Field("offset", &FollowObject::offset, "world-space offset from the target; each -10000 to 10000")
+        .Field("offset", &FollowObject::offset, "world-space offset from the target")
         .Range(-1e4, 1e4);
 }
 

@@ -8,9 +8,9 @@
 namespace kb {
 
 void FPSCamera::Declare(Declaration<FPSCamera>& d) {
-    d.Field("rotSpeed", &FPSCamera::rotSpeed, "degrees per unit of pointer movement, both axes; -1000 to 1000")
+    d.Field("rotSpeed", &FPSCamera::rotSpeed, "degrees per unit of pointer movement, both axes")
         .Range(-1000, 1000)
-        .Field("yRot", &FPSCamera::yRot, "starting pitch, degrees, -90 to 90")
+        .Field("yRot", &FPSCamera::yRot, "starting pitch, degrees")
         .Range(-90, 90)
         .Field("cameraParent", &FPSCamera::cameraParent, "the object turned left and right (the camera's parent)");
 }

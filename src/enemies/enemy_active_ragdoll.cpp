@@ -6,11 +6,11 @@
 namespace kb {
 
 void EnemyActiveRagdoll::Declare(Declaration<EnemyActiveRagdoll>& d) {
-    d.Field("solverIterations", &EnemyActiveRagdoll::solverIterations, "position solver iterations of every body; 1 to 100")
+    d.Field("solverIterations", &EnemyActiveRagdoll::solverIterations, "position solver iterations of every body")
         .Range(1, 100)
-        .Field("solverVelocyIterations", &EnemyActiveRagdoll::solverVelocyIterations, "velocity solver iterations of every body; 0 to 100")
+        .Field("solverVelocyIterations", &EnemyActiveRagdoll::solverVelocyIterations, "velocity solver iterations of every body")
         .Range(0, 100)
-        .Field("maxAngularSpeed", &EnemyActiveRagdoll::maxAngularSpeed, "angular velocity cap of every body, rad/s; 0 to 10000")
+        .Field("maxAngularSpeed", &EnemyActiveRagdoll::maxAngularSpeed, "angular velocity cap of every body, rad/s")
         .Range(0, 1e4);
 }
 

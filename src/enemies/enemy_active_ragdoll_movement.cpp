@@ -25,12 +25,12 @@ void EnemyActiveRagdollMovement::Declare(Declaration<EnemyActiveRagdollMovement>
         .Required()
         .Field("torso", &EnemyActiveRagdollMovement::torso, "the joint the torso sway turns")
         .Required()
-        .Field("detectionDist", &EnemyActiveRagdollMovement::detectionDist, "detection radius, world units, 0 to 10000")
+        .Field("detectionDist", &EnemyActiveRagdollMovement::detectionDist, "detection radius, world units")
         .Range(0, 1e4)
         .Field("isPlayerDetected", &EnemyActiveRagdollMovement::isPlayerDetected, "chasing from the start (default false)")
         .Field("anim", &EnemyActiveRagdollMovement::anim, "the animator with the bool \"Run\"")
         .Required()
-        .Field("jumpForce", &EnemyActiveRagdollMovement::jumpForce, "newtons of one jump (default 1000), 0 to 1000000")
+        .Field("jumpForce", &EnemyActiveRagdollMovement::jumpForce, "newtons of one jump (default 1000)")
         .Range(0, 1e6);
 }
 

@@ -10,7 +10,7 @@
 namespace kb {
 
 void EnemyHealth::Declare(Declaration<EnemyHealth>& d) {
-    d.Field("health", &EnemyHealth::health, "hit points; one per bullet, 0 to 100000")
+    d.Field("health", &EnemyHealth::health, "hit points; one per bullet")
         .Range(0, 1e5)
         .Field("characterMat", &EnemyHealth::characterMat, "the renderer of the enemy's body")
         .Required()

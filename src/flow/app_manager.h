@@ -20,7 +20,7 @@ public:
         d.Field("_targetFramerate", &AppManager::_targetFramerate, "frames per second; -1 (the platform's) to 1000")
             .Range(-1, 1000)
             .Field("_gameEntrySceneName", &AppManager::_gameEntrySceneName, "scene loaded after the loading screen")
-            .Field("_loadingScreenTime", &AppManager::_loadingScreenTime, "seconds of game time; 0 to 60")
+            .Field("_loadingScreenTime", &AppManager::_loadingScreenTime, "seconds of game time")
             .Range(0, 60);
     }
 

@@ -23,7 +23,7 @@ public:
 
     static void Declare(Declaration<IdleHint>& d) {
         d.Field("hint", &IdleHint::hint, "what an idle player is shown").Required()
-            .Field("idleSeconds", &IdleHint::idleSeconds, "seconds of real time without a press before the hint shows; 0 to 3600")
+            .Field("idleSeconds", &IdleHint::idleSeconds, "seconds of real time without a press before the hint shows")
             .Range(0, 3600);
     }
 

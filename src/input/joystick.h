@@ -16,7 +16,7 @@ public:
     float x = 0.f, y = 0.f;      ///< knob offset over the radius, per axis, in [-1, 1]
 
     static void Declare(Declaration<Joystick>& d) {
-        d.Field("joystickRadius", &Joystick::joystickRadius, "knob travel, pixels at 948 px screen width (default 60); 0 to 10000")
+        d.Field("joystickRadius", &Joystick::joystickRadius, "knob travel, pixels at 948 px screen width (default 60)")
             .Range(0, 1e4);
     }
 

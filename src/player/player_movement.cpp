@@ -6,9 +6,9 @@
 namespace kb {
 
 void PlayerMovement::Declare(Declaration<PlayerMovement>& d) {
-    d.Field("jumpForce", &PlayerMovement::jumpForce, "velocity change per shot for each body, m/s; 0 to 10000")
+    d.Field("jumpForce", &PlayerMovement::jumpForce, "velocity change per shot for each body, m/s")
         .Range(0, 1e4)
-        .Field("headForce", &PlayerMovement::headForce, "further velocity change per shot for the head, m/s; 0 to 10000")
+        .Field("headForce", &PlayerMovement::headForce, "further velocity change per shot for the head, m/s")
         .Range(0, 1e4)
         .Field("rbs", &PlayerMovement::rbs, "the bodies that recoil")
         .Field("rbHead", &PlayerMovement::rbHead, "the head body")

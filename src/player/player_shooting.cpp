@@ -53,14 +53,14 @@ template <> const std::vector<EnumName>& EnumNamesOf<PlayerShooting::AimDirectio
 void PlayerShooting::Declare(Declaration<PlayerShooting>& d) {
     d.Field("ps1", &PlayerShooting::ps1, "first muzzle emitter: flash copies and bullets start here")
         .Field("ps2", &PlayerShooting::ps2, "second muzzle emitter")
-        .Field("timerPerShot", &PlayerShooting::timerPerShot, "seconds between shots while a touch is held, 0.01 to 60")
+        .Field("timerPerShot", &PlayerShooting::timerPerShot, "seconds between shots while a touch is held")
         .Range(0.01, 60)
         .Field("rHand_Phisycs", &PlayerShooting::rHand_Phisycs, "right aim hand, on while a touch is held")
         .Field("lHand_Phisycs", &PlayerShooting::lHand_Phisycs, "left aim hand")
         .Field("aimDir", &PlayerShooting::aimDir, "up: the aim hands' up axis points against the stick; down: with it")
         .Field("rHand", &PlayerShooting::rHand, "right idle hand, on while no touch is held")
         .Field("lHand", &PlayerShooting::lHand, "left idle hand")
-        .Field("shotForce", &PlayerShooting::shotForce, "bullet force per pixel of stick offset, N, 0 to 10000")
+        .Field("shotForce", &PlayerShooting::shotForce, "bullet force per pixel of stick offset, N")
         .Range(0, 1e4)
         .Field("bulletPref", &PlayerShooting::bulletPref, "bullet templates, each with a rigid body")
         .Method("SpawnDucks", &PlayerShooting::SpawnDucks);

@@ -8,7 +8,7 @@ namespace kb {
 void ColorLerpEffect::Declare(Declaration<ColorLerpEffect>& d) {
     d.Field("img", &ColorLerpEffect::img, "the image whose colour is blended")
         .Required()
-        .Field("duration", &ColorLerpEffect::duration, "seconds of each phase (default 1); 0 to 3600")
+        .Field("duration", &ColorLerpEffect::duration, "seconds of each phase (default 1)")
         .Range(0, 3600)
         .Field("finalColor", &ColorLerpEffect::finalColor, "RGBA blended to")
         .Field("loop", &ColorLerpEffect::loop, "blend back to the image's own colour afterwards")

@@ -11,7 +11,7 @@ public:
 
     float timer = 0.f; ///< scene: seconds of game time from the first frame
 
-    static void Declare(Declaration<DestroyTimer>& d) { d.Field("timer", &DestroyTimer::timer, "seconds of game time; 0 to 3600").Range(0, 3600); }
+    static void Declare(Declaration<DestroyTimer>& d) { d.Field("timer", &DestroyTimer::timer, "seconds of game time").Range(0, 3600); }
 
     void SetTimer(float t) { timer = t; }
     void OnStart() override;

@@ -6,11 +6,11 @@ namespace kb {
 
 void EnvironmentSetter::Declare(Declaration<EnvironmentSetter>& d) {
     d.Field("isFogEnabled", &EnvironmentSetter::isFogEnabled, "fog on or off")
-        .Field("startDist", &EnvironmentSetter::startDist, "linear fog start, metres; 0 to 1000000")
+        .Field("startDist", &EnvironmentSetter::startDist, "linear fog start, metres")
         .Range(0, 1e6)
-        .Field("endDist", &EnvironmentSetter::endDist, "linear fog end, metres; 0 to 1000000")
+        .Field("endDist", &EnvironmentSetter::endDist, "linear fog end, metres")
         .Range(0, 1e6)
-        .Field("density", &EnvironmentSetter::density, "exponential fog density, per metre; 0 to 10")
+        .Field("density", &EnvironmentSetter::density, "exponential fog density, per metre")
         .Range(0, 10)
         .Field("fogMode", &EnvironmentSetter::fogMode, "linear, exponential or exponentialSquared")
         .Field("fogColor", &EnvironmentSetter::fogColor, "RGBA");

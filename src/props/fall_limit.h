@@ -22,7 +22,7 @@ public:
     float lowestSafeHeight = -10.f; ///< scene: world height below which a body has left the level
 
     static void Declare(Declaration<FallLimit>& d) {
-        d.Field("lowestSafeHeight", &FallLimit::lowestSafeHeight, "world height (m) below which a body has left the level; -100000 to 100000")
+        d.Field("lowestSafeHeight", &FallLimit::lowestSafeHeight, "world height (m) below which a body has left the level")
             .Range(-1e5, 1e5);
     }
 

@@ -13,9 +13,9 @@ constexpr const char* kEmissionKeyword = "_EMISSION";
 void FlickeringMaterial::Declare(Declaration<FlickeringMaterial>& d) {
     d.Field("rnd", &FlickeringMaterial::rnd, "the renderer whose material flashes")
         .Required()
-        .Field("dur", &FlickeringMaterial::dur, "seconds of the rise, and again of the fall; 0 to 3600")
+        .Field("dur", &FlickeringMaterial::dur, "seconds of the rise, and again of the fall")
         .Range(0, 3600)
-        .Field("maxColorCoef", &FlickeringMaterial::maxColorCoef, "added to each emission channel at the peak; 0 to 100")
+        .Field("maxColorCoef", &FlickeringMaterial::maxColorCoef, "added to each emission channel at the peak")
         .Range(0, 100)
         .Method("StartEffect", &FlickeringMaterial::StartEffect);
 }

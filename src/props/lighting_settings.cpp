@@ -8,7 +8,7 @@ void LightingSettings::Declare(Declaration<LightingSettings>& d) {
     d.Field("ambientMode", &LightingSettings::ambientMode, "skybox, trilight, flat or custom")
         .Field("isFogEnabled", &LightingSettings::isFogEnabled, "fog on or off")
         .Field("sunTint", &LightingSettings::sunTint, "multiplies the sun's colour; default white")
-        .Field("sunIntensity", &LightingSettings::sunIntensity, "multiplies the sun's intensity; default 1; 0 to 100")
+        .Field("sunIntensity", &LightingSettings::sunIntensity, "multiplies the sun's intensity; default 1")
         .Range(0, 100);
 }
 

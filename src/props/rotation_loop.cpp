@@ -5,12 +5,12 @@
 namespace kb {
 
 void RotationLoop::Declare(Declaration<RotationLoop>& d) {
-    d.Field("speed", &RotationLoop::speed, "multiplies rotationDir (default 1); -10000 to 10000")
+    d.Field("speed", &RotationLoop::speed, "multiplies rotationDir (default 1)")
         .Range(-1e4, 1e4)
-        .Field("rotationDir", &RotationLoop::rotationDir, "Euler degrees per second at speed 1 (default 0, 1, 0); each -100000 to 100000")
+        .Field("rotationDir", &RotationLoop::rotationDir, "Euler degrees per second at speed 1 (default 0, 1, 0)")
         .Range(-1e5, 1e5)
         .Field("enableTimer", &RotationLoop::enableTimer, "stop when timer has run out")
-        .Field("timer", &RotationLoop::timer, "seconds of spin left; counts only with enableTimer; 0 to 3600")
+        .Field("timer", &RotationLoop::timer, "seconds of spin left; counts only with enableTimer")
         .Range(0, 3600);
 }
 

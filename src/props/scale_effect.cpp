@@ -7,9 +7,9 @@ namespace kb {
 
 void ScaleEffect::Declare(Declaration<ScaleEffect>& d) {
     d.Field("activateOnAwake", &ScaleEffect::activateOnAwake, "start a run when the object is created")
-        .Field("finalScale", &ScaleEffect::finalScale, "the local scale grown or shrunk to; each -10000 to 10000")
+        .Field("finalScale", &ScaleEffect::finalScale, "the local scale grown or shrunk to")
         .Range(-1e4, 1e4)
-        .Field("duration", &ScaleEffect::duration, "seconds of a run; spent by the first run; 0 to 3600")
+        .Field("duration", &ScaleEffect::duration, "seconds of a run; spent by the first run")
         .Range(0, 3600)
         .Method("StartEffect", &ScaleEffect::StartEffect);
 }

@@ -10,14 +10,14 @@ void ScaleWithCurve::Declare(Declaration<ScaleWithCurve>& d) {
         .Field("curveY", &ScaleWithCurve::curveY, "added to y, times scaleFactor")
         .Field("curveZ", &ScaleWithCurve::curveZ, "added to z, times scaleFactor")
         .Field("curve", &ScaleWithCurve::curve, "added to every axis, times scaleFactor")
-        .Field("startLocScale", &ScaleWithCurve::startLocScale, "the base local scale; each -10000 to 10000")
+        .Field("startLocScale", &ScaleWithCurve::startLocScale, "the base local scale")
         .Range(-1e4, 1e4)
         .Field("scaleFactor", &ScaleWithCurve::scaleFactor, "multiplies the curve values, 0 to 10 (default 1)")
         .Range(0, 10)
         .Field("loop", &ScaleWithCurve::loop, "start over after each pass (default true)")
-        .Field("time", &ScaleWithCurve::time, "curve time at which a pass ends (default 1); 0 to 3600")
+        .Field("time", &ScaleWithCurve::time, "curve time at which a pass ends (default 1)")
         .Range(0, 3600)
-        .Field("speed", &ScaleWithCurve::speed, "curve time per second (default 1); 0 to 1000")
+        .Field("speed", &ScaleWithCurve::speed, "curve time per second (default 1)")
         .Range(0, 1000)
         .Field("startAnimation", &ScaleWithCurve::startAnimation, "runs only while set (default true)");
 }

@@ -8,9 +8,9 @@ namespace kb {
 
 void ButtonPressPulse::Declare(Declaration<ButtonPressPulse>& d) {
     d.Field("playHaptic", &ButtonPressPulse::playHaptic, "a light tick on each press; default true")
-        .Field("pulseAmplitude", &ButtonPressPulse::pulseAmplitude, "share of its size lost while pressed; default 0.1; 0 to 1")
+        .Field("pulseAmplitude", &ButtonPressPulse::pulseAmplitude, "share of its size lost while pressed; default 0.1")
         .Range(0, 1)
-        .Field("pulseDuration", &ButtonPressPulse::pulseDuration, "seconds for shrink and spring back; default 0.2; 0 to 60")
+        .Field("pulseDuration", &ButtonPressPulse::pulseDuration, "seconds for shrink and spring back; default 0.2")
         .Range(0, 60);
 }
 

@@ -11,7 +11,7 @@ namespace kb {
 void SelectionGroupScrollRect::Declare(Declaration<SelectionGroupScrollRect>& d) {
     d.Field("content", &SelectionGroupScrollRect::content, "the row of buttons")
         .Field("viewport", &SelectionGroupScrollRect::viewport, "the visible window over the row")
-        .Field("scrollThreshold", &SelectionGroupScrollRect::scrollThreshold, "pixels of travel before a press on a button scrolls; 0 to 10000")
+        .Field("scrollThreshold", &SelectionGroupScrollRect::scrollThreshold, "pixels of travel before a press on a button scrolls")
         .Range(0, 1e4)
         .Method("Initialize", &SelectionGroupScrollRect::Initialize)
         .Method("StartScrolling", &SelectionGroupScrollRect::StartScrolling)

@@ -17,7 +17,7 @@ void SetActive(const Ref<SceneObject>& object, bool active) {
 } // namespace
 
 void UIUpgrade::Declare(Declaration<UIUpgrade>& d) {
-    d.Field("_listPrices", &UIUpgrade::_listPrices, "price of each upgrade step, in coins; each 0 to 1000000000")
+    d.Field("_listPrices", &UIUpgrade::_listPrices, "price of each upgrade step, in coins")
         .Range(0, 1e9)
         .Field("_button", &UIUpgrade::_button, "the buy button")
         .Field("_textCurUpgrade", &UIUpgrade::_textCurUpgrade, "shows bought/maximum")

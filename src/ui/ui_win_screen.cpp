@@ -20,7 +20,7 @@ void UIWinScreen::Declare(Declaration<UIWinScreen>& d) {
         .Field("_canvas", &UIWinScreen::_canvas, "the canvas the coins are made on")
         .Field("_coinPrefab", &UIWinScreen::_coinPrefab, "one coin picture")
         .Field("_needPos", &UIWinScreen::_needPos, "where the coins fly to")
-        .Field("_coinsSpeeds", &UIWinScreen::_coinsSpeeds, "lowest and highest coin speed, pixels per second; each 0 to 100000")
+        .Field("_coinsSpeeds", &UIWinScreen::_coinsSpeeds, "lowest and highest coin speed, pixels per second")
         .Range(0, 1e5);
 }
 

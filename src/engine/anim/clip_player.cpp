@@ -10,7 +10,7 @@ namespace kb {
 
 void ClipPlayer::Declare(Declaration<ClipPlayer>& d) {
     d.Field("clip", &ClipPlayer::clip, "the clip played while enabled (a clip asset)")
-        .Field("speed", &ClipPlayer::speed, "clip seconds per second of game time; default 1; -100 to 100")
+        .Field("speed", &ClipPlayer::speed, "clip seconds per second of game time; default 1")
         .Range(-100, 100);
 }
 

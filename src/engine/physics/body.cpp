@@ -9,7 +9,7 @@
 namespace kb {
 
 void Body::Declare(Declaration<Body>& d) {
-    d.Field("mass", &Body::mass_, "kg, 0.001 to 100000")
+    d.Field("mass", &Body::mass_, "kg")
         .Range(0.001, 1e5)
         .Field("drag", &Body::drag_, "1/s, 0 to 1000: the velocity is scaled by max(0, 1 - drag * dt) each step")
         .Range(0, 1000)

@@ -6,9 +6,9 @@ namespace kb {
 
 void BoxCollider::Declare(Declaration<BoxCollider>& d) {
     d.Inherit<Collider>()
-        .Field("center", &BoxCollider::center_, "the box's centre in the object's frame; -10000 to 10000")
+        .Field("center", &BoxCollider::center_, "the box's centre in the object's frame")
         .Range(-1e4, 1e4)
-        .Field("size", &BoxCollider::size_, "full edge lengths in the object's frame, each > 0; 0.001 to 10000")
+        .Field("size", &BoxCollider::size_, "full edge lengths in the object's frame, each > 0")
         .Range(0.001, 1e4);
 }
 

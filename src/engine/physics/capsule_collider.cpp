@@ -8,11 +8,11 @@ namespace kb {
 
 void CapsuleCollider::Declare(Declaration<CapsuleCollider>& d) {
     d.Inherit<Collider>()
-        .Field("center", &CapsuleCollider::center_, "the capsule's centre in the object's frame; -10000 to 10000")
+        .Field("center", &CapsuleCollider::center_, "the capsule's centre in the object's frame")
         .Range(-1e4, 1e4)
-        .Field("radius", &CapsuleCollider::radius_, "> 0; 0.001 to 10000")
+        .Field("radius", &CapsuleCollider::radius_, "> 0")
         .Range(0.001, 1e4)
-        .Field("height", &CapsuleCollider::height_, ">= 0, end to end with the caps; below 2 * radius it is a sphere; 0 to 10000")
+        .Field("height", &CapsuleCollider::height_, ">= 0, end to end with the caps; below 2 * radius it is a sphere")
         .Range(0, 1e4)
         .Field("direction", &CapsuleCollider::direction_, "the long axis in the object's frame: 0 = x, 1 = y, 2 = z")
         .Range(0, 2);

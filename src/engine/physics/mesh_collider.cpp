@@ -10,9 +10,9 @@ void MeshCollider::Declare(Declaration<MeshCollider>& d) {
     d.Inherit<Collider>()
         .Field("mesh", &MeshCollider::mesh_, "a procedural mesh: box, sphere, capsule, cylinder, plane or quad; empty: the triangle list")
         .Names(NameKind::Mesh)
-        .Field("vertices", &MeshCollider::vertices_, "the triangle list's corners, in the object's frame; -10000 to 10000")
+        .Field("vertices", &MeshCollider::vertices_, "the triangle list's corners, in the object's frame")
         .Range(-1e4, 1e4)
-        .Field("indices", &MeshCollider::indices_, "three vertex indices per triangle; 0 to 1000000")
+        .Field("indices", &MeshCollider::indices_, "three vertex indices per triangle")
         .Range(0, 1e6);
 }
 

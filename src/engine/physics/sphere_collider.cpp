@@ -8,9 +8,9 @@ namespace kb {
 
 void SphereCollider::Declare(Declaration<SphereCollider>& d) {
     d.Inherit<Collider>()
-        .Field("center", &SphereCollider::center_, "the sphere's centre in the object's frame; -10000 to 10000")
+        .Field("center", &SphereCollider::center_, "the sphere's centre in the object's frame")
         .Range(-1e4, 1e4)
-        .Field("radius", &SphereCollider::radius_, "> 0, in the object's frame; 0.001 to 10000")
+        .Field("radius", &SphereCollider::radius_, "> 0, in the object's frame")
         .Range(0.001, 1e4);
 }
 

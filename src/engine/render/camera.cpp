@@ -14,15 +14,15 @@ ComponentList<Camera>& Cameras() {
 } // namespace
 
 void Camera::Declare(Declaration<Camera>& d) {
-    d.Field("fieldOfView", &Camera::fieldOfView, "vertical field of view, degrees; default 60; 1 to 179")
+    d.Field("fieldOfView", &Camera::fieldOfView, "vertical field of view, degrees; default 60")
         .Range(1, 179)
-        .Field("nearClip", &Camera::nearClip, "nearest distance drawn, metres; default 0.3; 0.001 to 100000")
+        .Field("nearClip", &Camera::nearClip, "nearest distance drawn, metres; default 0.3")
         .Range(0.001, 1e5)
-        .Field("farClip", &Camera::farClip, "farthest distance drawn, metres; default 1000; 0.01 to 1000000")
+        .Field("farClip", &Camera::farClip, "farthest distance drawn, metres; default 1000")
         .Range(0.01, 1e6)
         .Field("clear", &Camera::clear, "sky (the environment's sky material) or solidColor; default sky")
         .Field("background", &Camera::background, "RGBA shown for solidColor, or for sky without a sky material")
-        .Field("depth", &Camera::depth, "priority for the main camera: higher wins; default 0; -1000 to 1000")
+        .Field("depth", &Camera::depth, "priority for the main camera: higher wins; default 0")
         .Range(-1000, 1000);
 }
 

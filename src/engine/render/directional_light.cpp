@@ -13,12 +13,12 @@ ComponentList<DirectionalLight>& Lights() {
 
 void DirectionalLight::Declare(Declaration<DirectionalLight>& d) {
     d.Field("color", &DirectionalLight::color, "RGBA of the light; default warm white")
-        .Field("intensity", &DirectionalLight::intensity, "multiplies the colour; default 1; 0 to 100")
+        .Field("intensity", &DirectionalLight::intensity, "multiplies the colour; default 1")
         .Range(0, 100)
         .Field("shadows", &DirectionalLight::shadows, "casts shadows; default true")
         .Field("shadowStrength", &DirectionalLight::shadowStrength, "0 invisible to 1 ambient only; default 0.8")
         .Range(0, 1)
-        .Field("shadowDistance", &DirectionalLight::shadowDistance, "metres from the camera with shadows; default 40; 0 to 10000")
+        .Field("shadowDistance", &DirectionalLight::shadowDistance, "metres from the camera with shadows; default 40")
         .Range(0, 1e4);
 }
 

@@ -11,11 +11,11 @@
 namespace kb {
 
 void Canvas::Declare(Declaration<Canvas>& d) {
-    d.Field("referenceResolution", &Canvas::referenceResolution, "the screen the interface is made for, canvas units; default (1080, 1920); each 1 to 100000")
+    d.Field("referenceResolution", &Canvas::referenceResolution, "the screen the interface is made for, canvas units; default (1080, 1920)")
         .Range(1, 1e5)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, "0 fits the reference width to the screen, 1 its height; default 0.5")
         .Range(0, 1)
-        .Field("sortOrder", &Canvas::sortOrder, "root canvases draw in ascending order; default 0; -32768 to 32767")
+        .Field("sortOrder", &Canvas::sortOrder, "root canvases draw in ascending order; default 0")
         .Range(-32768, 32767);
 }
 

@@ -3,7 +3,7 @@
 namespace kb {
 
 void CanvasGroup::Declare(Declaration<CanvasGroup>& d) {
-    d.Field("alpha", &CanvasGroup::alpha, "multiplies the alpha of every graphic below; default 1; 0 to 1")
+    d.Field("alpha", &CanvasGroup::alpha, "multiplies the alpha of every graphic below; default 1")
         .Range(0, 1);
 }
 

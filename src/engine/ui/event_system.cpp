@@ -88,7 +88,7 @@ void Send(SceneObject& target, UiPointerEvent event) {
 } // namespace
 
 void EventSystem::Declare(Declaration<EventSystem>& d) {
-    d.Field("dragThreshold", &EventSystem::dragThreshold, "pixels of travel before a press becomes a drag; default 5; 0 to 10000")
+    d.Field("dragThreshold", &EventSystem::dragThreshold, "pixels of travel before a press becomes a drag; default 5")
         .Range(0, 1e4);
 }
 

@@ -14,7 +14,7 @@ void Image::Declare(Declaration<Image>& d) {
         .Field("sprite", &Image::sprite, "PNG file, relative to the content folder; empty: a plain shape")
         .Names(NameKind::Sprite)
         .Field("shape", &Image::shape, "Rectangle, RoundedRectangle or Circle; default Rectangle")
-        .Field("cornerRadius", &Image::cornerRadius, "element units, for RoundedRectangle; default 16; 0 to 10000")
+        .Field("cornerRadius", &Image::cornerRadius, "element units, for RoundedRectangle; default 16")
         .Range(0, 1e4)
         .Field("fillMethod", &Image::fillMethod, "None, Horizontal (from the left) or Radial (clockwise from the top); default None")
         .Field("fillAmount", &Image::fillAmount, "0 to 1; default 1")

@@ -10,15 +10,15 @@ RectTransform& RectTransform::Of(SceneObject& object) {
 }
 
 void RectTransform::Declare(Declaration<RectTransform>& d) {
-    d.Field("anchorMin", &RectTransform::anchorMin_, "lower-left anchor, fraction of the parent's rectangle; default (0.5, 0.5); each -10 to 10")
+    d.Field("anchorMin", &RectTransform::anchorMin_, "lower-left anchor, fraction of the parent's rectangle; default (0.5, 0.5)")
         .Range(-10, 10)
-        .Field("anchorMax", &RectTransform::anchorMax_, "upper-right anchor, fraction of the parent's rectangle; default (0.5, 0.5); each -10 to 10")
+        .Field("anchorMax", &RectTransform::anchorMax_, "upper-right anchor, fraction of the parent's rectangle; default (0.5, 0.5)")
         .Range(-10, 10)
-        .Field("pivot", &RectTransform::pivot_, "the point the element is placed by, fraction of its own rectangle; default (0.5, 0.5); each -10 to 10")
+        .Field("pivot", &RectTransform::pivot_, "the point the element is placed by, fraction of its own rectangle; default (0.5, 0.5)")
         .Range(-10, 10)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition_, "pivot relative to the anchor reference point, parent units; default (0, 0); each -100000 to 100000")
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_, "pivot relative to the anchor reference point, parent units; default (0, 0)")
         .Range(-1e5, 1e5)
-        .Field("sizeDelta", &RectTransform::sizeDelta_, "size beyond the anchors' span of the parent, parent units; default (100, 100); each -100000 to 100000")
+        .Field("sizeDelta", &RectTransform::sizeDelta_, "size beyond the anchors' span of the parent, parent units; default (100, 100)")
         .Range(-1e5, 1e5);
 }
 

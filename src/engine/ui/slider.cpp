@@ -9,12 +9,12 @@
 namespace kb {
 
 void Slider::Declare(Declaration<Slider>& d) {
-    d.Field("minValue", &Slider::minValue_, "default 0; -1e9 to 1e9")
+    d.Field("minValue", &Slider::minValue_, "default 0")
         .Range(-1e9, 1e9)
-        .Field("maxValue", &Slider::maxValue_, "default 1; -1e9 to 1e9")
+        .Field("maxValue", &Slider::maxValue_, "default 1")
         .Range(-1e9, 1e9)
         .Field("wholeNumbers", &Slider::wholeNumbers_, "values are rounded to integers; default false")
-        .Field("value", &Slider::value_, "clamped to the range; default 0; -1e9 to 1e9")
+        .Field("value", &Slider::value_, "clamped to the range; default 0")
         .Range(-1e9, 1e9)
         .Field("fillRect", &Slider::fillRect, "stretched from the left to the value")
         .Field("handleRect", &Slider::handleRect, "placed at the value")

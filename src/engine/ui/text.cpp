@@ -12,15 +12,15 @@ namespace kb {
 void Text::Declare(Declaration<Text>& d) {
     d.Inherit<Graphic>()
         .Field("text", &Text::text, "UTF-8")
-        .Field("fontSize", &Text::fontSize, "element units; default 40; 1 to 1000")
+        .Field("fontSize", &Text::fontSize, "element units; default 40")
         .Range(1, 1000)
         .Field("alignment", &Text::alignment, "UpperLeft ... LowerRight; default MiddleCenter")
         .Field("font", &Text::font, "font family, matched by fontconfig; default DejaVu Sans")
         .Field("wrap", &Text::wrap, "break lines at the right edge; default true")
-        .Field("lineSpacing", &Text::lineSpacing, "times the font's line height; default 1; 0 to 100")
+        .Field("lineSpacing", &Text::lineSpacing, "times the font's line height; default 1")
         .Range(0, 100)
         .Field("outlineColor", &Text::outlineColor, "colour of the outline around the glyphs; default none")
-        .Field("outlineWidth", &Text::outlineWidth, "element units; default 0 (no outline); 0 to 100")
+        .Field("outlineWidth", &Text::outlineWidth, "element units; default 0 (no outline)")
         .Range(0, 100);
 }
 
