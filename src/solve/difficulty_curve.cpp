@@ -18,12 +18,6 @@ struct Player {
     float lasted = 0.f;     ///< seconds of play it stayed alive in the level
 };
 
-// A try the player can go on from.
-bool KeepsPlaying(const StateTree::Task& t) {
-    const LevelStatus& s = t.status;
-    return !t.failed && !s.dead && t.entry < 0 && SearchLevel::Playable(s) && !SearchLevel::FallenOut(s);
-}
-
 // The try a player keeps of its `tries` (the first of them at `first`): a
 // win, else the playable one closest to the finish, the earliest drawn on
 // a tie; -1 when none keeps it playing.
@@ -33,7 +27,7 @@ int Choose(const std::vector<StateTree::Task>& tries, size_t first) {
     for (int k = 0; k < DifficultyCurve::kTries; ++k) {
         const StateTree::Task& t = tries[first + size_t(k)];
         if (!t.failed && t.status.won) return k;
-        if (!KeepsPlaying(t)) continue;
+        if (!SearchLevel::GoesOn(t)) continue;
         const float remaining = SearchLevel::Remaining(t.status);
         if (best < 0 || remaining < closest) {
             best = k;
@@ -98,7 +92,7 @@ DifficultyCurve MeasureCurve(const CurveOptions& o) {
                     continue;
                 }
                 curve.frames += t.status.frame - p.status.frame;
-                if (k != chosen || !KeepsPlaying(t)) release.push_back(t.newNode);
+                if (k != chosen || !SearchLevel::GoesOn(t)) release.push_back(t.newNode);
             }
             if (chosen < 0) {
                 // Lost: it lasted as long as its longest try stayed in the

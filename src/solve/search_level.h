@@ -24,6 +24,11 @@ public:
     /// Metres to go: around the walls, or straight and far behind every
     /// reachable place when the walls cut the character off.
     static float Remaining(const LevelStatus& s);
+    /// A candidate that can be played on from: its game ran, the character
+    /// lives, has not entered the finish without a win, and is in the level.
+    static bool GoesOn(const StateTree::Task& t) {
+        return !t.failed && !t.status.dead && t.entry < 0 && Playable(t.status) && !FallenOut(t.status);
+    }
     /// Out of the level for good: below its lowest safe height, or, in a
     /// level without one, far below the finish.
     static bool FallenOut(const LevelStatus& s) {

@@ -173,8 +173,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
                 }
                 continue;
             }
-            if (!alive || t.entry >= 0 || s.frame >= bound || s.PlaySeconds() > o.maxPlaySeconds) continue;
-            if (SearchLevel::FallenOut(s)) continue;
+            if (!SearchLevel::GoesOn(t) || s.frame >= bound || s.PlaySeconds() > o.maxPlaySeconds) continue;
             open.push_back({s.frame, s.hips.x, s.hips.y, SearchLevel::Remaining(s)});
             openTask.push_back(i);
         }
