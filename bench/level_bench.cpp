@@ -12,12 +12,19 @@
 // level's start (the frame after the tap); and heap calls at the C allocator
 // (Bullet's share apart): on average, on the median frame and how many
 // frames make none (shots copy flashes and bullets, so firing frames
-// allocate; the frames between should not).
+// allocate; the frames between should not); and how many enemies rest on
+// an average frame (far from the character and not chasing it, they sleep).
 //
 // BM_GameEnemyStep sets what one game enemy costs a simulation step (the
 // slope between the level with 3 and with 100 enemies) against a standing
 // ragdoll of the physics benchmarks' humanoid through the same scene layer,
-// both in one run: `enemy_per_ragdoll` is the ratio.
+// both in one run: `enemy_per_ragdoll` is the ratio. Far enemies rest, so
+// that slope is mostly resting ones; `chasing_per_ragdoll` takes it again
+// with every enemy chasing the character from the tap on, all awake.
+// The enemies' joints get the solver passes their content asks for (their
+// position and velocity iterations together), the benchmark ragdoll the
+// physics defaults; `chasing_per_equal_ragdoll` sets the ragdoll's bodies
+// to the enemies' counts, so that the two do the same solver work.
 #include "../tests/engine/physics/scene_humanoid.h"
 #include "allocation_counter.h"
 #include "bench_dir.h"
@@ -25,6 +32,7 @@
 #include "app/game_session.h"
 #include "app/game_types.h"
 #include "enemies/enemy_active_ragdoll.h"
+#include "enemies/enemy_active_ragdoll_movement.h"
 #include "engine/input/input_script.h"
 #include "engine/physics/physics_system.h"
 
@@ -33,7 +41,9 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kb {
@@ -111,6 +121,9 @@ struct LevelRun {
     size_t bulletAllocations = 0;
     std::vector<size_t> perFrame;
     int enemies = 0;
+    long long restingFrames = 0;  ///< enemies resting, summed over the frames
+    int solverIterations = 0;     ///< an enemy body's, as its content sets them
+    int velocityIterations = 0;
 };
 
 struct Replay {
@@ -134,7 +147,7 @@ const Replay* WinReplay(std::string& error) {
     return &*replay;
 }
 
-bool PlayLevel(int enemies, LevelRun& run, std::string& error) {
+bool PlayLevel(int enemies, LevelRun& run, std::string& error, bool chasing = false) {
     RegisterGameTypes();
     const Replay* replay = WinReplay(error);
     if (!replay) return false;
@@ -150,7 +163,14 @@ bool PlayLevel(int enemies, LevelRun& run, std::string& error) {
         error = "the level has no room for " + std::to_string(enemies) + " enemies";
         return false;
     }
-    run.enemies = int(app.GetScene().FindAll<EnemyActiveRagdoll>().size());
+    const std::vector<EnemyActiveRagdoll*> ragdolls = app.GetScene().FindAll<EnemyActiveRagdoll>();
+    run.enemies = int(ragdolls.size());
+    if (!ragdolls.empty()) {
+        run.solverIterations = ragdolls.front()->solverIterations;
+        run.velocityIterations = ragdolls.front()->solverVelocyIterations;
+    }
+    if (chasing)
+        for (EnemyActiveRagdollMovement* m : app.GetScene().FindAll<EnemyActiveRagdollMovement>()) m->isPlayerDetected = true;
     const PhysicsSystem::StepStats before = app.GetPhysics().Stats();
     const size_t heapBefore = HeapAllocations(), bulletBefore = BulletAllocations();
     for (int64_t f = replay->first; f <= replay->last; ++f) {
@@ -160,6 +180,7 @@ bool PlayLevel(int enemies, LevelRun& run, std::string& error) {
         const double seconds = Seconds(begin);
         run.frameSeconds += seconds;
         run.perFrame.push_back(HeapAllocations() - heap);
+        run.restingFrames += std::count_if(ragdolls.begin(), ragdolls.end(), [](const EnemyActiveRagdoll* r) { return r->IsResting(); });
         if (f == replay->first + 1) {
             run.startSeconds += seconds;
             run.startAllocations += run.perFrame.back();
@@ -201,6 +222,7 @@ void BM_LevelFrame(benchmark::State& state) {
     std::nth_element(run.perFrame.begin(), run.perFrame.begin() + run.perFrame.size() / 2, run.perFrame.end());
     state.counters["allocs_median_frame"] = double(run.perFrame[run.perFrame.size() / 2]);
     state.counters["frames"] = frames / plays;
+    state.counters["resting_enemies"] = double(run.restingFrames) / frames;
 }
 BENCHMARK(BM_LevelFrame)->Arg(3)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(1);
 
@@ -294,8 +316,9 @@ void BM_LevelEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelEnd)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(1);
 
-// A standing humanoid of the physics benchmarks, through the scene layer.
-double RagdollStepSeconds(int n, int steps) {
+// A standing humanoid of the physics benchmarks, through the scene layer;
+// with `iterations`, every body gets those solver counts instead of the defaults.
+double RagdollStepSeconds(int n, int steps, std::optional<std::pair<int, int>> iterations = {}) {
     PhysicsSystem physics(test::AwakeWorld());
     Scene scene;
     scene.AddSystem(&physics);
@@ -303,7 +326,12 @@ double RagdollStepSeconds(int n, int steps) {
     ground.GetTransform().SetPosition({0.f, -0.5f, 0.f});
     ground.AddBehaviour<BoxCollider>()->SetSize({200.f, 1.f, 200.f});
     std::unique_ptr<Template> humanoid = test::HumanoidTemplate();
-    for (int i = 0; i < n; ++i) test::SpawnHumanoid(scene, *humanoid, test::HumanoidGridFeet(i));
+    for (int i = 0; i < n; ++i)
+        for (Body* b : test::SpawnHumanoid(scene, *humanoid, test::HumanoidGridFeet(i)).bodies)
+            if (iterations) {
+                b->SetSolverIterations(iterations->first);
+                b->SetSolverVelocityIterations(iterations->second);
+            }
     for (int i = 0; i < 50; ++i) scene.RunFrame(0.02f);
     const PhysicsSystem::StepStats before = physics.Stats();
     for (int i = 0; i < steps; ++i) physics.FixedStep(scene, 0.02f);
@@ -312,22 +340,32 @@ double RagdollStepSeconds(int n, int steps) {
 
 void BM_GameEnemyStep(benchmark::State& state) {
     constexpr int kFew = 3, kMany = 100;
-    double enemy = 0.0, ragdoll = 0.0;
+    double enemy = 0.0, chasing = 0.0, ragdoll = 0.0, equalRagdoll = 0.0;
     int rounds = 0;
+    const auto slope = [](const LevelRun& few, const LevelRun& many) {
+        return (many.stepSeconds / double(many.steps) - few.stepSeconds / double(few.steps)) / double(many.enemies - few.enemies);
+    };
     for (auto _ : state) {
-        LevelRun few, many;
+        LevelRun few, many, fewChasing, manyChasing;
         std::string error;
-        if (!PlayLevel(kFew, few, error) || !PlayLevel(kMany, many, error)) {
+        if (!PlayLevel(kFew, few, error) || !PlayLevel(kMany, many, error) || !PlayLevel(kFew, fewChasing, error, true) ||
+            !PlayLevel(kMany, manyChasing, error, true)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        enemy += (many.stepSeconds / double(many.steps) - few.stepSeconds / double(few.steps)) / double(many.enemies - few.enemies);
+        enemy += slope(few, many);
+        chasing += slope(fewChasing, manyChasing);
         ragdoll += RagdollStepSeconds(kMany, int(many.steps)) / kMany;
+        equalRagdoll += RagdollStepSeconds(kMany, int(many.steps), std::pair{many.solverIterations, many.velocityIterations}) / kMany;
         ++rounds;
     }
     state.counters["enemy_step_us"] = 1e6 * enemy / rounds;
+    state.counters["chasing_enemy_step_us"] = 1e6 * chasing / rounds;
     state.counters["ragdoll_step_us"] = 1e6 * ragdoll / rounds;
     state.counters["enemy_per_ragdoll"] = enemy / ragdoll;
+    state.counters["chasing_per_ragdoll"] = chasing / ragdoll;
+    state.counters["equal_ragdoll_step_us"] = 1e6 * equalRagdoll / rounds;
+    state.counters["chasing_per_equal_ragdoll"] = chasing / equalRagdoll;
 }
 BENCHMARK(BM_GameEnemyStep)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(1);
 

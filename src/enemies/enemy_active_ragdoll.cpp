@@ -2,6 +2,7 @@
 
 #include "enemies/enemy_active_ragdoll_movement.h"
 #include "engine/core/scene_object.h"
+#include "engine/math/math_util.h"
 
 namespace kb {
 
@@ -48,6 +49,34 @@ void EnemyActiveRagdoll::DisableActiveRagdoll() {
             yz.positionSpring = yz.positionDamper = kLimpDrive;
             j->SetAngularYZDrive(yz);
         }
+}
+
+void EnemyActiveRagdoll::SetResting(bool resting) {
+    if (resting != resting_) {
+        resting_ = resting;
+        if (EnemyActiveRagdollMovement* m = movement.Get())
+            if (Animator* a = m->anim.Get()) a->SetEnabled(!resting);
+        if (!resting)
+            for (Ref<Body>& r : rbs)
+                if (Body* b = r.Get()) b->WakeUp();
+    }
+    if (resting_ && !Asleep() && Still())
+        for (Ref<Body>& r : rbs)
+            if (Body* b = r.Get()) b->Sleep();
+}
+
+bool EnemyActiveRagdoll::Asleep() const {
+    for (const Ref<Body>& r : rbs)
+        if (const Body* b = r.Get(); b && !b->IsSleeping()) return false;
+    return true;
+}
+
+bool EnemyActiveRagdoll::Still() const {
+    for (const Ref<Body>& r : rbs)
+        if (const Body* b = r.Get(); b && (SqrMagnitude(b->Velocity()) >= kRestSpeed * kRestSpeed ||
+                                           SqrMagnitude(b->AngularVelocity()) >= kRestSpin * kRestSpin))
+            return false;
+    return true;
 }
 
 } // namespace kb

@@ -1,5 +1,6 @@
 #include "enemies/enemy_active_ragdoll_movement.h"
 
+#include "enemies/enemy_active_ragdoll.h"
 #include "enemies/enemy_health.h"
 #include "enemies/raycast_target.h"
 #include "engine/core/scene.h"
@@ -37,6 +38,7 @@ void EnemyActiveRagdollMovement::Declare(Declaration<EnemyActiveRagdollMovement>
 void EnemyActiveRagdollMovement::OnStart() {
     player = GetScene().Find<PlayerMovement>();
     eHealth = GetBehaviour<EnemyHealth>();
+    ragdoll = GetBehaviour<EnemyActiveRagdoll>();
     if (const PlayerMovement* p = player.Get())
         if (Transform* h = p->Hips()) playerHip = &h->Owner();
     StartRoutine(JumpToPlayer());
@@ -52,9 +54,11 @@ void EnemyActiveRagdollMovement::OnFrame() {
     Transform* self = HipsTransform();
     Transform* target = PlayerHipTransform();
     if (!self || !target) return;
+    const float distance = Distance(self->Position(), target->Position());
+    if (EnemyActiveRagdoll* r = ragdoll.Get()) r->SetResting(!isPlayerDetected && distance >= detectionDist + kRestMargin);
     // The sight ray only matters for an enemy that has not seen the character
     // yet and is near enough to: the cheap distance test goes first.
-    if (!isPlayerDetected && Distance(self->Position(), target->Position()) < detectionDist)
+    if (!isPlayerDetected && distance < detectionDist)
         if (RaycastTarget* sight = RaycastTarget::Instance(); sight && sight->CastTagTarget(*self, *target, "Enemy"))
             isPlayerDetected = true;
     if (!player.Get() || !isPlayerDetected) return;

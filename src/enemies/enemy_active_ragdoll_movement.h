@@ -15,6 +15,10 @@
 // level built after a win notice, run, jump and sway just as after a loss. Death ends all three routines; the
 // frame step does not look at health, so a dead enemy may latch detection
 // again.
+//
+// An enemy that has not seen the player and is farther than `detectionDist`
+// and kRestMargin from it rests (EnemyActiveRagdoll::SetResting): nobody
+// sees it there, and it costs the simulation nothing until the player nears.
 #include "engine/anim/animator.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_object.h"
@@ -22,6 +26,7 @@
 
 namespace kb {
 
+class EnemyActiveRagdoll;
 class EnemyHealth;
 class PlayerMovement;
 
@@ -36,9 +41,11 @@ public:
     static constexpr float kJumpPauseMax = 1.8f;
     static constexpr float kSwayAngle = 45.f;        ///< degrees of the torso's yaw either side
     static constexpr float kSwayTime = 0.5f;         ///< seconds of one swing
+    static constexpr float kRestMargin = 5.f;        ///< metres beyond detectionDist where an enemy rests
 
     Ref<PlayerMovement> player;     ///< the first one in the scene, found at start
     Ref<EnemyHealth> eHealth;       ///< the one on this object, found at start
+    Ref<EnemyActiveRagdoll> ragdoll; ///< the one on this object, found at start
     Ref<SceneObject> playerHip;     ///< the player's hips, found at start
     Ref<DriveJoint> hips;           ///< scene: the hips joint; reference point, jump body and steering
     Ref<DriveJoint> torso;          ///< scene: the joint the sway turns

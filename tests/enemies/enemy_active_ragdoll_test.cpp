@@ -130,6 +130,46 @@ TEST(EnemyActiveRagdoll, OnceDetectedThePlayerStaysDetectedFarAwayAndBehindAWall
     EXPECT_LT(w.hipsBody->Velocity().x, -kJumpDeltaV); // jumped at the player, behind the wall
 }
 
+TEST(EnemyActiveRagdoll, AFarEnemyThatHasNotSeenThePlayerSleepsUntilTouchedOrNeared) {
+    const float rest = 20.f + EnemyActiveRagdollMovement::kRestMargin;
+    EnemyWorld w(PlayerAt({rest + 5.f, kEnemyHipsHeight, 0.f}));
+    Animator* anim = w.movement->anim.Get();
+    w.ctx.Frames(5);
+    EXPECT_TRUE(w.ragdoll->IsResting());
+    EXPECT_TRUE(w.hipsBody->IsSleeping());
+    EXPECT_FALSE(anim->IsActiveAndEnabled());
+    const Vec3 still = w.hipsBody->Position();
+    w.ctx.Frames(60);
+    EXPECT_EQ(w.hipsBody->Position(), still);
+
+    // A push wakes it as it wakes any body; once still it sleeps again.
+    const Quat facing = w.hipsBody->Rotation();
+    w.hipsBody->AddTorque({0.f, 3.f, 0.f}, ForceMode::VelocityChange);
+    EXPECT_FALSE(w.hipsBody->IsSleeping());
+    w.ctx.Frames(1);
+    EXPECT_GT(Angle(w.hipsBody->Rotation(), facing), 0.1f);
+    w.ctx.Frames(300);
+    EXPECT_TRUE(w.ragdoll->IsResting());
+    EXPECT_TRUE(w.hipsBody->IsSleeping());
+
+    // Just inside the rest distance it stands awake and animated, not yet chasing.
+    w.playerHips->SetPosition({rest - 1.f, kEnemyHipsHeight, 0.f});
+    w.ctx.Frames(2);
+    EXPECT_FALSE(w.ragdoll->IsResting());
+    EXPECT_FALSE(w.hipsBody->IsSleeping());
+    EXPECT_TRUE(anim->IsActiveAndEnabled());
+    EXPECT_FALSE(w.movement->isPlayerDetected);
+    w.playerHips->SetPosition({10.f, kEnemyHipsHeight, 0.f});
+    w.ctx.Frames(2);
+    EXPECT_TRUE(w.movement->isPlayerDetected);
+
+    // Once it chases, no distance puts it to rest.
+    w.playerHips->SetPosition({rest + 50.f, kEnemyHipsHeight, 0.f});
+    w.ctx.Frames(30);
+    EXPECT_FALSE(w.ragdoll->IsResting());
+    EXPECT_FALSE(w.hipsBody->IsSleeping());
+}
+
 TEST(EnemyActiveRagdoll, JumpsOnlyFromTheGroundAndNotFromAbovePlayer) {
     struct Case {
         const char* what;

@@ -24,6 +24,7 @@ void Body::Declare(Declaration<Body>& d) {
         .Range(0, 100)
         .Field("maxAngularVelocity", &Body::maxAngularVelocity_, "rad/s, 0 to 10000: cap applied every step")
         .Range(0, 1e4)
+        .Method("Sleep", &Body::Sleep)
         .Method("WakeUp", &Body::WakeUp);
 }
 
@@ -171,6 +172,9 @@ bool Body::IsSleeping() const {
     const PhysicsBody* b = Simulated();
     return b && b->IsSleeping();
 }
+void Body::Sleep() {
+    if (PhysicsBody* b = Simulated()) b->Sleep();
+}
 void Body::WakeUp() {
     if (PhysicsBody* b = Simulated()) b->WakeUp();
 }
@@ -200,9 +204,11 @@ void Body::PullPose(PhysicsWorld& world) {
         if (!movePosition_ && !moveRotation_) return;
         t.SetPositionAndRotation(movePosition_.value_or(syncedPosition_), moveRotation_.value_or(syncedRotation_));
     } else {
-        Vec3 position;
-        Quat rotation;
-        if (const PhysicsBody* b = world.Body(id_)) {
+        // A body asleep after the step was not moved by it: its object
+        // already holds the pose (setting a pose wakes a body).
+        if (const PhysicsBody* b = world.Body(id_); b && !b->IsSleeping()) {
+            Vec3 position;
+            Quat rotation;
             b->GetPose(position, rotation);
             t.SetPositionAndRotation(position, rotation);
         }

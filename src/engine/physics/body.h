@@ -76,6 +76,7 @@ public:
     Quat Rotation() const;
     Vec3 WorldCenterOfMass() const;
     bool IsSleeping() const;
+    void Sleep();
     void WakeUp();
 
     /// Whether the body is in the world now.

@@ -428,6 +428,17 @@ void PhysicsBody::SetMaxAngularVelocity(float radiansPerSecond) {
 uint64_t PhysicsBody::UserData() const { return Self().userData; }
 void PhysicsBody::SetUserData(uint64_t userData) { Self().userData = userData; }
 bool PhysicsBody::IsSleeping() const { return Self().rb->getActivationState() == ISLAND_SLEEPING; }
-void PhysicsBody::WakeUp() { Self().rb->activate(true); }
+void PhysicsBody::Sleep() {
+    BodyRecord& b = Self();
+    if (b.kinematic) return;
+    b.rb->setLinearVelocity(btVector3(0, 0, 0));
+    b.rb->setAngularVelocity(btVector3(0, 0, 0));
+    b.rb->forceActivationState(ISLAND_SLEEPING);
+}
+void PhysicsBody::WakeUp() {
+    BodyRecord& b = Self();
+    if (!b.kinematic && !b.core->def.allowSleep) b.rb->forceActivationState(DISABLE_DEACTIVATION);
+    b.rb->activate(true);
+}
 
 } // namespace kb

@@ -67,6 +67,12 @@ public:
     uint64_t UserData() const;
     void SetUserData(uint64_t userData);
     bool IsSleeping() const;
+    /// Stops simulating the body at once, at rest, until something wakes it
+    /// (WakeUp, a pose or force set on it, a touch by an awake body).
+    /// A kinematic body never sleeps.
+    void Sleep();
+    /// Back to being simulated; it may fall asleep again at rest where the
+    /// world lets bodies sleep.
     void WakeUp();
 
 protected:

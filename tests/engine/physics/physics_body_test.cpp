@@ -258,6 +258,34 @@ TEST(PhysicsBody, SleepingBodyWakesOnForce) {
     EXPECT_FALSE(restless.Body(c)->IsSleeping());
 }
 
+TEST(PhysicsBody, ABodyPutToSleepHangsUntilSomethingWakesIt) {
+    PhysicsWorld world;
+    test::AddGround(world);
+    BodyId b = AddBall(world, {0, 3, 0});
+    world.Body(b)->AddForce({1, 0, 0}, ForceMode::VelocityChange);
+    world.Body(b)->Sleep();
+    test::StepFor(world, 1.f);
+    EXPECT_TRUE(world.Body(b)->IsSleeping());
+    ExpectNear(world.Body(b)->Position(), {0, 3, 0}, 1e-6f);
+    // An awake ball dropped on it wakes it, and it falls to the ground.
+    AddBall(world, {0, 4.5f, 0});
+    test::StepFor(world, 2.f);
+    EXPECT_LT(world.Body(b)->Position().y, 1.f);
+
+    // Where bodies may not sleep, a woken body stays awake at rest.
+    PhysicsWorldDef awake;
+    awake.allowSleep = false;
+    PhysicsWorld restless(awake);
+    test::AddGround(restless);
+    BodyId c = AddBall(restless, {0, 0.5f, 0});
+    restless.Body(c)->Sleep();
+    restless.Step();
+    EXPECT_TRUE(restless.Body(c)->IsSleeping());
+    restless.Body(c)->WakeUp();
+    test::StepFor(restless, 4.f);
+    EXPECT_FALSE(restless.Body(c)->IsSleeping());
+}
+
 TEST(PhysicsBody, BodiesRestingOnARemovedColliderFall) {
     PhysicsWorld world;
     ColliderId ground = test::AddGround(world);
