@@ -38,6 +38,7 @@ ProgressStore::ProgressStore(Trace& trace, const std::string& path, const Progre
 
 ProgressStore::~ProgressStore() {
     if (!writer_) return;
+    Send();
     std::vector<StoreChange> lost = writer_->Stop(settings_.exitWait);
     if (lost.empty()) return;
     std::string why = writer_->GetStatus().lastError;
@@ -60,7 +61,13 @@ void ProgressStore::Save(std::vector<StoreChange> changes) {
         trace_.Event("prefs", {{"key", change.key},
                                {"value", change.value ? nlohmann::json(*change.value) : nlohmann::json(nullptr)}});
     }
-    if (writer_) lastTicket_ = writer_->Queue(std::move(changes));
+    if (writer_) unsent_.insert(unsent_.end(), std::make_move_iterator(changes.begin()), std::make_move_iterator(changes.end()));
+}
+
+void ProgressStore::Send() {
+    if (!writer_ || unsent_.empty()) return;
+    lastTicket_ = writer_->Queue(std::move(unsent_));
+    unsent_.clear();
 }
 
 int ProgressStore::GetInt(std::string_view key, int defaultValue) const {
@@ -88,11 +95,13 @@ void ProgressStore::DeleteKey(std::string_view key) {
 }
 
 bool ProgressStore::Flush(std::chrono::milliseconds timeout) {
+    Send();
     return writer_ && writer_->WaitCommitted(lastTicket_, timeout);
 }
 
 void ProgressStore::Poll() {
     if (!writer_) return;
+    Send();
     StoreWriter::Status status = writer_->GetStatus();
     const bool fails = status.pending > 0 && StoreWriter::Clock::now() - status.oldest >= settings_.noticeAfter;
     if (fails == savingFails_) return;

@@ -4,6 +4,10 @@
 // Reads come from the values loaded at opening and kept up to date by every
 // write, so the game thread never touches the file after opening. Writes go
 // to a writer thread (StoreWriter) that commits them; Flush waits for that.
+// A frame's writes are handed over together at the start of the next frame
+// (Poll): one commit for them all, and waking the writer, which costs tens
+// of microseconds on some machines, stays out of the frame that wrote (a
+// win's frame is the level's busiest).
 //
 // Durability. WAL journal with synchronous=FULL: the WAL is fsync'd at every
 // commit, so a committed value survives a crash of the game and a power loss.
@@ -70,7 +74,8 @@ public:
     /// Waits until every write so far is committed; false if `timeout` passed
     /// first (or nothing is saved: read-only, memory).
     bool Flush(std::chrono::milliseconds timeout);
-    /// Once a frame, on the game thread: notices writes that keep failing.
+    /// Once a frame, on the game thread, at its start: hands the last
+    /// frame's writes to the writer and notices writes that keep failing.
     void Poll();
 
     /// True while writes go to a file.
@@ -84,12 +89,15 @@ public:
 private:
     bool CheckKey(std::string_view key, const char* operation) const;
     void Save(std::vector<StoreChange> changes);
+    /// Queues the writes not yet handed to the writer.
+    void Send();
 
     Trace& trace_;
     std::string path_;
     ProgressStoreSettings settings_;
     StoreValues values_;
     std::unique_ptr<StoreWriter> writer_;
+    std::vector<StoreChange> unsent_;  ///< written since the last Send
     uint64_t lastTicket_ = 0;
     bool readOnly_ = false;
     bool savingFails_ = false;
