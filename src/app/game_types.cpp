@@ -45,6 +45,7 @@
 #include "props/destroy_timer.h"
 #include "props/environment_setter.h"
 #include "props/fall_limit.h"
+#include "props/level_path.h"
 #include "props/finish.h"
 #include "props/flickering_material.h"
 #include "props/lighting_settings.h"
@@ -86,7 +87,7 @@ void RegisterGameTypes() {
     RegisterEngineTypes();
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, PauseMenu, UIButtonSound, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
-                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, ActivateOnEnter, UnparentOnAwake, Finish, MoveObjectsAB,
+                  CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, LevelPath, ActivateOnEnter, UnparentOnAwake, Finish, MoveObjectsAB,
                   InputManager, InputManagerJoystick, IdleHint, Joystick, IKHandler, Control, FollowObject,
                   EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
                   EnvironmentSetter, LightingSettings, SkySetter, ArrowManager, ArrowEnemy, NotifyThreat,

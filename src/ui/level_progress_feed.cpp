@@ -4,10 +4,9 @@
 #include "flow/game_manager.h"
 #include "player/player_movement.h"
 #include "props/finish.h"
+#include "props/level_path.h"
 #include "ui/ui_progress.h"
 
-#include <algorithm>
-#include <glm/geometric.hpp>
 
 namespace kb {
 
@@ -15,22 +14,17 @@ void LevelProgressFeed::Declare(Declaration<LevelProgressFeed>& d) {
     d.Field("_progress", &LevelProgressFeed::_progress, "the progress bar it feeds");
 }
 
-float LevelProgressFeed::Fraction(Vec3 start, Vec3 finish, Vec3 at) {
-    const Vec3 way = finish - start;
-    const float length2 = glm::dot(way, way);
-    if (length2 <= 0.f) return 0.f;
-    return std::clamp(glm::dot(at - start, way) / length2, 0.f, 1.f);
-}
-
 void LevelProgressFeed::Track(SceneObject& level) {
     level_ = &level;
     character_ = level.GetBehaviourInChildren<PlayerMovement>();
     const Finish* finish = level.GetBehaviourInChildren<Finish>();
     hasFinish_ = finish != nullptr;
-    if (finish) finish_ = finish->GetTransform().Position();
     const Transform* hips = character_ ? character_->Hips() : nullptr;
-    start_ = hips ? hips->Position() : level.GetTransform().Position();
-    best_ = 0.f;
+    std::vector<Vec3> way = {hips ? hips->Position() : level.GetTransform().Position()};
+    if (const LevelPath* path = level.GetBehaviourInChildren<LevelPath>())
+        for (const Vec3& p : path->points) way.push_back(level.GetTransform().TransformPoint(p));
+    if (finish) way.push_back(finish->GetTransform().Position());
+    way_.Reset(std::move(way));
 }
 
 void LevelProgressFeed::OnFrame() {
@@ -41,10 +35,10 @@ void LevelProgressFeed::OnFrame() {
     if (level != level_.Get()) Track(*level);
     const PlayerMovement* character = character_.Get();
     const Transform* hips = character ? character->Hips() : nullptr;
-    if (hips && hasFinish_) best_ = std::max(best_, Fraction(start_, finish_, hips->Position()));
+    if (hips && hasFinish_) way_.Advance(hips->Position());
     const Slider* slider = bar->_slider.Get();
     const float low = slider ? slider->MinValue() : 0.f, high = slider ? slider->MaxValue() : 1.f;
-    bar->UpdateProg(low + (high - low) * best_);
+    bar->UpdateProg(low + (high - low) * way_.Share());
 }
 
 } // namespace kb

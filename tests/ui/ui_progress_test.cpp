@@ -1,8 +1,8 @@
 // The progress bar and what feeds it: a climb of 15 % of the gap per frame
-// above 0.5, a jump for the rest; the feed's share of the way to the finish.
+// above 0.5, a jump for the rest; the share of the way to the finish that feeds it.
 #include "engine/ui/slider.h"
 #include "meta_fixture.h"
-#include "ui/level_progress_feed.h"
+#include "ui/path_progress.h"
 #include "ui/ui_progress.h"
 
 #include <gtest/gtest.h>
@@ -75,16 +75,39 @@ TEST(UIProgressTest, NothingFedHoldsTheBarAtZero) {
     EXPECT_EQ(bar.slider->Value(), 0.f);
 }
 
-TEST(LevelProgressFeedTest, TheShareOfTheWayIsMeasuredAlongTheLineToTheFinish) {
+TEST(PathProgressTest, AStraightWayIsMeasuredAlongTheLineToTheFinish) {
     const Vec3 start(0.f, 0.f, 0.f), finish(40.f, 10.f, 0.f);
     struct Case {
         Vec3 at;
         float share;
     };
     for (const Case c : {Case{{0, 0, 0}, 0.f}, Case{{20, 5, 0}, 0.5f}, Case{{40, 10, 0}, 1.f}, Case{{-5, 0, 0}, 0.f},
-                         Case{{60, 10, 0}, 1.f}, Case{{20, 30, 0}, (800.f + 300.f) / 1700.f}})
-        EXPECT_NEAR(LevelProgressFeed::Fraction(start, finish, c.at), c.share, 1e-5f) << c.at.x << "," << c.at.y;
-    EXPECT_EQ(LevelProgressFeed::Fraction(start, start, Vec3(3.f)), 0.f) << "a finish at the start";
+                         Case{{60, 10, 0}, 1.f}, Case{{20, 30, 0}, (800.f + 300.f) / 1700.f}}) {
+        PathProgress way;
+        way.Reset({start, finish});
+        EXPECT_NEAR(way.Advance(c.at), c.share, 1e-5f) << c.at.x << "," << c.at.y;
+    }
+    PathProgress none;
+    none.Reset({start, start});
+    EXPECT_EQ(none.Advance(Vec3(3.f)), 0.f) << "a finish at the start";
+}
+
+TEST(PathProgressTest, AWindingWayIsFollowedStretchByStretchAndNeverGoesBack) {
+    // Right along the floor, up the shaft, back left along the floor above: 50 m.
+    PathProgress way;
+    way.Reset({{0, 0, 0}, {20, 0, 0}, {20, 10, 0}, {0, 10, 0}});
+    struct Step {
+        const char* what;
+        Vec3 at;
+        float share;
+    };
+    for (const Step s : {Step{"along the floor", {10, 1, 0}, 0.2f},
+                         Step{"under the finish, the floor above not yet reached", {2, 8, 0}, 0.2f},
+                         Step{"up the shaft", {19, 5, 0}, 0.5f},
+                         Step{"back along the floor above", {10, 11, 0}, 0.8f},
+                         Step{"dropped back down to the floor", {10, 1, 0}, 0.8f},
+                         Step{"at the finish", {0, 10, 3}, 1.f}})
+        EXPECT_NEAR(way.Advance(s.at), s.share, 1e-5f) << s.what;
 }
 
 } // namespace
