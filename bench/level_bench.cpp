@@ -142,7 +142,10 @@ const Replay* WinReplay(std::string& error) {
     }
     const auto tap = std::find_if(script->Events().begin(), script->Events().end(),
                                   [](const ScriptEvent& e) { return e.kind == ScriptEvent::Kind::Tap; });
-    Replay r{*script, tap == script->Events().end() ? 0 : tap->frame, script->Events().back().frame};
+    // The last input, not the quit line that ends a run after the win.
+    const auto last = std::find_if(script->Events().rbegin(), script->Events().rend(),
+                                   [](const ScriptEvent& e) { return e.kind != ScriptEvent::Kind::Quit; });
+    Replay r{*script, tap == script->Events().end() ? 0 : tap->frame, last == script->Events().rend() ? 0 : last->frame};
     replay = std::move(r);
     return &*replay;
 }

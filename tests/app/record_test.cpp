@@ -1,6 +1,7 @@
 // --record writes the session's input as a script that --input plays back
 // to the very same trace.
 #include "app/game_run.h"
+#include "shipped_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 TEST(RecordTest, ARecordedSessionPlaysBackToTheSameTrace) {
     // The win replay with a pause in it: presses, drags, releases, taps and keys.
     const std::filesystem::path session = test::TestTempFile("session.txt");
-    std::ofstream(session) << ReadFile(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / "level-01-win.txt")
-                           << "\n600 key escape\n640 key escape\n";
+    std::ofstream(session) << test::ReplayPlayingOn("level-01-win.txt", "600 key escape\n640 key escape\n");
     const std::filesystem::path recording = test::TestTempFile("recording.txt");
     const std::string common = " --headless --save :memory: --seed 1 --dt 0.0166667 --trace-every 1";
     const test::GameRun recorded =

@@ -1,6 +1,7 @@
 // SIGTERM and SIGINT end a run, headless or in a window, promptly and by
 // the signal itself, after the progress of the win before it is saved.
 #include "app/game_run.h"
+#include "shipped_replay.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -56,9 +57,9 @@ TEST_P(StopSignalRun, EndsTheRunByTheSignalWithProgressSaved) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path save = dir / "progress.db", trace = dir / "trace.jsonl";
-    // The winning replay has no quit line: the run goes on after the win
-    // until something stops it.
-    const std::string replay = std::string(KICKBACK_SOURCE_DIR) + "/content/replays/level-01-win.txt";
+    // The winning replay without its quit line: the run goes on after the
+    // win until something stops it.
+    const std::string replay = test::ReplayFilePlayingOn("level-01-win.txt");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

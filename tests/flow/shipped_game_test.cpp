@@ -3,6 +3,7 @@
 // game did (interface states, analytics, haptics, progress, levels built,
 // joystick copies).
 #include "app/game_run.h"
+#include "shipped_replay.h"
 #include "engine/core/trace.h"
 #include "engine/platform/progress_store.h"
 
@@ -33,10 +34,7 @@ using Strings = std::vector<std::string>;
 // The loading screen lasts 1.5 s (90 frames); the start screen is up from then on.
 // The outcomes come from the shipped replays: level-01-win.txt wins the first
 // level at frame 1713, death.txt dies there and shows the lose screen at frame 419.
-std::string Replay(const std::string& name) {
-    std::ifstream in(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / name);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Replay(const std::string& name) { return test::ReplayPlayingOn(name); }
 
 // A store file holding `values`.
 std::filesystem::path StoreWith(const std::vector<std::pair<std::string, int>>& values) {

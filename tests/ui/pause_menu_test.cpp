@@ -2,12 +2,12 @@
 // the middle of a flight freezes the world until Esc again, the menu's
 // switches are stored, and its quit ends the run.
 #include "app/game_run.h"
+#include "shipped_replay.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,14 +18,7 @@ using test::GameRun;
 using Strings = std::vector<std::string>;
 
 // The first level's winning replay with `extra` lines added.
-std::string WinReplayWith(const std::string& extra) {
-    std::ifstream in(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content" / "replays" / "level-01-win.txt");
-    std::stringstream text;
-    text << in.rdbuf() << "\n" << extra;
-    std::filesystem::path path = test::TestTempFile("replay.txt");
-    std::ofstream(path) << text.str();
-    return path.string();
-}
+std::string WinReplayWith(const std::string& extra) { return test::ReplayFilePlayingOn("level-01-win.txt", extra); }
 
 GameRun Play(const std::string& script, int frames) {
     return test::RunGame("--headless --save :memory: --seed 1 --dt 0.0166667 --trace-every 1 --frames " +
