@@ -12,5 +12,8 @@ namespace kb {
 std::size_t HeapAllocations();
 /// The part of those Bullet asked for (btAlignedAlloc).
 std::size_t BulletAllocations();
+/// The part of those made by C++ code through operator new (not the C
+/// libraries under it, such as a GL driver, which call malloc themselves).
+std::size_t NewAllocations();
 
 } // namespace kb

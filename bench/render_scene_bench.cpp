@@ -86,9 +86,11 @@ public:
     RenderSystem& Rendering() { return rendering_; }
 
     /// Heap allocations per frame over `frames` more frames.
-    double AllocationsPerFrame(int frames) {
-        std::size_t before = HeapAllocations();
+    /// Heap calls a frame at the C allocator, and the part of them through operator new.
+    double AllocationsPerFrame(int frames, double* newPerFrame = nullptr) {
+        const std::size_t before = HeapAllocations(), newBefore = NewAllocations();
         for (int i = 0; i < frames; ++i) scene_.RunFrame(kDt);
+        if (newPerFrame) *newPerFrame = double(NewAllocations() - newBefore) / frames;
         return double(HeapAllocations() - before) / frames;
     }
 
@@ -150,7 +152,9 @@ void BM_SceneFrameGl(benchmark::State& state) {
         glFinish();
         state.ResumeTiming();
     }
-    Report(state, fixture, fixture.AllocationsPerFrame(100));
+    double newPerFrame = 0.0;
+    Report(state, fixture, fixture.AllocationsPerFrame(100, &newPerFrame));
+    state.counters["new_per_frame"] = newPerFrame;
     state.counters["draw_calls"] = renderer->Stats().drawCalls;
 }
 BENCHMARK(BM_SceneFrameGl)->Unit(benchmark::kMicrosecond);

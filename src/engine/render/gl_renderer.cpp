@@ -22,6 +22,15 @@ namespace kb {
 
 namespace {
 
+// The draw orders are sorted in place with std::sort (std::stable_sort takes
+// a heap buffer at every call) and come out as a stable sort would give
+// them: ties keep the order the entries were gathered in, which `index`
+// records. A NaN depth counts as the nearest, so the order stays strict.
+bool FartherFirst(float depthA, int indexA, float depthB, int indexB) {
+    const float a = std::isnan(depthA) ? -INFINITY : depthA, b = std::isnan(depthB) ? -INFINITY : depthB;
+    return a != b ? a > b : indexA < indexB;
+}
+
 // How far behind the shadowed area (towards the light) casters still count.
 constexpr float kShadowCasterReach = 100.f;
 constexpr GLenum kShadowTextureUnit = GL_TEXTURE0;
@@ -268,8 +277,10 @@ void GlRenderer::DrawShadowPass(const RenderView& view, const ShadowSetup& shado
         if (InFrustum(planes, WorldSphere(gpuMeshes_[item.mesh.value - 1], item.model))) casters_.push_back(i);
     }
     if (casters_.empty()) return;
-    std::stable_sort(casters_.begin(), casters_.end(),
-                     [&view](int a, int b) { return view.items[static_cast<std::size_t>(a)].mesh.value < view.items[static_cast<std::size_t>(b)].mesh.value; });
+    std::sort(casters_.begin(), casters_.end(), [&view](int a, int b) {
+        const auto meshA = view.items[static_cast<std::size_t>(a)].mesh.value, meshB = view.items[static_cast<std::size_t>(b)].mesh.value;
+        return meshA != meshB ? meshA < meshB : a < b;
+    });
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -427,23 +438,26 @@ void GlRenderer::DrawParticles(const RenderView& view, const Mat4& viewProj) {
     Vec3 forward = view.camera.Forward();
     emitterOrder_.clear();
     for (const ParticleEmitter* e : view.particles) {
-        if (e && e->ParticleCount() > 0) emitterOrder_.emplace_back(glm::dot(e->Position() - eye, forward), e);
+        if (e && e->ParticleCount() > 0) emitterOrder_.push_back({glm::dot(e->Position() - eye, forward), int(emitterOrder_.size()), e});
     }
     if (emitterOrder_.empty()) return;
     // Far systems first so nearer blended ones cover them.
-    std::stable_sort(emitterOrder_.begin(), emitterOrder_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(emitterOrder_.begin(), emitterOrder_.end(),
+              [](const EmitterDepth& a, const EmitterDepth& b) { return FartherFirst(a.depth, a.index, b.depth, b.index); });
 
     particleData_.clear();
     std::vector<std::pair<std::size_t, int>>& ranges = particleRanges_;
     ranges.clear();
-    for (const auto& [depth, e] : emitterOrder_) {
+    for (const EmitterDepth& ordered : emitterOrder_) {
+        const ParticleEmitter* e = ordered.emitter;
         particleOrder_.clear();
         const auto& particles = e->Particles();
         for (int i = 0; i < static_cast<int>(particles.size()); ++i) {
             particleOrder_.emplace_back(glm::dot(e->WorldPosition(particles[static_cast<std::size_t>(i)]) - eye, forward), i);
         }
         if (e->Settings().blend == ParticleBlend::Alpha) {
-            std::stable_sort(particleOrder_.begin(), particleOrder_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            std::sort(particleOrder_.begin(), particleOrder_.end(),
+                      [](const auto& a, const auto& b) { return FartherFirst(a.first, a.second, b.first, b.second); });
         }
         ranges.emplace_back(particleData_.size() / kParticleFloats, static_cast<int>(particleOrder_.size()));
         for (const auto& [d, i] : particleOrder_) {
@@ -472,7 +486,7 @@ void GlRenderer::DrawParticles(const RenderView& view, const Mat4& viewProj) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     for (std::size_t r = 0; r < ranges.size(); ++r) {
-        const ParticleEmitterSettings& settings = emitterOrder_[r].second->Settings();
+        const ParticleEmitterSettings& settings = emitterOrder_[r].emitter->Settings();
         bool add = settings.blend == ParticleBlend::Additive;
         glBlendFunc(GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glUniform1i(disc, settings.sprite == ParticleSprite::Disc ? 1 : 0);
@@ -601,7 +615,8 @@ void GlRenderer::Render(const RenderView& view) {
 
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    std::stable_sort(blended_.begin(), blended_.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+    std::sort(blended_.begin(), blended_.end(),
+              [](const Visible& a, const Visible& b) { return FartherFirst(a.depth, a.item, b.depth, b.item); });
     DrawSurfaces(view, blended_, true);
     DrawParticles(view, viewProj);
     DrawUi(view.ui);

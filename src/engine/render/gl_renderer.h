@@ -123,7 +123,12 @@ private:
     std::vector<int> casters_;
     std::vector<GlInstance> instances_;
     std::vector<float> particleData_;
-    std::vector<std::pair<float, const ParticleEmitter*>> emitterOrder_;
+    struct EmitterDepth {
+        float depth;   ///< along the camera's forward axis
+        int index;     ///< its place in the view's list
+        const ParticleEmitter* emitter;
+    };
+    std::vector<EmitterDepth> emitterOrder_;
     std::vector<std::pair<float, int>> particleOrder_;
     std::vector<std::pair<std::size_t, int>> particleRanges_;   ///< first particle, count, per emitter
 };

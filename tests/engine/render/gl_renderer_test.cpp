@@ -3,6 +3,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/particle_emitter.h"
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,26 @@ TEST_F(GlRendererTest, TransparentItemsBlendOverWhatIsBehind) {
     Vec3 right = renderer_->WorldToScreen(view.camera, Vec3(0.6f, 0, 4));
     EXPECT_COLOR_NEAR(Pixel(int(left.x), int(left.y)), Bytes(Color(0.25f, 0.f, 0.75f, 1.f)), 2);
     EXPECT_COLOR_NEAR(Pixel(int(right.x), int(right.y)), Bytes(Color(0.f, 0.5f, 1.f, 1.f)), 2);
+}
+
+TEST_F(GlRendererTest, TransparentItemsAtOneDepthDrawInTheViewsOrder) {
+    // Two half-clear quads on the same spot: the one listed later is drawn
+    // over the earlier, whichever comes first.
+    for (bool redFirst : {true, false}) {
+        RenderView view = EmptyView(Color(0.f, 0.f, 0.f, 1.f));
+        Material red(ShaderKind::Unlit, "Red"), green(ShaderKind::Unlit, "Green");
+        red.SetColor("_Color", Color(1.f, 0.f, 0.f, 0.5f));
+        green.SetColor("_Color", Color(0.f, 1.f, 0.f, 0.5f));
+        for (Material* m : {&red, &green}) m->SetRenderQueue(kTransparentQueue);
+        for (Material* m : redFirst ? std::array{&red, &green} : std::array{&green, &red})
+            view.items.push_back({MeshLibrary::kQuad, m, TrsMatrix(Vec3(0, 0, 4), Identity(), Vec3(1.f))});
+        renderer_->Render(view);
+        const Vec3 at = renderer_->WorldToScreen(view.camera, Vec3(0, 0, 4));
+        // Over black: the first gives half its colour, the second half of that and half its own.
+        const Color expected = redFirst ? Color(0.25f, 0.5f, 0.f, 1.f) : Color(0.5f, 0.25f, 0.f, 1.f);
+        SCOPED_TRACE(redFirst ? "red listed first" : "green listed first");
+        EXPECT_COLOR_NEAR(Pixel(int(at.x), int(at.y)), Bytes(expected), 2);
+    }
 }
 
 TEST_F(GlRendererTest, ParticlesDrawAsQuadsFacingTheCamera) {
