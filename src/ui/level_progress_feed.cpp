@@ -18,12 +18,15 @@ void LevelProgressFeed::Track(SceneObject& level) {
     level_ = &level;
     character_ = level.GetBehaviourInChildren<PlayerMovement>();
     const Finish* finish = level.GetBehaviourInChildren<Finish>();
-    hasFinish_ = finish != nullptr;
+    if (!finish) {
+        way_.Reset({}); // no way: the bar stays empty
+        return;
+    }
     const Transform* hips = character_ ? character_->Hips() : nullptr;
     std::vector<Vec3> way = {hips ? hips->Position() : level.GetTransform().Position()};
     if (const LevelPath* path = level.GetBehaviourInChildren<LevelPath>())
         for (const Vec3& p : path->points) way.push_back(level.GetTransform().TransformPoint(p));
-    if (finish) way.push_back(finish->GetTransform().Position());
+    way.push_back(finish->GetTransform().Position());
     way_.Reset(std::move(way));
 }
 
@@ -35,7 +38,7 @@ void LevelProgressFeed::OnFrame() {
     if (level != level_.Get()) Track(*level);
     const PlayerMovement* character = character_.Get();
     const Transform* hips = character ? character->Hips() : nullptr;
-    if (hips && hasFinish_) way_.Advance(hips->Position());
+    if (hips) way_.Advance(hips->Position());
     const Slider* slider = bar->_slider.Get();
     const float low = slider ? slider->MinValue() : 0.f, high = slider ? slider->MaxValue() : 1.f;
     bar->UpdateProg(low + (high - low) * way_.Share());

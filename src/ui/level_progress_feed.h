@@ -30,7 +30,6 @@ private:
     Ref<SceneObject> level_;
     Ref<PlayerMovement> character_;
     PathProgress way_;
-    bool hasFinish_ = false;
 };
 
 } // namespace kb

@@ -6,6 +6,7 @@
 #include "app/game_types.h"
 #include "engine/input/input_script.h"
 #include "engine/ui/slider.h"
+#include "game_test_context.h"
 #include "player/player_movement.h"
 #include "ui/level_progress_feed.h"
 #include "ui/ui_progress.h"
@@ -26,10 +27,7 @@ TEST(LevelProgressFeed, AWindingLevelsBarFillsAlongItsWay) {
     std::string error;
     std::optional<InputScript> script = InputScript::Load((content / "replays" / "level-07-win.txt").string(), &error);
     ASSERT_TRUE(script) << error;
-    AppOptions o;
-    o.headless = true;
-    o.savePath = ":memory:";
-    o.dt = kDt;
+    AppOptions o = test::HeadlessOptions(kDt);
     o.seed = 1;
     o.level = 7;
     GameSession session(o, content);
