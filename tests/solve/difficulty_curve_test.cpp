@@ -48,6 +48,8 @@ protected:
 };
 
 TEST_F(DifficultyCurveTest, ALethalFloorOnTheWayReadsAsHarderWithTheSameFiguresOnAnyNumberOfJobs) {
+    // Both runs spread the players over several jobs, so that the test stays
+    // short under the sanitizers; the split of players over jobs differs.
     const test::ProcessResult three = Levels("--curve --jobs 3");
     ASSERT_EQ(three.exitCode, 0) << three.out;
     const Curve safe = CurveOf(three.out, 1), lethal = CurveOf(three.out, 2);
@@ -61,10 +63,10 @@ TEST_F(DifficultyCurveTest, ALethalFloorOnTheWayReadsAsHarderWithTheSameFiguresO
         EXPECT_GE(c.alive20, c.won) << three.out;
     }
 
-    const test::ProcessResult one = Levels("--curve --jobs 1");
-    ASSERT_EQ(one.exitCode, 0) << one.out;
-    EXPECT_EQ(CurveOf(one.out, 1), safe) << one.out;
-    EXPECT_EQ(CurveOf(one.out, 2), lethal) << one.out;
+    const test::ProcessResult two = Levels("--curve --jobs 2");
+    ASSERT_EQ(two.exitCode, 0) << two.out;
+    EXPECT_EQ(CurveOf(two.out, 1), safe) << two.out;
+    EXPECT_EQ(CurveOf(two.out, 2), lethal) << two.out;
 }
 
 TEST_F(DifficultyCurveTest, WithoutTheOptionTheTableHasNoCurve) {

@@ -4,6 +4,22 @@
 
 namespace kb {
 
+namespace {
+constexpr int kBodies = 512;
+constexpr int kContacts = 1024;
+constexpr int kJointRows = 2048;
+} // namespace
+
+DriveSolver::DriveSolver() {
+    m_tmpSolverBodyPool.reserve(kBodies);
+    m_tmpSolverContactConstraintPool.reserve(kContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(kContacts);
+    m_orderTmpConstraintPool.reserve(kContacts);
+    m_orderFrictionConstraintPool.reserve(kContacts);
+    m_tmpSolverNonContactConstraintPool.reserve(kJointRows);
+    m_orderNonContactConstraintPool.reserve(kJointRows);
+}
+
 btScalar DriveSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                                                    btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
                                                    btIDebugDraw* debugDrawer) {

@@ -13,6 +13,12 @@
 namespace kb {
 
 class DriveSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    /// Makes room for a busy level's solver work up front (bodies, contacts
+    /// and their friction rows, joint rows), so that a step reaching a new
+    /// high does not grow Bullet's arrays mid-play; past it they still grow.
+    DriveSolver();
+
 protected:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
                                           btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
