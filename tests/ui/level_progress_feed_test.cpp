@@ -2,38 +2,26 @@
 // level 7 goes out to the right, back left along the middle floor and right
 // again along the top one to a finish above the start, so a bar measured as
 // the crow flies would read three quarters full on the way back left.
-#include "app/game_session.h"
-#include "app/game_types.h"
-#include "engine/input/input_script.h"
 #include "engine/ui/slider.h"
-#include "game_test_context.h"
 #include "player/player_movement.h"
+#include "shipped_level_session.h"
 #include "ui/level_progress_feed.h"
 #include "ui/ui_progress.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace kb {
 namespace {
 
-constexpr float kDt = 0.0166667f;  // the replays' frame time
+constexpr float kDt = test::kReplayFrameTime;
 
 TEST(LevelProgressFeed, AWindingLevelsBarFillsAlongItsWay) {
-    RegisterGameTypes();
-    const std::filesystem::path content = std::filesystem::path(KICKBACK_SOURCE_DIR) / "content";
     std::string error;
-    std::optional<InputScript> script = InputScript::Load((content / "replays" / "level-07-win.txt").string(), &error);
-    ASSERT_TRUE(script) << error;
-    AppOptions o = test::HeadlessOptions(kDt);
-    o.seed = 1;
-    o.level = 7;
-    GameSession session(o, content);
-    ASSERT_TRUE(session.Start());
-    App& app = session.GetApp();
-    app.SetInputScript(*script);
+    const std::unique_ptr<GameSession> session = test::StartShippedLevel(7, error);
+    ASSERT_TRUE(session) << error;
+    App& app = session->GetApp();
 
     // The bar shows from the start tap on.
     for (int frame = 0; frame <= 130; ++frame) app.Step(kDt);

@@ -1,0 +1,39 @@
+#pragma once
+// A shipped level played in the test's own process, headless, by its
+// winning replay, with the replays' seed and frame time.
+#include "app/game_session.h"
+#include "app/game_types.h"
+#include "engine/input/input_script.h"
+#include "game_test_context.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace kb::test {
+
+inline constexpr float kReplayFrameTime = 0.0166667f;
+
+/// Level `level` (from 1) started, its replay set as the input; null, with
+/// `error` said, when the replay or the game does not load.
+inline std::unique_ptr<GameSession> StartShippedLevel(int level, std::string& error) {
+    RegisterGameTypes();
+    const std::filesystem::path content = std::filesystem::path(KICKBACK_SOURCE_DIR) / "content";
+    char replay[32];
+    std::snprintf(replay, sizeof replay, "level-%02d-win.txt", level);
+    std::optional<InputScript> script = InputScript::Load((content / "replays" / replay).string(), &error);
+    if (!script) return nullptr;
+    AppOptions o = HeadlessOptions(kReplayFrameTime);
+    o.seed = 1;
+    o.level = level;
+    auto session = std::make_unique<GameSession>(o, content);
+    if (!session->Start()) {
+        error = "the game did not start";
+        return nullptr;
+    }
+    session->GetApp().SetInputScript(*script);
+    return session;
+}
+
+} // namespace kb::test
