@@ -9,11 +9,13 @@
 // input: the frame, the physics world's own simulation step and everything
 // else (pose syncing and contact events, behaviours, routines, animation,
 // particles, the view and the interface built for the null renderer); the
-// level's start (the frame after the tap); and heap calls at the C allocator
-// (Bullet's share apart): on average, on the median frame and how many
-// frames make none (shots copy flashes and bullets, so firing frames
-// allocate; the frames between should not); and how many enemies rest on
-// an average frame (far from the character and not chasing it, they sleep).
+// level's start (the frame after the tap); and heap calls at the C allocator:
+// on average, on the median frame and how many frames make none (shots copy
+// flashes and bullets, whose memory the block heap recycles, so once the
+// first shots have filled its lists only first uses reach malloc: a sprite's
+// first draw, a glyph's first rendering), with what Bullet asked of the
+// block heap beside them; and how many enemies rest on an average frame
+// (far from the character and not chasing it, they sleep).
 //
 // BM_GameEnemyStep sets what one game enemy costs a simulation step (the
 // slope between the level with 3 and with 100 enemies) against a standing
