@@ -53,16 +53,18 @@ BlockHeap::~BlockHeap() {
     }
 }
 
-BlockHeap& BlockHeap::Program() {
-    // A union member's destructor runs only when asked, and never is.
-    union Forever {
-        constexpr Forever() : heap() {}
-        ~Forever() {}
-        BlockHeap heap;
-    };
-    static constinit Forever program;
-    return program.heap;
-}
+namespace {
+// Constant-initialized, so it is ready before any constructor runs; a union
+// member's destructor runs only when asked, and never is.
+union Forever {
+    constexpr Forever() : heap() {}
+    ~Forever() {}
+    BlockHeap heap;
+};
+constinit Forever gProgram;
+} // namespace
+
+BlockHeap& BlockHeap::Program() { return gProgram.heap; }
 
 void* BlockHeap::Allocate(std::size_t size) {
     Header* h;
