@@ -50,6 +50,9 @@ bool GameSession::Start(const std::string& scene) {
 
 void GameSession::UseContent() {
     for (const MaterialSettings& m : content_->Materials()) app_->Materials().Replace(m);
+    // Read now rather than on a first draw, which may come mid-level.
+    if (UiSystem* ui = app_->Ui())
+        for (const std::string& sprite : content_->SpriteNames()) ui->Sprites().Get(sprite);
     content_->RegisterScenes(app_->Registry());
     ApplyProjectSettings(content_->Settings(), *app_);
 }

@@ -1,6 +1,8 @@
 // The program's memory over a whole level: every shot copies bullets and
 // muzzle flashes and destroys them again, so once the first shots have
-// warmed the block heap up, play takes no more chunks from malloc.
+// warmed the block heap up, play takes no more chunks from malloc and makes
+// no large requests (the solver made room up front, the sprites were read
+// at the start).
 #include "app/program_heap.h"
 #include "engine/util/block_heap.h"
 #include "shipped_level_session.h"
@@ -26,8 +28,7 @@ TEST(ProgramHeap, ALevelsShotsTakeTheirMemoryBack) {
     const BlockHeap::Stats played = heap.GetStats();
     EXPECT_GT(played.allocations, warm.allocations + 1000) << "the shots copy objects";
     EXPECT_EQ(played.chunks, warm.chunks);
-    // About twenty shots in this stretch: a large request per shot would show.
-    EXPECT_LE(played.large - warm.large, 2u) << "only first reads, such as a sprite on its first draw";
+    EXPECT_EQ(played.large, warm.large);
 }
 
 } // namespace

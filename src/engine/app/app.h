@@ -94,6 +94,8 @@ public:
     /// the scene, pointer and screen that draws into the frames and answers
     /// the input script's `tap` lines. It lives as long as the App.
     UiSystem& InstallUi();
+    /// The interface, once installed; null before.
+    UiSystem* Ui() { return ui_ ? &*ui_ : nullptr; }
 
 private:
     void FrameStart(Scene&) override;

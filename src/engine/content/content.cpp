@@ -39,7 +39,8 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
     animations_->AddDirectory(dir);
     out.Append(animations_->Faults());
     templates_ = std::make_unique<TemplateLibrary>(settings_, codecs_, &scenes_, animations_.get());
-    templates_->CheckNamesAgainst(&materialNames_, &MeshLibrary::PrimitiveNames(), &dir_);
+    spriteNames_.clear();
+    templates_->CheckNamesAgainst(&materialNames_, &MeshLibrary::PrimitiveNames(), &dir_, &spriteNames_);
     templates_->AddDirectory(dir / "templates");
     templates_->BuildAll();
     out.Append(templates_->Faults());
@@ -74,6 +75,7 @@ std::unique_ptr<StoredScene> Content::LoadScene(std::string_view name, Diagnosti
     env.materials = &materialNames_;
     env.meshes = &MeshLibrary::PrimitiveNames();
     env.files = &dir_;
+    env.sprites = &spriteNames_;
     return StoredScene::Read(*text, std::string(name), path.string(), env, out);
 }
 

@@ -128,6 +128,7 @@ void ObjectReader::CheckName(NameKind kind, const YamlNode& at, const std::strin
             Error(at, fmt::format("unknown mesh \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.meshes)));
         return;
     case NameKind::Sprite: {
+        if (env_.sprites) env_.sprites->insert(name);
         if (!env_.files) return;
         const std::filesystem::path path = std::filesystem::path(name).is_relative() ? *env_.files / name : std::filesystem::path(name);
         // What the sprite loader reads first: a PNG's signature.

@@ -42,6 +42,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -66,6 +67,7 @@ struct ReadEnvironment {
     const std::vector<std::string>* materials = nullptr; ///< sorted; null: material names are not checked
     const std::vector<std::string>* meshes = nullptr;    ///< sorted; null: mesh names are not checked
     const std::filesystem::path* files = nullptr;        ///< the content folder for sprites; null: not checked
+    std::set<std::string>* sprites = nullptr;             ///< collects every sprite named; null: not collected
 };
 
 class ObjectReader final : public CodecContext, private ValueReader::RefSink {

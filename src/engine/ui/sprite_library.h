@@ -17,6 +17,8 @@ public:
 
     /// The sprite's texture, or none when the file cannot be read.
     std::shared_ptr<const Texture> Get(const std::string& path);
+    /// Whether the file was read already (or tried and found unreadable).
+    bool Has(const std::string& path) const { return sprites_.count(path) != 0; }
 
 private:
     std::string root_;
