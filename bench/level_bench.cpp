@@ -12,8 +12,8 @@
 // level's start (the frame after the tap); and heap calls at the C allocator:
 // on average, on the median frame and how many frames make none (shots copy
 // flashes and bullets, whose memory the block heap recycles, so once the
-// first shots have filled its lists only a sprite's first draw and lists
-// growing to a new high reach malloc), with what Bullet asked of the
+// first shots have filled its lists only lists growing to a new high reach
+// malloc), with what Bullet asked of the
 // block heap beside them; and how many enemies rest on an average frame
 // (far from the character and not chasing it, they sleep).
 //
