@@ -75,7 +75,7 @@ std::unique_ptr<StoredScene> Content::LoadScene(std::string_view name, Diagnosti
     env.materials = &materialNames_;
     env.meshes = &MeshLibrary::PrimitiveNames();
     env.files = &dir_;
-    env.sprites = &spriteNames_;
+    env.sprites = names == NameCheck::Check ? &spriteNames_ : nullptr;  // a load at run time adds nothing
     return StoredScene::Read(*text, std::string(name), path.string(), env, out);
 }
 

@@ -57,8 +57,9 @@ public:
     /// Returns true when nothing was wrong.
     bool CheckScenes(Diagnostics& out) const;
     std::filesystem::path ScenePath(std::string_view name) const;
-    /// The sprite files the templates and the scenes read so far name, so
-    /// that the game can read them all before play instead of on a first draw.
+    /// The sprite files the templates and the checked scenes name (Load and
+    /// CheckScenes fill it), so that the game can read them all before play
+    /// instead of on a first draw.
     const std::set<std::string>& SpriteNames() const { return spriteNames_; }
 
     /// Reads a scene's file; null when it is missing or has faults (in `out`).
@@ -78,7 +79,7 @@ private:
     std::vector<MaterialSettings> materials_;
     std::vector<std::string> materialNames_; ///< sorted, for the loader's check
     std::vector<std::string> scenes_;
-    mutable std::set<std::string> spriteNames_;  ///< grows as scenes are read, which reading does not change
+    mutable std::set<std::string> spriteNames_;  ///< what checking the scenes finds is a record, not a change
     std::unique_ptr<AnimationAssets> animations_; ///< before the templates, which point at it
     std::unique_ptr<TemplateLibrary> templates_;
 };
