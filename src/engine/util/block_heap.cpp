@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <pthread.h>
+
 namespace kb {
 
 namespace {
@@ -65,6 +67,10 @@ constinit Forever gProgram;
 } // namespace
 
 BlockHeap& BlockHeap::Program() { return gProgram.heap; }
+
+const bool BlockHeap::forksGuarded_ = pthread_atfork([] { gProgram.heap.mutex_.lock(); },
+                                                     [] { gProgram.heap.mutex_.unlock(); },
+                                                     [] { gProgram.heap.mutex_.unlock(); }) == 0;
 
 void* BlockHeap::Allocate(std::size_t size) {
     Header* h;

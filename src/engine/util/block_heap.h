@@ -52,6 +52,11 @@ private:
 
     bool Refill(int sizeClass);
 
+    // Set as the program starts: a fork while another thread holds the
+    // program heap's lock would leave the child locked out for good, so the
+    // forking thread holds it across every fork (as glibc does for malloc).
+    static const bool forksGuarded_;
+
     mutable std::mutex mutex_;
     Header* free_[kClassCount] = {};
     void* chunks_ = nullptr;  ///< each chunk's first word links the next

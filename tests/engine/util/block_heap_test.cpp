@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <set>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kb {
 namespace {
@@ -73,6 +79,39 @@ TEST(BlockHeap, ThreadsAllocatingAndFreingAtOnceKeepTheirBytes) {
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(faults, std::vector<int>(4, 0));
     EXPECT_EQ(heap.GetStats().allocations, 80'000u);
+}
+
+// The game forks its solver's players while other threads (the store's
+// writer, the attribution sender) may be allocating.
+TEST(BlockHeap, AChildForkedWhileAnotherThreadAllocatesCanAllocate) {
+    BlockHeap& heap = BlockHeap::Program();
+    std::atomic<bool> stop{false};
+    std::thread busy([&] {
+        while (!stop.load(std::memory_order_relaxed)) heap.Free(heap.Allocate(64));
+    });
+    int stuck = 0;
+    for (int i = 0; i < 40; ++i) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            heap.Free(heap.Allocate(64));
+            _exit(0);
+        }
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ++stuck;
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    stop = true;
+    busy.join();
+    EXPECT_EQ(stuck, 0);
 }
 
 TEST(BlockHeapDeathTest, FreeingABlockTwiceStopsWithAMessage) {
