@@ -13,9 +13,9 @@
 // on average, on the median frame and how many frames make none (shots copy
 // flashes and bullets, whose memory the block heap recycles, so once the
 // first shots have filled its lists only lists growing to a new high reach
-// malloc), with what Bullet asked of the
-// block heap beside them; and how many enemies rest on an average frame
-// (far from the character and not chasing it, they sleep).
+// malloc), with what Bullet asked of the block heap beside them; and how
+// many enemies rest on an average frame (far from the character and not
+// chasing it, they sleep).
 //
 // BM_GameEnemyStep sets what one game enemy costs a simulation step (the
 // slope between the level with 3 and with 100 enemies) against a standing

@@ -5,8 +5,9 @@
 #include "app/game_types.h"
 #include "engine/input/input_script.h"
 #include "game_test_context.h"
+#include "shipped_replay.h"
+#include "solve/solver.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,9 +21,7 @@ inline constexpr float kReplayFrameTime = 0.0166667f;
 inline std::unique_ptr<GameSession> StartShippedLevel(int level, std::string& error) {
     RegisterGameTypes();
     const std::filesystem::path content = std::filesystem::path(KICKBACK_SOURCE_DIR) / "content";
-    char replay[32];
-    std::snprintf(replay, sizeof replay, "level-%02d-win.txt", level);
-    std::optional<InputScript> script = InputScript::Load((content / "replays" / replay).string(), &error);
+    std::optional<InputScript> script = InputScript::Load(ShippedReplayPath(WinReplayName(level)).string(), &error);
     if (!script) return nullptr;
     AppOptions o = HeadlessOptions(kReplayFrameTime);
     o.seed = 1;

@@ -7,7 +7,6 @@
 #include "props/level_path.h"
 #include "ui/ui_progress.h"
 
-
 namespace kb {
 
 void LevelProgressFeed::Declare(Declaration<LevelProgressFeed>& d) {

@@ -23,6 +23,17 @@ BodyId FloatingBall(PhysicsWorld& world) {
     return AddBall(world, {0, 5, 0}, 0.5f, 2.f, d);
 }
 
+// A world where bodies may not sleep, with a ball resting on its ground.
+struct RestlessWorld {
+    PhysicsWorld world{test::AwakeWorld()};
+    BodyId ball;
+    RestlessWorld() {
+        test::AddGround(world);
+        ball = AddBall(world, {0, 0.5f, 0});
+    }
+    PhysicsBody& Ball() { return *world.Body(ball); }
+};
+
 struct ForceCase {
     const char* name;
     ForceMode mode;
@@ -249,13 +260,9 @@ TEST(PhysicsBody, SleepingBodyWakesOnForce) {
     world.Step();
     EXPECT_GT(world.Body(b)->Position().y, 0.55f);
 
-    PhysicsWorldDef awake;
-    awake.allowSleep = false;
-    PhysicsWorld restless(awake);
-    test::AddGround(restless);
-    BodyId c = AddBall(restless, {0, 0.5f, 0});
-    test::StepFor(restless, 4.f);
-    EXPECT_FALSE(restless.Body(c)->IsSleeping());
+    RestlessWorld restless;
+    test::StepFor(restless.world, 4.f);
+    EXPECT_FALSE(restless.Ball().IsSleeping());
 }
 
 TEST(PhysicsBody, ABodyPutToSleepHangsUntilSomethingWakesIt) {
@@ -273,17 +280,13 @@ TEST(PhysicsBody, ABodyPutToSleepHangsUntilSomethingWakesIt) {
     EXPECT_LT(world.Body(b)->Position().y, 1.f);
 
     // Where bodies may not sleep, a woken body stays awake at rest.
-    PhysicsWorldDef awake;
-    awake.allowSleep = false;
-    PhysicsWorld restless(awake);
-    test::AddGround(restless);
-    BodyId c = AddBall(restless, {0, 0.5f, 0});
-    restless.Body(c)->Sleep();
-    restless.Step();
-    EXPECT_TRUE(restless.Body(c)->IsSleeping());
-    restless.Body(c)->WakeUp();
-    test::StepFor(restless, 4.f);
-    EXPECT_FALSE(restless.Body(c)->IsSleeping());
+    RestlessWorld restless;
+    restless.Ball().Sleep();
+    restless.world.Step();
+    EXPECT_TRUE(restless.Ball().IsSleeping());
+    restless.Ball().WakeUp();
+    test::StepFor(restless.world, 4.f);
+    EXPECT_FALSE(restless.Ball().IsSleeping());
 }
 
 TEST(PhysicsBody, BodiesRestingOnARemovedColliderFall) {
