@@ -12,6 +12,7 @@ SceneObject::~SceneObject() {
     // Behaviours first: they may still look at their object while going.
     behaviours_.clear();
     transform_.Detach();
+    if (!transform_.children_.empty()) Transform::HierarchyChanged();
     for (Transform* child : transform_.children_) child->parent_ = nullptr;
 }
 

@@ -25,6 +25,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Quat rot = Rotation();
     Detach();
     parent_ = parent;
+    HierarchyChanged();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         SetPositionAndRotation(pos, rot);
@@ -32,6 +33,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         localScale_ = Vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
                            parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
                            parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+        ++poseVersion_;
     }
     owner_.RefreshActive();
 }
@@ -91,10 +93,18 @@ Vec3 Transform::LossyScale() const {
 void Transform::SetPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     ++positionVersion_;
+    ++poseVersion_;
 }
 
 void Transform::SetRotation(Quat q) {
     localRotation_ = Normalized(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    ++poseVersion_;
+}
+
+uint64_t Transform::ChainVersion() const {
+    uint64_t sum = 0;
+    for (const Transform* t = this; t; t = t->parent_) sum += t->poseVersion_;
+    return sum;
 }
 
 namespace {
@@ -112,7 +122,31 @@ int Parents(const Transform& t, const Transform* (&chain)[kMaxWalk]) {
     return n;
 }
 
+// The world position of `local` under `parents` (nearest first).
+Vec3 ComposedPosition(const Transform* const* parents, int n, Vec3 p) {
+    for (int i = 0; i < n; ++i) p = parents[i]->LocalPosition() + parents[i]->LocalRotation() * (parents[i]->LocalScale() * p);
+    return p;
+}
+
 } // namespace
+
+Quat Transform::PlaceUnder(const Transform* const* parents, int n, Vec3 p, Quat q) {
+    // The parent's InverseTransformPoint and Rotation, root first, with
+    // their arithmetic, in one pass.
+    Quat parentRotation = parents[n - 1]->localRotation_;
+    for (int i = n - 1; i >= 0; --i) {
+        const Transform& t = *parents[i];
+        if (i < n - 1) parentRotation = parentRotation * t.localRotation_;
+        const Vec3 local = glm::inverse(t.localRotation_) * (p - t.localPosition_);
+        p = Vec3(t.localScale_.x != 0 ? local.x / t.localScale_.x : 0.f, t.localScale_.y != 0 ? local.y / t.localScale_.y : 0.f,
+                 t.localScale_.z != 0 ? local.z / t.localScale_.z : 0.f);
+    }
+    localPosition_ = p;
+    ++positionVersion_;
+    ++poseVersion_;
+    localRotation_ = Normalized(glm::inverse(parentRotation) * q);
+    return parentRotation;
+}
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     const Transform* chain[kMaxWalk];
@@ -122,34 +156,34 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
         SetRotation(q);
         return;
     }
-    // The parent's InverseTransformPoint and Rotation, root first, with
-    // their arithmetic, in one pass.
-    Quat parentRotation = chain[n - 1]->localRotation_;
-    for (int i = n - 1; i >= 0; --i) {
-        const Transform& t = *chain[i];
-        if (i < n - 1) parentRotation = parentRotation * t.localRotation_;
-        const Vec3 local = glm::inverse(t.localRotation_) * (p - t.localPosition_);
-        p = Vec3(t.localScale_.x != 0 ? local.x / t.localScale_.x : 0.f, t.localScale_.y != 0 ? local.y / t.localScale_.y : 0.f,
-                 t.localScale_.z != 0 ? local.z / t.localScale_.z : 0.f);
+    PlaceUnder(chain, n, p, q);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q, Vec3& setPosition, Quat& setRotation) {
+    const Transform* chain[kMaxWalk];
+    const int n = Parents(*this, chain);
+    if (n <= 0) {
+        SetPositionAndRotation(p, q);
+        GetPositionAndRotation(setPosition, setRotation);
+        return;
     }
-    localPosition_ = p;
-    ++positionVersion_;
-    localRotation_ = Normalized(glm::inverse(parentRotation) * q);
+    const Quat parentRotation = PlaceUnder(chain, n, p, q);
+    setPosition = ComposedPosition(chain, n, localPosition_);
+    setRotation = parentRotation * localRotation_;
 }
 
 void Transform::GetPositionAndRotation(Vec3& p, Quat& q) const {
     const Transform* chain[kMaxWalk];
     const int n = Parents(*this, chain);
-    if (n < 0) {
-        p = Position();
-        q = Rotation();
+    if (n <= 0) {
+        p = n ? Position() : localPosition_;
+        q = n ? Rotation() : localRotation_;
         return;
     }
-    p = localPosition_;
-    for (int i = 0; i < n; ++i) p = chain[i]->localPosition_ + chain[i]->localRotation_ * (chain[i]->localScale_ * p);
-    q = n ? chain[n - 1]->localRotation_ : localRotation_;
+    p = ComposedPosition(chain, n, localPosition_);
+    q = chain[n - 1]->localRotation_;
     for (int i = n - 2; i >= 0; --i) q = q * chain[i]->localRotation_;
-    if (n) q = q * localRotation_;
+    q = q * localRotation_;
 }
 
 void Transform::LookAt(Vec3 target, Vec3 up) {

@@ -1,11 +1,15 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
 // World values are composed on request by walking up the parents; they are
-// not cached, so a parent move is seen by its children at once.
+// not cached, so a parent move is seen by its children at once. Whoever
+// keeps a world pose instead can tell it is still good from ChainVersion()
+// and HierarchyVersion() being what they were.
 #include "engine/math/rotation.h"
 
 #include <glm/mat4x4.hpp>
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -42,11 +46,21 @@ public:
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
         ++positionVersion_;
+        ++poseVersion_;
     }
-    void SetLocalRotation(Quat q) { localRotation_ = Normalized(q); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = Normalized(q);
+        ++poseVersion_;
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++poseVersion_;
+    }
     Vec3 LocalEulerAngles() const { return kb::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(Vec3 e) { localRotation_ = Euler(e); }
+    void SetLocalEulerAngles(Vec3 e) {
+        localRotation_ = Euler(e);
+        ++poseVersion_;
+    }
 
     Vec3 Position() const;
     Quat Rotation() const;
@@ -55,6 +69,9 @@ public:
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
     void SetPositionAndRotation(Vec3 p, Quat q);
+    /// SetPositionAndRotation, then what GetPositionAndRotation gives after
+    /// it (the pose as rounded into the local values), in one walk.
+    void SetPositionAndRotation(Vec3 p, Quat q, Vec3& setPosition, Quat& setRotation);
     /// Position() and Rotation() in one walk up the parents (the same values).
     void GetPositionAndRotation(Vec3& p, Quat& q) const;
     Vec3 EulerAngles() const { return kb::EulerAngles(Rotation()); }
@@ -76,20 +93,32 @@ public:
     /// copies), so a layout that also places the object can tell that
     /// someone else moved it.
     uint32_t PositionVersion() const { return positionVersion_; }
+    /// The sum of the local pose changes of this transform and its parents.
+    /// Every change adds to it, so while HierarchyVersion() stays the same
+    /// (the same parents) an unchanged sum means an unchanged world pose.
+    uint64_t ChainVersion() const;
+    /// Counts the changes of parent among existing transforms, in every scene.
+    static uint64_t HierarchyVersion() { return hierarchyVersion_.load(std::memory_order_relaxed); }
 
 private:
     friend class SceneObject;
     friend class Scene;
     friend class ObjectCopier;
     void Detach();
+    static void HierarchyChanged() { hierarchyVersion_.fetch_add(1, std::memory_order_relaxed); }
+    /// Sets the local pose from a world one under `parents` (nearest first,
+    /// n >= 1); returns the parents' world rotation.
+    Quat PlaceUnder(const Transform* const* parents, int n, Vec3 p, Quat q);
 
     SceneObject& owner_;
     Transform* parent_ = nullptr;
+    uint64_t poseVersion_ = 0;  ///< next to parent_: ChainVersion reads both on each level
     std::vector<Transform*> children_;
     Vec3 localPosition_{0.f};
     Quat localRotation_ = Identity();
     Vec3 localScale_{1.f};
     uint32_t positionVersion_ = 0;
+    static inline std::atomic<uint64_t> hierarchyVersion_{0};
 };
 
 } // namespace kb

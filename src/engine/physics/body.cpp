@@ -179,14 +179,28 @@ void Body::WakeUp() {
     if (PhysicsBody* b = Simulated()) b->WakeUp();
 }
 
-void Body::RememberPose() { GetTransform().GetPositionAndRotation(syncedPosition_, syncedRotation_); }
+void Body::RememberPose() {
+    const Transform& t = GetTransform();
+    const uint64_t version = t.ChainVersion(), hierarchy = Transform::HierarchyVersion();
+    if (version == syncedVersion_ && hierarchy == syncedHierarchy_) return;  // still the pose synced
+    t.GetPositionAndRotation(syncedPosition_, syncedRotation_);
+    syncedVersion_ = version;
+    syncedHierarchy_ = hierarchy;
+}
 
-void Body::PushPose(PhysicsWorld& world) {
+void Body::PushPose(PhysicsWorld& world, uint64_t hierarchy) {
+    const Transform& t = GetTransform();
+    const uint64_t version = t.ChainVersion();
+    const bool moveAsked = movePosition_ || moveRotation_;
+    // Nothing on the way to the root has changed: the pose is the one synced.
+    if (version == syncedVersion_ && hierarchy == syncedHierarchy_ && !moveAsked) return;
+    syncedVersion_ = version;
+    syncedHierarchy_ = hierarchy;
     Vec3 position;
     Quat rotation;
-    GetTransform().GetPositionAndRotation(position, rotation);
+    t.GetPositionAndRotation(position, rotation);
     const bool moved = position != syncedPosition_ || rotation != syncedRotation_;
-    if (!moved && !movePosition_ && !moveRotation_) return;
+    if (!moved && !moveAsked) return;
     syncedPosition_ = position;
     syncedRotation_ = rotation;
     const Vec3 p = movePosition_.value_or(position);
@@ -203,19 +217,22 @@ void Body::PullPose(PhysicsWorld& world) {
         // A kinematic body is where its object says, unless it was moved.
         if (!movePosition_ && !moveRotation_) return;
         t.SetPositionAndRotation(movePosition_.value_or(syncedPosition_), moveRotation_.value_or(syncedRotation_));
+        RememberPose();
     } else {
         // A body asleep after the step was not moved by it: its object
         // already holds the pose (setting a pose wakes a body).
-        if (const PhysicsBody* b = world.Body(id_); b && !b->IsSleeping()) {
-            Vec3 position;
-            Quat rotation;
-            b->GetPose(position, rotation);
-            t.SetPositionAndRotation(position, rotation);
+        Vec3 position;
+        Quat rotation;
+        if (const PhysicsBody* b = world.Body(id_); b && b->GetAwakePose(position, rotation)) {
+            t.SetPositionAndRotation(position, rotation, syncedPosition_, syncedRotation_);
+            syncedVersion_ = t.ChainVersion();
+            syncedHierarchy_ = Transform::HierarchyVersion();
+        } else {
+            RememberPose();
         }
     }
     movePosition_.reset();
     moveRotation_.reset();
-    RememberPose();
 }
 
 } // namespace kb

@@ -96,7 +96,7 @@ private:
     void Enter();
     void Leave();
     /// Before a step: the object's new pose, or the move target, goes to the world.
-    void PushPose(PhysicsWorld& world);
+    void PushPose(PhysicsWorld& world, uint64_t hierarchy);
     /// After a step: the body's pose goes to the object.
     void PullPose(PhysicsWorld& world);
     void RememberPose();
@@ -116,6 +116,8 @@ private:
     std::vector<Collider*> colliders_;
     Vec3 syncedPosition_{0.f};         ///< the object's pose as last read or written
     Quat syncedRotation_ = Identity();
+    uint64_t syncedVersion_ = 0;       ///< the transform's chain and hierarchy versions at that pose
+    uint64_t syncedHierarchy_ = ~uint64_t{0};
     std::optional<Vec3> movePosition_;
     std::optional<Quat> moveRotation_;
     int depth_ = 0;                    ///< ancestors of the object, for parent-first writes

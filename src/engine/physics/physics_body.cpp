@@ -109,6 +109,7 @@ void WorldCore::Rebuild(BodyRecord& b) {
     }
     MassProperties mp = MassProperties::FromColliders(defs, b.mass);
     b.comOffset = ToBt(mp.center, mp.principal);
+    b.originOffset = b.comOffset.inverse();
     b.inertia = mp.inertia;
 
     if (b.solid.size() == 1) {
@@ -116,8 +117,7 @@ void WorldCore::Rebuild(BodyRecord& b) {
         b.compound.reset();
     } else {
         auto compound = std::make_unique<btCompoundShape>(true, int(b.solid.size()));
-        const btTransform toCom = b.comOffset.inverse();
-        for (ColliderRecord* c : b.solid) compound->addChildShape(toCom * ToBt(c->def.position, c->def.rotation), c->shape->Shape());
+        for (ColliderRecord* c : b.solid) compound->addChildShape(b.originOffset * ToBt(c->def.position, c->def.rotation), c->shape->Shape());
         b.rb->setCollisionShape(compound.get());
         b.compound = std::move(compound);
     }
@@ -196,6 +196,12 @@ void PhysicsBody::GetPose(Vec3& position, Quat& rotation) const {
     const btTransform origin = Self().OriginTransform();
     position = ToVec3(origin.getOrigin());
     rotation = Normalized(ToQuat(origin.getRotation()));
+}
+
+bool PhysicsBody::GetAwakePose(Vec3& position, Quat& rotation) const {
+    if (IsSleeping()) return false;
+    GetPose(position, rotation);
+    return true;
 }
 
 void PhysicsBody::SetPosition(Vec3 position) {

@@ -21,6 +21,8 @@ public:
     Quat Rotation() const;
     /// Both at once.
     void GetPose(Vec3& position, Quat& rotation) const;
+    /// GetPose unless the body sleeps (then false, and nothing is read).
+    bool GetAwakePose(Vec3& position, Quat& rotation) const;
     /// Teleports the body (no velocity from the move).
     void SetPosition(Vec3 position);
     void SetRotation(Quat rotation);

@@ -52,6 +52,7 @@ struct BodyRecord final : PhysicsBody {
     std::vector<ColliderRecord*> triggers;
     std::vector<JointRecord*> joints;           // joints on or connected to this body
     btTransform comOffset = btTransform::getIdentity();  // centre-of-mass frame in the origin frame
+    btTransform originOffset = btTransform::getIdentity();  // comOffset.inverse(), read after every step
     Vec3 inertia{1.f};
     float mass = 1.f;
     bool useGravity = true;
@@ -62,7 +63,7 @@ struct BodyRecord final : PhysicsBody {
     uint64_t userData = 0;
     bool inWorld = false;
 
-    btTransform OriginTransform() const { return rb->getCenterOfMassTransform() * comOffset.inverse(); }
+    btTransform OriginTransform() const { return rb->getCenterOfMassTransform() * originOffset; }
     int Iterations() const { return solverIterations + velocityIterations; }
     void ApplyMass();
     /// Triggers riding on the body follow its pose.

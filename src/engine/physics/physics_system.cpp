@@ -119,12 +119,16 @@ void PhysicsSystem::PushPoses() {
     // By index: a collider that finds itself under another body re-attaches,
     // which changes bodies' lists but not this one.
     for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(world_);
+    // Depths change only with parents.
+    const uint64_t hierarchy = Transform::HierarchyVersion();
+    const bool reparented = hierarchy != hierarchySeen_;
+    hierarchySeen_ = hierarchy;
     for (Body* b : bodies_) {
-        if (const int depth = Depth(b->GetTransform()); depth != b->depth_) {
+        if (const int depth = reparented ? Depth(b->GetTransform()) : b->depth_; depth != b->depth_) {
             b->depth_ = depth;  // re-parented since it entered
             depthsDirty_ = true;
         }
-        b->PushPose(world_);
+        b->PushPose(world_, hierarchy);
     }
     if (depthsDirty_) {
         std::stable_sort(bodies_.begin(), bodies_.end(), [](const Body* a, const Body* b) { return a->depth_ < b->depth_; });

@@ -136,6 +136,7 @@ private:
     std::vector<DriveJoint*> joints_;    ///< entry order
     bool jointsWaiting_ = false;
     bool depthsDirty_ = false;
+    uint64_t hierarchySeen_ = ~uint64_t{0};  ///< Transform::HierarchyVersion() at the last push
     StepStats stepStats_;
     bool queriesHitTriggers_ = true;
 };

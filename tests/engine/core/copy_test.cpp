@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace kb {
@@ -297,6 +298,59 @@ TEST(TransformTest, PoseInOneWalkIsExactlyTheTwoReads) {
     twin.SetRotation(Euler(10.f, 200.f, -35.f));
     EXPECT_EQ(leaf.LocalPosition(), twin.LocalPosition());
     EXPECT_EQ(leaf.LocalRotation(), twin.LocalRotation());
+
+    // Setting and reading back in one walk: the same local values, and the
+    // read-back is what a separate read gives after the write.
+    Transform& third = scene.CreateObject("third", chain[4]).GetTransform();
+    Vec3 setPosition;
+    Quat setRotation;
+    third.SetPositionAndRotation({4.f, -1.f, 2.5f}, Euler(10.f, 200.f, -35.f), setPosition, setRotation);
+    EXPECT_EQ(third.LocalPosition(), twin.LocalPosition());
+    EXPECT_EQ(third.LocalRotation(), twin.LocalRotation());
+    Vec3 p;
+    Quat q;
+    third.GetPositionAndRotation(p, q);
+    EXPECT_EQ(setPosition, p);
+    EXPECT_EQ(setRotation, q);
+}
+
+TEST(TransformTest, EveryChangeOnTheWayToTheRootChangesTheChainVersion) {
+    // Whoever keeps a world pose trusts it while these two numbers hold.
+    Scene scene;
+    SceneObject& root = scene.CreateObject("root");
+    SceneObject& mid = scene.CreateObject("mid", &root);
+    SceneObject& leaf = scene.CreateObject("leaf", &mid);
+    SceneObject& other = scene.CreateObject("other");
+    const Transform& t = leaf.GetTransform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"local position", [&] { leaf.GetTransform().SetLocalPosition({1, 2, 3}); }},
+        {"local rotation", [&] { mid.GetTransform().SetLocalRotation(Euler(0, 30, 0)); }},
+        {"local scale", [&] { root.GetTransform().SetLocalScale({2, 2, 2}); }},
+        {"local angles", [&] { root.GetTransform().SetLocalEulerAngles({0, 0, 10}); }},
+        {"world position", [&] { mid.GetTransform().SetPosition({0, 4, 0}); }},
+        {"world rotation", [&] { leaf.GetTransform().SetRotation(Euler(5, 0, 0)); }},
+        {"world pose", [&] { root.GetTransform().SetPositionAndRotation({1, 0, 0}, Euler(0, 90, 0)); }},
+        {"translate", [&] { mid.GetTransform().Translate({0, 1, 0}); }},
+        {"rotate", [&] { root.GetTransform().Rotate({0, 10, 0}); }},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = t.ChainVersion(), hierarchy = Transform::HierarchyVersion();
+        c.change();
+        EXPECT_NE(t.ChainVersion(), before) << c.what;
+        EXPECT_EQ(Transform::HierarchyVersion(), hierarchy) << c.what;
+    }
+    // Reads and other chains change nothing.
+    const uint64_t before = t.ChainVersion(), hierarchy = Transform::HierarchyVersion();
+    (void)t.Position();
+    other.GetTransform().SetLocalPosition({9, 9, 9});
+    EXPECT_EQ(t.ChainVersion(), before);
+    // A new parent changes the hierarchy even where the sum could come out the same.
+    mid.GetTransform().SetParent(&other.GetTransform(), false);
+    EXPECT_NE(Transform::HierarchyVersion(), hierarchy);
 }
 
 } // namespace

@@ -52,6 +52,21 @@ TEST_F(SceneBody, MovingAParentObjectMovesTheBodiesBelowIt) {
     EXPECT_NEAR(box.GetTransform().Position().x, 4.f, 0.01f);
 }
 
+TEST_F(SceneBody, ReparentingAnObjectAboveTheBodyMovesTheBody) {
+    // The two rigs were each placed once, so the body's chain of local
+    // changes adds up the same under either: only the new parent tells.
+    SceneObject& here = Object("Here", {0.f, 0.f, 0.f});
+    SceneObject& there = Object("There", {6.f, 0.f, 0.f});
+    SceneObject& mid = Object("Mid", {0.f, 1.f, 0.f}, &here);
+    Body& box = Crate("Box", {0.f, 2.f, 0.f}, Vec3(1.f), &mid);
+    box.SetUseGravity(false);
+    Frames(3);
+    mid.GetTransform().SetParent(&there.GetTransform(), false);
+    Frames(1);
+    test::ExpectNear(box.Position(), {6.f, 2.f, 0.f}, 1e-4f);
+    test::ExpectNear(box.GetTransform().Position(), {6.f, 2.f, 0.f}, 1e-4f);
+}
+
 TEST_F(SceneBody, NestedBodiesAreWrittenParentFirst) {
     // A falling body over a floating one, the child's body made first: the
     // child's object must end where its own body is, whatever its parent's
