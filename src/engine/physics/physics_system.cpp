@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/drive_joint.h"
 #include "engine/physics/physics_user_data.h"
+#include "engine/util/prefetch.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,18 @@ int Depth(const Transform& t) {
     int depth = 0;
     for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
     return depth;
+}
+
+// With a thousand bodies the pose copies wait on memory, not arithmetic:
+// the step and the behaviours have pushed the components out of the cache.
+// So a walk over them asks for each one's memory a few places ahead: the
+// component, then (once that is in) its object's transform.
+constexpr size_t kComponentAhead = 12, kTransformAhead = 6;
+
+// Always inlined, as Prefetch is (prefetch.h says why).
+template <class C> [[gnu::always_inline]] inline void PrefetchAhead(const std::vector<C*>& components, size_t i) {
+    if (i + kComponentAhead < components.size()) Prefetch(*components[i + kComponentAhead]);
+    if (i + kTransformAhead < components.size()) Prefetch(components[i + kTransformAhead]->GetTransform());
 }
 
 // Sends to the collider's object, then to its body's object when that is another one.
@@ -118,12 +131,17 @@ void PhysicsSystem::FixedStep(Scene& scene, float dt) {
 void PhysicsSystem::PushPoses() {
     // By index: a collider that finds itself under another body re-attaches,
     // which changes bodies' lists but not this one.
-    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(world_);
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        PrefetchAhead(colliders_, i);
+        colliders_[i]->Sync(world_);
+    }
     // Depths change only with parents.
     const uint64_t hierarchy = Transform::HierarchyVersion();
     const bool reparented = hierarchy != hierarchySeen_;
     hierarchySeen_ = hierarchy;
-    for (Body* b : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchAhead(bodies_, i);
+        Body* b = bodies_[i];
         if (const int depth = reparented ? Depth(b->GetTransform()) : b->depth_; depth != b->depth_) {
             b->depth_ = depth;  // re-parented since it entered
             depthsDirty_ = true;
@@ -137,7 +155,15 @@ void PhysicsSystem::PushPoses() {
 }
 
 void PhysicsSystem::PullPoses() {
-    for (Body* b : bodies_) b->PullPose(world_);
+    // Here the world's record of each body is wanted too, then the pose it points at.
+    constexpr size_t kPoseAhead = 3;
+    const size_t n = bodies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        PrefetchAhead(bodies_, i);
+        if (i + kTransformAhead < n) world_.PrefetchBody(bodies_[i + kTransformAhead]->id_);
+        if (i + kPoseAhead < n) world_.PrefetchPose(bodies_[i + kPoseAhead]->id_);
+        bodies_[i]->PullPose(world_);
+    }
 }
 
 void PhysicsSystem::SendEvents(Scene& scene) {

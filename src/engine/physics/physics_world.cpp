@@ -94,6 +94,20 @@ bool PhysicsWorld::IsValid(JointId joint) const { return core_->joints.Get(joint
 
 PhysicsBody* PhysicsWorld::Body(BodyId body) { return core_->FindBody(body); }
 const PhysicsBody* PhysicsWorld::Body(BodyId body) const { return core_->FindBody(body); }
+
+void PhysicsWorld::PrefetchBody(BodyId body) const {
+    if (const BodyRecord* b = core_->bodies.Get(body)) __builtin_prefetch(b);
+}
+
+void PhysicsWorld::PrefetchPose(BodyId body) const {
+    if (const BodyRecord* b = core_->bodies.Get(body)) {
+        const auto* pose = reinterpret_cast<const char*>(&b->rb->getWorldTransform());
+        __builtin_prefetch(pose);
+        __builtin_prefetch(pose + sizeof(btTransform) - 1);
+        __builtin_prefetch(b->rb->ActivationStateAddress());
+    }
+}
+
 PhysicsCollider* PhysicsWorld::Collider(ColliderId collider) { return core_->FindCollider(collider); }
 const PhysicsCollider* PhysicsWorld::Collider(ColliderId collider) const { return core_->FindCollider(collider); }
 PhysicsJoint* PhysicsWorld::Joint(JointId joint) { return core_->FindJoint(joint); }

@@ -91,6 +91,11 @@ public:
     /// stale or empty one (IsValid asks without logging).
     PhysicsBody* Body(BodyId body);
     const PhysicsBody* Body(BodyId body) const;
+    /// Hints that `body`'s pose is read soon, for loops over many bodies:
+    /// PrefetchBody starts loading the body's record, PrefetchPose (a few
+    /// bodies later, once the record is in) the simulated pose it points at.
+    void PrefetchBody(BodyId body) const;
+    void PrefetchPose(BodyId body) const;
     PhysicsCollider* Collider(ColliderId collider);
     const PhysicsCollider* Collider(ColliderId collider) const;
     PhysicsJoint* Joint(JointId joint);

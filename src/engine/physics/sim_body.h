@@ -15,6 +15,9 @@ public:
     /// Velocities at the start of the current step (contact events report them).
     btVector3 stepStartLinearVelocity{0, 0, 0};
     btVector3 stepStartAngularVelocity{0, 0, 0};
+
+    /// Where the sleeping state is kept, for prefetching it with the pose.
+    const void* ActivationStateAddress() const { return &m_activationState1; }
 };
 
 } // namespace kb
