@@ -63,17 +63,24 @@ bool SamePath(const std::string& a, const std::string& b) {
     return !pa.empty() && pa == pb;
 }
 
-// An output option naming the save file or one of its companions.
-std::optional<std::string> OutputOverSave(const AppOptions& o) {
+// An output option naming the save file or one of its companions, the input
+// script or another output: writing it would wipe what the other holds.
+std::optional<std::string> OutputClash(const AppOptions& o) {
     const std::string save = o.savePath.empty() ? ProgressStore::DefaultPath() : o.savePath;
-    if (save == ProgressStore::kInMemory) return std::nullopt;
-    const std::pair<const char*, const std::string*> outputs[] = {{"--trace", &o.tracePath},
-                                                                  {"--screenshot", &o.screenshotPath}};
-    for (const auto& [option, path] : outputs) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--trace", &o.tracePath}, {"--screenshot", &o.screenshotPath}, {"--record", &o.recordPath}};
+    for (size_t i = 0; i < std::size(outputs); ++i) {
+        const auto& [option, path] = outputs[i];
         if (path->empty() || *path == "-") continue;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})
-            if (SamePath(*path, save + suffix))
-                return fmt::format("{}: \"{}\" is the progress store's file; choose another", option, *path);
+        if (save != ProgressStore::kInMemory)
+            for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})
+                if (SamePath(*path, save + suffix))
+                    return fmt::format("{}: \"{}\" is the progress store's file; choose another", option, *path);
+        if (!o.inputScript.empty() && SamePath(*path, o.inputScript))
+            return fmt::format("{}: \"{}\" is the input script being played; choose another", option, *path);
+        for (size_t j = 0; j < i; ++j)
+            if (const std::string& other = *outputs[j].second; !other.empty() && other != "-" && SamePath(*path, other))
+                return fmt::format("{}: \"{}\" is also the file of {}; choose another", option, *path, outputs[j].first);
     }
     return std::nullopt;
 }
@@ -178,7 +185,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         return bad("--trace-every: expected a period of 1 frame or more");
     if (app.count("--at-frame") && (!ParseWhole(atFrame, o.screenshotFrame) || o.screenshotFrame < 0))
         return bad("--at-frame: expected a frame of 0 or more");
-    if (auto clash = OutputOverSave(o)) {
+    if (app.count("--save") && o.savePath.empty()) return bad("--save: expected a file, or :memory: to keep nothing");
+    if (auto clash = OutputClash(o)) {
         if (error) *error = *clash;
         return std::nullopt;
     }

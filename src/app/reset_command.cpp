@@ -1,5 +1,7 @@
 #include "app/reset_command.h"
 
+#include "engine/platform/store_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <iostream>
@@ -10,6 +12,15 @@ namespace kb {
 
 int ResetProgress(const std::filesystem::path& store, bool yes, std::istream& in, std::ostream& out) {
     std::error_code ec;
+    // Only a store's own files are removed: "--save /dev/full" names a device.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::path file = store;
+        file += suffix;
+        if (auto refused = StoreFile::Refusal(file)) {
+            out << "Cannot remove " << file.string() << ": " << *refused << "; nothing was removed.\n";
+            return 1;
+        }
+    }
     if (!std::filesystem::exists(store, ec)) {
         out << "No progress stored at " << store.string() << ": the game already starts from level 1.\n";
         return 0;

@@ -100,6 +100,8 @@ TEST(CommandLineTest, BadValuesAreOneLineErrors) {
         {"--trace-every", "0x2"}, {"--level", "0x1"}, {"--seed", "0x10"},
         // An empty value after '=' is refused, not filled from the next argument.
         {"--save=", "--frames", "5"}, {"--trace=", "--headless"},
+        // An empty save path would quietly mean the default store.
+        {"--save", ""},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -109,7 +111,7 @@ TEST(CommandLineTest, BadValuesAreOneLineErrors) {
     }
 }
 
-TEST(CommandLineTest, NoOutputMayBeTheSaveFile) {
+TEST(CommandLineTest, NoOutputMayBeTheSaveFileTheInputScriptOrAnotherOutput) {
     const std::string dir = ::testing::TempDir() + "kickback_outputs";
     std::filesystem::create_directories(dir);
     const std::string save = dir + "/progress.db";
@@ -119,22 +121,33 @@ TEST(CommandLineTest, NoOutputMayBeTheSaveFile) {
     const std::string link = dir + "/link.db";
     const std::string absent = dir + "/absent.db";
     const std::string trace = dir + "/trace.jsonl";
+    const std::string script = dir + "/script.txt";
+    std::ofstream(script) << "1 quit\n";
     std::filesystem::remove(link);
     std::filesystem::create_symlink(save, link);
     struct Case {
         std::vector<const char*> args;
         const char* option; // the option named in the error; none: accepted
+        const char* clash;  // what the error says it is
     };
     const Case cases[] = {
-        {{"--save", save.c_str(), "--trace", save.c_str()}, "--trace"},
-        {{"--save", save.c_str(), "--trace", sameThroughDots.c_str()}, "--trace"},
-        {{"--save", save.c_str(), "--trace", link.c_str()}, "--trace"},
-        {{"--save", save.c_str(), "--trace", saveWal.c_str()}, "--trace"},
-        {{"--save", save.c_str(), "--screenshot", save.c_str(), "--at-frame", "1"}, "--screenshot"},
-        {{"--save", absent.c_str(), "--trace", absent.c_str()}, "--trace"},
-        {{"--save", save.c_str(), "--trace", trace.c_str()}, nullptr},
-        {{"--save", ":memory:", "--trace", save.c_str()}, nullptr},
-        {{"--save", save.c_str(), "--trace", "-"}, nullptr},
+        {{"--save", save.c_str(), "--trace", save.c_str()}, "--trace", "progress store"},
+        {{"--save", save.c_str(), "--trace", sameThroughDots.c_str()}, "--trace", "progress store"},
+        {{"--save", save.c_str(), "--trace", link.c_str()}, "--trace", "progress store"},
+        {{"--save", save.c_str(), "--trace", saveWal.c_str()}, "--trace", "progress store"},
+        {{"--save", save.c_str(), "--screenshot", save.c_str(), "--at-frame", "1"}, "--screenshot", "progress store"},
+        {{"--save", save.c_str(), "--record", save.c_str()}, "--record", "progress store"},
+        {{"--save", absent.c_str(), "--trace", absent.c_str()}, "--trace", "progress store"},
+        {{"--save", ":memory:", "--input", script.c_str(), "--record", script.c_str()}, "--record", "input script"},
+        {{"--save", ":memory:", "--input", script.c_str(), "--screenshot", script.c_str(), "--at-frame", "1"}, "--screenshot",
+         "input script"},
+        {{"--save", ":memory:", "--trace", trace.c_str(), "--record", trace.c_str()}, "--record", "also the file of --trace"},
+        {{"--save", ":memory:", "--trace", trace.c_str(), "--screenshot", trace.c_str(), "--at-frame", "1"}, "--screenshot",
+         "also the file of --trace"},
+        {{"--save", save.c_str(), "--trace", trace.c_str()}, nullptr, nullptr},
+        {{"--save", ":memory:", "--trace", save.c_str()}, nullptr, nullptr},
+        {{"--save", save.c_str(), "--trace", "-"}, nullptr, nullptr},
+        {{"--save", ":memory:", "--input", script.c_str(), "--record", absent.c_str(), "--trace", trace.c_str()}, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -143,9 +156,9 @@ TEST(CommandLineTest, NoOutputMayBeTheSaveFile) {
             EXPECT_TRUE(cl) << error;
             continue;
         }
-        EXPECT_FALSE(cl) << c.args[3];
+        EXPECT_FALSE(cl) << c.option << " " << c.clash;
         EXPECT_EQ(error.rfind(std::string(c.option) + ": ", 0), 0u) << error;
-        EXPECT_NE(error.find("progress store"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.clash), std::string::npos) << error;
     }
 }
 

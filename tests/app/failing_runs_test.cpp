@@ -35,6 +35,11 @@ TEST(KickbackProcess, FailingRunsSayWhyOnceAndExitWithAnError) {
     const FailingRun runs[] = {
         {"a trace on a full disk", "--headless --save :memory: --frames 30 --trace /dev/full", 1,
          "/dev/full: cannot write the trace: No space left on device"},
+        {"a recording on a full disk", "--headless --save :memory: --frames 30 --record /dev/full", 1,
+         "--record /dev/full: the file could not be written in full"},
+        {"a screenshot of a frame the run never reaches",
+         "--headless --save :memory: --frames 10 --screenshot " + test::TestTempFile("never.png").string() + " --at-frame 50", 1,
+         "the run ended at frame 9, before frame 50"},
         {"a tap on no element", "--headless --save :memory: --frames 30 --input " + Script("tap.txt", "2 tap NoSuchButton\n"),
          1, "input script line 1: no UI element named \"NoSuchButton\" is shown to tap"},
         // The win screen's button, hidden on the start screen.

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace kb {
@@ -33,6 +36,42 @@ TEST(ResetCommand, AsksFirstAndKeepsTheProgressUnlessTold) {
     std::ostringstream out;
     EXPECT_EQ(ResetProgress(store, false, yes, out), 0);
     EXPECT_FALSE(std::filesystem::exists(store));
+}
+
+// "--save /dev/full" once removed the device: only a store's own files go.
+TEST(ResetCommand, RemovesNothingThatIsNotAStoresFile) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;  // makes `store` (and maybe a companion)
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a pipe, as a device would be", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+        {"a link to nothing", [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); }, "a link to nothing"},
+        {"a store whose WAL is a folder",
+         [](const fs::path& p) {
+             std::ofstream(p) << "progress";
+             fs::create_directory(p.string() + "-wal");
+         },
+         "a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = test::TestTempFile("reset-refuses");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path store = dir / "progress.db";
+        c.make(store);
+        std::istringstream in;
+        std::ostringstream out;
+        EXPECT_EQ(ResetProgress(store, true, in, out), 1);
+        EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("nothing was removed"), std::string::npos) << out.str();
+        std::error_code ec;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(store, ec))) << "the path is still there";
+    }
 }
 
 // The binary: `reset --yes` asks nothing, and the next run builds the first level again.

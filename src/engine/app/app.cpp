@@ -135,8 +135,14 @@ bool App::RunEnds() const {
 int App::ExitCode() const { return screenshotFailed_ || trace_.Failed() || (script_ && script_->Failed()) ? 1 : 0; }
 
 int App::Run() {
-    const int code = window_ ? RunWindow() : RunHeadless();
-    recorder_.Finish(scene_->GetTime().frameCount);
+    int code = window_ ? RunWindow() : RunHeadless();
+    const int64_t lastFrame = scene_->GetTime().frameCount;
+    if (!recorder_.Finish(lastFrame) && code == 0) code = 1;
+    if (!options_.screenshotPath.empty() && !screenshotTaken_ && StopSignal::Caught() == 0) {
+        Log::Error("--screenshot {}: the run ended at frame {}, before frame {}", options_.screenshotPath, lastFrame,
+                   options_.screenshotFrame);
+        if (code == 0) code = 1;
+    }
     return code;
 }
 

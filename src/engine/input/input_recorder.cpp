@@ -36,11 +36,13 @@ void InputRecorder::Frame(int64_t frame, const std::vector<PointerEvent>& pointe
         if (keys.WasPressed(key)) out_ << frame << " key " << KeyName(key) << "\n";
 }
 
-void InputRecorder::Finish(int64_t lastFrame) {
-    if (!out_.is_open()) return;
+bool InputRecorder::Finish(int64_t lastFrame) {
+    if (!out_.is_open()) return true;
     out_ << lastFrame << " quit\n";
     out_.close();
-    if (!out_) Log::Error("--record {}: the file could not be written in full", path_);
+    if (out_) return true;
+    Log::Error("--record {}: the file could not be written in full", path_);
+    return false;
 }
 
 } // namespace kb

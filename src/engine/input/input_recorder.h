@@ -21,8 +21,9 @@ public:
 
     /// The input of one frame: its pointer events in order, then its keys.
     void Frame(int64_t frame, const std::vector<PointerEvent>& pointer, const Keyboard& keys);
-    /// Ends the script with "<lastFrame> quit" and closes the file.
-    void Finish(int64_t lastFrame);
+    /// Ends the script with "<lastFrame> quit" and closes the file; false,
+    /// with one error line, when the file could not be written in full.
+    bool Finish(int64_t lastFrame);
 
 private:
     std::ofstream out_;

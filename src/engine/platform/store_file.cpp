@@ -139,21 +139,6 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string* error) {
     return target;
 }
 
-// Nothing when the path is absent or a regular file (or a link to one);
-// otherwise why it is refused. Checked before anything opens or moves it:
-// "--save /dev/null" must never replace the device.
-std::optional<std::string> RefusedKind(const fs::path& file) {
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0) {
-        if (errno == ENOENT) return std::nullopt;
-        return "cannot look at it: " + ErrnoText();
-    }
-    if (S_ISLNK(st.st_mode) && ::stat(file.c_str(), &st) != 0) return std::string("it is a link to nothing");
-    if (S_ISREG(st.st_mode)) return std::nullopt;
-    if (S_ISDIR(st.st_mode)) return std::string("it is a folder, not a file");
-    return std::string("it is not a regular file (a device, pipe or socket)");
-}
-
 // What opening found wrong with the file.
 struct Problem {
     std::string text;
@@ -276,6 +261,20 @@ StoreOpening Memory(std::string reason) {
 
 } // namespace
 
+// Checked before anything opens or moves the file: "--save /dev/null" must
+// never replace the device.
+std::optional<std::string> StoreFile::Refusal(const fs::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return "cannot look at it: " + ErrnoText();
+    }
+    if (S_ISLNK(st.st_mode) && ::stat(file.c_str(), &st) != 0) return std::string("it is a link to nothing");
+    if (S_ISREG(st.st_mode)) return std::nullopt;
+    if (S_ISDIR(st.st_mode)) return std::string("it is a folder, not a file");
+    return std::string("it is not a regular file (a device, pipe or socket)");
+}
+
 StoreFile::StoreFile(fs::path file, const ProgressStoreSettings& settings)
     : file_(std::move(file)), settings_(settings) {}
 
@@ -286,7 +285,7 @@ StoreOpening StoreFile::Open(const std::string& path, const ProgressStoreSetting
     std::error_code ec;
     fs::path file = fs::absolute(path, ec); // an absolute path is never taken for a "file:" URI
     if (ec) return Memory(ec.message());
-    if (auto refused = RefusedKind(file)) return Memory(*refused);
+    if (auto refused = Refusal(file)) return Memory(*refused);
     if (auto error = EnsureDirectory(file.parent_path())) return Memory(*error);
     const auto deadline = std::chrono::steady_clock::now() + settings.openWait;
     for (std::chrono::milliseconds pause{5};; pause = std::min(pause * 2, std::chrono::milliseconds(200))) {

@@ -47,6 +47,10 @@ public:
     /// Opens path (absolute or relative, never ":memory:"). Logs the one
     /// warning about a file moved aside itself; the caller reports `reason`.
     static StoreOpening Open(const std::string& path, const ProgressStoreSettings& settings);
+    /// Why `path` can never be a store's file (it exists and is neither a
+    /// regular file nor a link to one); nothing when it can. Whoever opens,
+    /// moves or removes a store's files asks first.
+    static std::optional<std::string> Refusal(const std::filesystem::path& path);
 
     ~StoreFile();
     StoreFile(const StoreFile&) = delete;
