@@ -14,7 +14,9 @@ namespace kb {
 
 void ArrowManager::Declare(Declaration<ArrowManager>& d) {
     d.Field("arrowPref", &ArrowManager::arrowPref, "the arrow template for an enemy; carries ArrowEnemy")
+        .Carrying<ArrowEnemy>()
         .Field("finishArrowPref", &ArrowManager::finishArrowPref, "the arrow template for the finish; carries ArrowEnemy")
+        .Carrying<ArrowEnemy>()
         .Field("arrowSpacing", &ArrowManager::arrowSpacing, "least distance between shown arrows along the edge, times the screen width")
         .Range(0, 1)
         .Method("Init", &ArrowManager::Init);

@@ -3,6 +3,7 @@
 // then looping levels for ever.
 #include "engine/content/template_ref.h"
 #include "engine/core/behaviour.h"
+#include "flow/level.h"
 
 #include <vector>
 
@@ -17,7 +18,9 @@ public:
 
     static void Declare(Declaration<LevelsContainer>& d) {
         d.Field("_listTutors", &LevelsContainer::_listTutors, "tutorial level templates, in order")
-            .Field("_listLevels", &LevelsContainer::_listLevels, "looping level templates");
+            .Carrying<Level>()
+            .Field("_listLevels", &LevelsContainer::_listLevels, "looping level templates")
+            .Carrying<Level>();
     }
 
     /// The tutorial at `lvl` while there are tutorials left, else the looping

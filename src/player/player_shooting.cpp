@@ -1,6 +1,7 @@
 #include "player/player_shooting.h"
 
 #include "camera/camera_follow.h"
+#include "enemies/bullet.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/body.h"
@@ -62,7 +63,8 @@ void PlayerShooting::Declare(Declaration<PlayerShooting>& d) {
         .Field("lHand", &PlayerShooting::lHand, "left idle hand")
         .Field("shotForce", &PlayerShooting::shotForce, "bullet force per pixel of stick offset, N")
         .Range(0, 1e4)
-        .Field("bulletPref", &PlayerShooting::bulletPref, "bullet templates, each with a rigid body")
+        .Field("bulletPref", &PlayerShooting::bulletPref, "bullet templates, each with a rigid body and a Bullet")
+        .Carrying<Bullet>()
         .Method("SpawnDucks", &PlayerShooting::SpawnDucks);
 }
 

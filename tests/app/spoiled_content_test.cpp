@@ -134,7 +134,18 @@ INSTANTIATE_TEST_SUITE_P(
               [](const fs::path& d) { Replace(d / "templates/enemy.yaml", "solverIterations: 12", "solverIterations: 2000000000"); },
               "templates/enemy.yaml:32:45: 2000000000 is out of range: expected 1 to 100"},
         Spoil{"HugeMass", [](const fs::path& d) { Replace(d / "templates/enemy.yaml", "mass: 0.75", "mass: 1e12"); },
-              "templates/enemy.yaml:43:"}),
+              "templates/enemy.yaml:43:"},
+        // Templates of the wrong kind: a level as an enemy's arrow copied
+        // arrows of its own enemies without end, the character as a bullet
+        // copied characters whose deaths slowed time to nothing.
+        Spoil{"LevelAsAnArrow", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "arrowPref: arrow_enemy", "arrowPref: level_04"); },
+              "scenes/game.yaml:77:40: template \"level_04\" has no ArrowEnemy on its root object"},
+        Spoil{"CharacterAsABullet",
+              [](const fs::path& d) { Replace(d / "templates/player.yaml", "bulletPref: [bullet_round", "bulletPref: [player"); },
+              "templates/player.yaml:48:20: template \"player\" has no Bullet on its root object"},
+        Spoil{"BlockAsALevel", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_listLevels: [level_09", "_listLevels: [block"); },
+              "scenes/game.yaml:9:25: template \"block\" has no Level on its root object"}),
+
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/content/project_settings.h"
 #include "engine/content/scalar_text.h"
 #include "engine/content/template_library.h"
+#include "engine/content/template_ref.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
@@ -114,6 +115,19 @@ void ObjectReader::CheckNames(const FieldInfo& field, const void* value, const Y
     } else if (ops.kind == ValueOps::Kind::Array && ops.element()->type == typeid(std::string)) {
         void* list = const_cast<void*>(value);
         for (size_t i = 0; i < ops.size(list); ++i) CheckName(field.Names(), node[i], *static_cast<const std::string*>(ops.at(list, i)));
+    }
+}
+
+void ObjectReader::CheckCarried(const FieldInfo& field, const void* value, const YamlNode& node) {
+    if (!env_.templates) return;
+    const ValueOps& ops = field.Ops();
+    if (ops.type == typeid(TemplateRef)) {
+        if (const Template* t = static_cast<const TemplateRef*>(value)->Get()) env_.templates->RequireCarrying(node, *t, field.Carried(), *this);
+    } else if (ops.kind == ValueOps::Kind::Array && ops.element()->type == typeid(TemplateRef)) {
+        void* list = const_cast<void*>(value);
+        for (size_t i = 0; i < ops.size(list); ++i)
+            if (const Template* t = static_cast<const TemplateRef*>(ops.at(list, i))->Get())
+                env_.templates->RequireCarrying(node[i], *t, field.Carried(), *this);
     }
 }
 
@@ -371,8 +385,10 @@ void ObjectReader::ReadFields(Behaviour& behaviour, const YamlNode& fields) {
         state.pending.clear();
         state.node = &value;
         const int before = faults_;
-        if (values_.Read(field->Ops(), field->Address(behaviour), value, field->Range()) && field->Names() != NameKind::None)
-            CheckNames(*field, field->Address(behaviour), value);
+        if (values_.Read(field->Ops(), field->Address(behaviour), value, field->Range())) {
+            if (field->Names() != NameKind::None) CheckNames(*field, field->Address(behaviour), value);
+            if (field->Carried() != typeid(void)) CheckCarried(*field, field->Address(behaviour), value);
+        }
         state.faulted = faults_ != before;
     }
 }

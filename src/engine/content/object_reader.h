@@ -129,6 +129,8 @@ private:
     void ReadFields(Behaviour& behaviour, const YamlNode& fields);
     /// Faults for names a text field gives (see NameKind) that the game would not find.
     void CheckNames(const FieldInfo& field, const void* value, const YamlNode& node);
+    /// The templates a field names carry the behaviour it asks for (see Declaration::Carrying).
+    void CheckCarried(const FieldInfo& field, const void* value, const YamlNode& node);
     void CheckName(NameKind kind, const YamlNode& at, const std::string& name);
     /// Faults for method names in `holder` (a struct holding a reference to `target`) it does not declare.
     void CheckMethodNames(const ValueOps& holderOps, const void* holder, const Behaviour& target, const YamlNode& at);

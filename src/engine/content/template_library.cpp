@@ -4,6 +4,9 @@
 #include "engine/content/text_file.h"
 #include "engine/content/yaml_folder.h"
 #include "engine/content/yaml_node.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/declaration.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 
 #include <fmt/format.h>
@@ -24,7 +27,30 @@ struct TemplateLibrary::Entry {
         int line, column;
     };
     std::vector<Use> uses; ///< templates named by field values
+    struct Carrying {
+        Entry* target;
+        std::type_index type;
+        int line, column;
+    };
+    std::vector<Carrying> carrying; ///< named templates that must carry a type, checked once all are built
 };
+
+namespace {
+
+// Whether the template's root has a behaviour of `type` (or of a type made from it).
+bool RootCarries(const Template& t, std::type_index type) {
+    const TypeInfo* info = TypeRegistry::Get().Find(type);
+    if (!info) return false;
+    const auto& behaviours = t.Root().Behaviours();
+    return std::any_of(behaviours.begin(), behaviours.end(), [&](const auto& b) { return info->isInstance(*b); });
+}
+
+std::string NotCarrying(const std::string& name, std::type_index type) {
+    const TypeInfo* info = TypeRegistry::Get().Find(type);
+    return fmt::format("template \"{}\" has no {} on its root object, which this field needs", name, info ? info->name : "?");
+}
+
+} // namespace
 
 TemplateLibrary::TemplateLibrary(const ProjectSettings& settings, const CodecRegistry& codecs, const std::vector<std::string>* scenes,
                                  const AnimationAssets* animations) {
@@ -67,7 +93,33 @@ void TemplateLibrary::Add(std::string name, std::string file, std::string text) 
 void TemplateLibrary::BuildAll() {
     for (auto& [name, entry] : entries_)
         if (entry->state == Entry::State::Unbuilt) Build(*entry);
+    CheckCarriedTypes();
     FailTemplatesNamingFailedOnes();
+}
+
+void TemplateLibrary::RequireCarrying(const YamlNode& at, const Template& t, std::type_index carried, CodecContext& ctx) {
+    auto it = byTemplate_.find(&t);
+    if (it == byTemplate_.end()) return;
+    Entry& target = *it->second;
+    if (target.state == Entry::State::Unbuilt && building_.empty()) Build(target);
+    if (target.state == Entry::State::Built) {
+        if (!RootCarries(t, carried)) ctx.Error(at, NotCarrying(target.name, carried));
+    } else if (target.state != Entry::State::Failed && !building_.empty()) {
+        building_.back()->carrying.push_back({&target, carried, at.Line(), at.Column()});
+    }
+}
+
+// A template naming one that lacks what its field needs fails, as a faulty
+// named template makes it fail.
+void TemplateLibrary::CheckCarriedTypes() {
+    for (auto& [name, entry] : entries_) {
+        if (entry->state != Entry::State::Built) continue;
+        for (const Entry::Carrying& c : entry->carrying) {
+            if (c.target->state != Entry::State::Built || RootCarries(*c.target->tmpl, c.type)) continue;
+            faults_.Error(entry->file, c.line, c.column, NotCarrying(c.target->name, c.type));
+            entry->state = Entry::State::Failed;
+        }
+    }
 }
 
 void TemplateLibrary::Build(Entry& entry) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 namespace kb {
@@ -67,12 +68,17 @@ public:
     /// Fields may name templates that are still being built (a template
     /// may even name itself), so this does not build.
     const Template* Reference(const YamlNode& at, std::string_view name, CodecContext& ctx);
+    /// For the object reader: `t`, named at `at`, must carry a behaviour of
+    /// type `carried` on its root. Checked at once when `t` is built, else
+    /// once every template is (a template may name one still being built).
+    void RequireCarrying(const YamlNode& at, const Template& t, std::type_index carried, CodecContext& ctx);
     /// The object with this id in `t`'s own file, or null.
     const SceneObject* IdObject(const Template& t, std::string_view id) const;
 
 private:
     struct Entry;
     void Build(Entry& entry);
+    void CheckCarriedTypes();
     void FailTemplatesNamingFailedOnes();
 
     ReadEnvironment env_;

@@ -206,6 +206,10 @@ public:
     /// What the field's text names; None: any text.
     NameKind Names() const { return names_; }
     void SetNames(NameKind kind) { names_ = kind; }
+    /// The behaviour type the root of every template this field names must
+    /// carry; void: any template.
+    std::type_index Carried() const { return carried_; }
+    void SetCarried(std::type_index type) { carried_ = type; }
 
     virtual void* Address(Behaviour& b) const = 0;
     const void* Address(const Behaviour& b) const { return Address(const_cast<Behaviour&>(b)); }
@@ -217,6 +221,7 @@ private:
     bool required_ = false;
     std::optional<ValueRange> range_;
     NameKind names_ = NameKind::None;
+    std::type_index carried_ = typeid(void);
 };
 
 /// The one argument a bound method may take (a button's handler with a
@@ -297,6 +302,13 @@ public:
     /// The text field declared last names a material, mesh or sprite (see NameKind).
     Declaration& Names(NameKind kind) {
         if (!info_.fields.empty()) info_.fields.back()->SetNames(kind);
+        return *this;
+    }
+
+    /// The template field declared last (one or a list) names templates
+    /// whose root carries a B: `.Field("arrowPref", ...).Carrying<ArrowEnemy>()`.
+    template <class B> Declaration& Carrying() {
+        if (!info_.fields.empty()) info_.fields.back()->SetCarried(typeid(B));
         return *this;
     }
 
