@@ -6,12 +6,22 @@
 #include "flow/game_manager.h"
 #include "ui/ui_element.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace kb {
 
 void UIManager::Declare(Declaration<UIManager>& d) {
     d.Field("_stateViews", &UIManager::_stateViews, "one view per state: which elements it shows")
+        .Valid(+[](const std::vector<UIStateViewData>& views) -> std::optional<std::string> {
+            // A state without its view leaves the player on no screen, with no button.
+            for (const EnumName& state : EnumNamesOf<UIState>()) {
+                const auto count = std::count_if(views.begin(), views.end(), [&](const UIStateViewData& v) { return int(v.uIState) == state.value; });
+                if (count != 1) return fmt::format("expected one view of the interface state {}, got {}", state.name, count);
+            }
+            return std::nullopt;
+        })
         .Method("OnStartGameClick", &UIManager::OnStartGameClick)
         .Method("OnTestWinLoseClick", &UIManager::OnTestWinLoseClick)
         .Method("OnEndScreenBtnClick", &UIManager::OnEndScreenBtnClick);

@@ -10,6 +10,8 @@
 #include "flow/game_sounds.h"
 #include "ui/ui_coins.h"
 
+#include <fmt/format.h>
+
 #include <glm/geometric.hpp>
 
 namespace kb {
@@ -21,7 +23,12 @@ void UIWinScreen::Declare(Declaration<UIWinScreen>& d) {
         .Field("_coinPrefab", &UIWinScreen::_coinPrefab, "one coin picture")
         .Field("_needPos", &UIWinScreen::_needPos, "where the coins fly to")
         .Field("_coinsSpeeds", &UIWinScreen::_coinsSpeeds, "lowest and highest coin speed, pixels per second")
-        .Range(0, 1e5);
+        // Slower coins would keep the collect button away for minutes (at 0, for ever).
+        .Range(100, 1e5)
+        .Valid(+[](const Vec2& speeds) -> std::optional<std::string> {
+            if (speeds.x <= speeds.y) return std::nullopt;
+            return fmt::format("the lowest coin speed {} is above the highest {}", speeds.x, speeds.y);
+        });
 }
 
 void UIWinScreen::OnCreate() {

@@ -144,7 +144,19 @@ INSTANTIATE_TEST_SUITE_P(
               [](const fs::path& d) { Replace(d / "templates/player.yaml", "bulletPref: [bullet_round", "bulletPref: [player"); },
               "templates/player.yaml:48:20: template \"player\" has no Bullet on its root object"},
         Spoil{"BlockAsALevel", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_listLevels: [level_09", "_listLevels: [block"); },
-              "scenes/game.yaml:9:25: template \"block\" has no Level on its root object"}),
+              "scenes/game.yaml:9:25: template \"block\" has no Level on its root object"},
+        // Values that once left the player on a screen with no way on.
+        Spoil{"CoinsThatNeverArrive",
+              [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_coinsSpeeds: [1500, 2200]", "_coinsSpeeds: [0, 0]"); },
+              "scenes/game.yaml:531:29: 0 is out of range: expected 100 to 100000"},
+        Spoil{"CoinSpeedsTheWrongWayRound",
+              [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_coinsSpeeds: [1500, 2200]", "_coinsSpeeds: [2200, 1500]"); },
+              "scenes/game.yaml:531:29: the lowest coin speed 2200 is above the highest 1500"},
+        Spoil{"NoWinScreen",
+              [](const fs::path& d) {
+                  Replace(d / "scenes/game.yaml", "            - { title: Finish, uIState: Finish, activeElements: [\"#win\", \"#reward\", \"#coins\"] }\n", "");
+              },
+              "scenes/game.yaml:97:13: expected one view of the interface state Finish, got 0"}),
 
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -20,6 +20,8 @@ constexpr const char* kInterface = R"(objects:
           _stateViews:
             - {title: Start, uIState: Start, activeElements: ["#start"]}
             - {title: Finish, uIState: Finish, activeElements: ["#win", "#start"]}
+            - {title: ActionPhase, uIState: ActionPhase, activeElements: []}
+            - {title: Lose, uIState: Lose, activeElements: []}
     children:
       - {id: start, name: StartScreen, components: [UIElement: {}]}
       - {id: win, name: WinScreen, components: [UIElement: {}]}
@@ -42,7 +44,7 @@ TEST_F(UIManagerFileTest, ViewsReferenceTheLiveElementsOfTheScene) {
     auto roots = stored->Instantiate(scene);
     UIManager* m = roots[0]->GetBehaviour<UIManager>();
     ASSERT_NE(m, nullptr);
-    ASSERT_EQ(m->_stateViews.size(), 2u);
+    ASSERT_EQ(m->_stateViews.size(), 4u);
     SceneObject* start = &roots[0]->GetTransform().Find("StartScreen")->Owner();
     SceneObject* win = &roots[0]->GetTransform().Find("WinScreen")->Owner();
     EXPECT_EQ(&m->_stateViews[1].activeElements[0]->Owner(), win);
@@ -64,7 +66,7 @@ TEST_F(UIManagerFileTest, ViewsRoundTrip) {
     Scene scene;
     auto live = again->Instantiate(scene);
     UIManager* m = live[0]->GetBehaviour<UIManager>();
-    ASSERT_EQ(m->_stateViews.size(), 2u);
+    ASSERT_EQ(m->_stateViews.size(), 4u);
     EXPECT_EQ(m->_stateViews[1].uIState, UIState::Finish);
     EXPECT_EQ(m->_stateViews[1].activeElements[1]->Owner().Name(), "StartScreen");
 }

@@ -210,6 +210,11 @@ public:
     /// carry; void: any template.
     std::type_index Carried() const { return carried_; }
     void SetCarried(std::type_index type) { carried_ = type; }
+    /// What is wrong with a value read from a file as a whole (beyond its
+    /// range), or nothing; no check when unset.
+    using Validator = std::function<std::optional<std::string>(const void* value)>;
+    const Validator& Validate() const { return validate_; }
+    void SetValidator(Validator v) { validate_ = std::move(v); }
 
     virtual void* Address(Behaviour& b) const = 0;
     const void* Address(const Behaviour& b) const { return Address(const_cast<Behaviour&>(b)); }
@@ -222,6 +227,7 @@ private:
     std::optional<ValueRange> range_;
     NameKind names_ = NameKind::None;
     std::type_index carried_ = typeid(void);
+    Validator validate_;
 };
 
 /// The one argument a bound method may take (a button's handler with a
@@ -302,6 +308,14 @@ public:
     /// The text field declared last names a material, mesh or sprite (see NameKind).
     Declaration& Names(NameKind kind) {
         if (!info_.fields.empty()) info_.fields.back()->SetNames(kind);
+        return *this;
+    }
+
+    /// Checks the field declared last, of type V, as a whole once it is read:
+    /// `check` returns what is wrong (the fault's text) or nothing.
+    template <class V> Declaration& Valid(std::optional<std::string> (*check)(const V&)) {
+        if (!info_.fields.empty())
+            info_.fields.back()->SetValidator([check](const void* value) { return check(*static_cast<const V*>(value)); });
         return *this;
     }
 
