@@ -12,8 +12,13 @@
 #include "engine/core/log.h"
 #include "solve/level_run.h"
 #include "solve/levels_check.h"
+#include "solve/solver.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace kb {
@@ -24,15 +29,33 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+// Where a search would end by writing its win, checked before it starts:
+// a win found after minutes must not be lost to a folder that is not there.
+std::optional<std::string> CannotWrite(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        if (!fs::is_regular_file(file, ec)) return "it is not a regular file";
+        return ::access(file.c_str(), W_OK) == 0 ? std::nullopt : std::optional<std::string>(std::strerror(errno));
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return "there is no folder " + folder.string();
+    return ::access(folder.c_str(), W_OK) == 0 ? std::nullopt : std::optional<std::string>(std::strerror(errno));
+}
+
 int RunSolve(SolveOptions options, const std::filesystem::path& dir) {
     options.contentDir = dir;
     {
         GameSession probe(LevelRun::Options(options.level), dir);
         const std::optional<int> count = CountLevels(probe.GetContent());
+        // Content that does not load says why as the game starts.
+        if (!count && !probe.Start()) return 1;
         if (!count || options.level > *count)
             return Fail(2, "solve --level: expected a level from 1 to " + std::to_string(count.value_or(0)) + ", got " +
                                std::to_string(options.level));
     }
+    const std::string out = options.out.empty() ? WinReplayName(options.level) : options.out;
+    if (std::optional<std::string> why = CannotWrite(out)) return Fail(2, "solve --out: cannot write " + out + ": " + *why);
     Log::SetConsoleLevel(LogLevel::Warning); // thousands of games start and end
     return Solve(options, stdout).won ? 0 : 1;
 }
@@ -80,6 +103,8 @@ int RunUntilDone(int argc, char** argv) {
     GameSession session(cl->options, *dir);
     if (const std::optional<int> level = cl->options.level) {
         const std::optional<int> count = CountLevels(session.GetContent());
+        // Content that does not load says why as the game starts.
+        if (!count && !session.Start()) return 1;
         if (!count || *level > *count)
             return Fail(2, "--level: expected a level from 1 to " + std::to_string(count.value_or(0)) + ", got " +
                                std::to_string(*level));

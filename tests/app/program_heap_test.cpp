@@ -1,8 +1,10 @@
 // The program's memory over a whole level: every shot copies bullets and
-// muzzle flashes and destroys them again, so once the first shots have
-// warmed the block heap up, play takes no more chunks from malloc and makes
-// no large requests (the solver made room up front, the sprites were read
-// at the start).
+// muzzle flashes and destroys them again. A second play of the level, the
+// same frame for frame, then takes no chunks from malloc and makes no large
+// requests past its start: every block it needs was given back by the first
+// (the solver made room up front, the sprites were read at the start). One
+// play alone would not do: its lists may still reach a new high late in the
+// level, one block past a chunk.
 #include "app/program_heap.h"
 #include "engine/util/block_heap.h"
 #include "shipped_level_session.h"
@@ -16,19 +18,24 @@ namespace {
 
 TEST(ProgramHeap, ALevelsShotsTakeTheirMemoryBack) {
     if (!ProgramUsesBlockHeap()) GTEST_SKIP() << "sanitizer builds give operator new to the sanitizer";
-    std::string error;
-    const std::unique_ptr<GameSession> session = test::StartShippedLevel(2, error);
-    ASSERT_TRUE(session) << error;
-    App& app = session->GetApp();
     constexpr float kDt = test::kReplayFrameTime;
+    constexpr int kFrames = 1600, kStarted = 400;
+    std::string error;
+    {
+        const std::unique_ptr<GameSession> first = test::StartShippedLevel(2, error);
+        ASSERT_TRUE(first) << error;
+        for (int frame = 0; frame < kFrames; ++frame) first->GetApp().Step(kDt);
+    }
+    const std::unique_ptr<GameSession> second = test::StartShippedLevel(2, error);
+    ASSERT_TRUE(second) << error;
     BlockHeap& heap = BlockHeap::Program();
-    for (int frame = 0; frame < 400; ++frame) app.Step(kDt);
-    const BlockHeap::Stats warm = heap.GetStats();
-    for (int frame = 400; frame < 1600; ++frame) app.Step(kDt);
+    for (int frame = 0; frame < kStarted; ++frame) second->GetApp().Step(kDt);
+    const BlockHeap::Stats started = heap.GetStats();
+    for (int frame = kStarted; frame < kFrames; ++frame) second->GetApp().Step(kDt);
     const BlockHeap::Stats played = heap.GetStats();
-    EXPECT_GT(played.allocations, warm.allocations + 1000) << "the shots copy objects";
-    EXPECT_EQ(played.chunks, warm.chunks);
-    EXPECT_EQ(played.large, warm.large);
+    EXPECT_GT(played.allocations, started.allocations + 1000) << "the shots copy objects";
+    EXPECT_EQ(played.chunks, started.chunks);
+    EXPECT_EQ(played.large, started.large);
 }
 
 } // namespace

@@ -62,6 +62,12 @@ TEST_P(SpoiledContent, FailsTheCheckAndTheStartWithTheFault) {
         test::RunKickback("--headless --save :memory: --frames 120 --content " + dir_.string(), "timeout 60");
     EXPECT_EQ(game.exitCode, 1) << game.out;
     EXPECT_NE(game.out.find(fault), std::string::npos) << game.out;
+    // Asked for a level, the game says the same and nothing about the level.
+    test::ProcessResult level =
+        test::RunKickback("--headless --save :memory: --frames 120 --level 4 --content " + dir_.string(), "timeout 60");
+    EXPECT_EQ(level.exitCode, 1) << level.out;
+    EXPECT_NE(level.out.find(fault), std::string::npos) << level.out;
+    EXPECT_EQ(level.out.find("--level"), std::string::npos) << level.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -68,6 +68,14 @@ TEST_F(SolveCommandTest, ASealedFinishRunsOutOfTimeAndWritesNothing) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// Checked before the search: a win found after minutes was once lost to a missing folder.
+TEST_F(SolveCommandTest, AnOutThatCannotBeWrittenIsABadCommandLine) {
+    const test::ProcessResult r = Solve(1, 600, test::TestTempFile("no-such-folder") / "win.txt");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_EQ(r.out.find("kickback: solve --out: cannot write "), 0u) << r.out;
+    EXPECT_NE(r.out.find("there is no folder"), std::string::npos) << r.out;
+}
+
 TEST_F(SolveCommandTest, ALevelPastTheLastIsABadCommandLine) {
     const test::ProcessResult r = Solve(3, 5, test::TestTempFile("none.txt"));
     EXPECT_EQ(r.exitCode, 2) << r.out;

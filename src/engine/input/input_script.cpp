@@ -22,20 +22,6 @@ std::vector<std::string_view> Words(std::string_view line) {
     return out;
 }
 
-// A word of a bad line as it goes into an error message: control bytes and
-// bytes outside printable ASCII as \xNN, so a message never carries raw
-// terminal codes.
-std::string Shown(std::string_view word) {
-    std::string out;
-    for (unsigned char c : word) {
-        if (c >= 0x20 && c < 0x7f)
-            out.push_back(static_cast<char>(c));
-        else
-            out += fmt::format("\\x{:02x}", c);
-    }
-    return out;
-}
-
 template <class T> bool ParseNumber(std::string_view s, T& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
@@ -43,8 +29,22 @@ template <class T> bool ParseNumber(std::string_view s, T& out) {
 
 } // namespace
 
+std::string InputScript::Shown(std::string_view word) {
+    constexpr size_t kLongest = 64;
+    std::string out;
+    for (unsigned char c : word.substr(0, kLongest)) {
+        if (c >= 0x20 && c < 0x7f)
+            out.push_back(static_cast<char>(c));
+        else
+            out += fmt::format("\\x{:02x}", c);
+    }
+    if (word.size() > kLongest) out += fmt::format("... ({} bytes)", word.size());
+    return out;
+}
+
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string_view source, std::string* error) {
     InputScript script;
+    script.source_ = source;
     int lineNo = 0;
     size_t pos = 0;
     auto fail = [&](std::string_view message) {

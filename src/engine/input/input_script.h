@@ -40,9 +40,16 @@ public:
 
     /// Events in frame order (lines of one frame in file order).
     const std::vector<ScriptEvent>& Events() const { return events_; }
+    /// Where the script came from (its file), for messages.
+    const std::string& Source() const { return source_; }
+    /// A word of the script as it goes into a message: control bytes and
+    /// bytes outside printable ASCII as \xNN, so a message never carries raw
+    /// terminal codes, and a long word cut short.
+    static std::string Shown(std::string_view word);
 
 private:
     std::vector<ScriptEvent> events_;
+    std::string source_;
 };
 
 } // namespace kb

@@ -24,7 +24,7 @@ bool ScriptPlayer::Play(int64_t frame, Pointer& pointer, Keyboard& keyboard) {
             } else {
                 // A hidden element is as untappable as a missing one: a script
                 // out of step with the screens must not play on as another game.
-                Log::Error("input script line {}: no UI element named \"{}\" is shown to tap", e.line, e.target);
+                Log::Error("{}:{}: no UI element named \"{}\" is shown to tap", script_.Source(), e.line, InputScript::Shown(e.target));
                 failed_ = true;
                 keepGoing = false;
             }
