@@ -30,15 +30,19 @@ struct Shipped {
     const std::filesystem::path dir = std::filesystem::path(KICKBACK_SOURCE_DIR) / "content";
     ProjectSettings settings;
     std::vector<std::string> scenes;
-    std::vector<std::string> materials;
+    std::vector<std::string> materials, skyMaterials;
     AnimationAssets animations;
     std::vector<std::pair<std::string, std::string>> templateTexts; ///< name, text
 
     Shipped() {
         Diagnostics faults;
         settings = ProjectSettings::Load(dir / "settings.yaml", faults);
-        for (const MaterialSettings& m : MaterialFile::Load(dir / "materials.yaml", faults)) materials.push_back(m.name);
+        for (const MaterialSettings& m : MaterialFile::Load(dir / "materials.yaml", faults)) {
+            materials.push_back(m.name);
+            if (m.shader == ShaderKind::SkyGradient) skyMaterials.push_back(m.name);
+        }
         std::sort(materials.begin(), materials.end());
+        std::sort(skyMaterials.begin(), skyMaterials.end());
         for (const auto& path : YamlFilesIn(dir / "scenes", FolderPresence::Required, faults))
             scenes.push_back(path.stem().string());
         std::sort(scenes.begin(), scenes.end());
@@ -53,7 +57,7 @@ struct Shipped {
     /// input's template or faults outlive it.
     std::unique_ptr<TemplateLibrary> Templates() {
         auto lib = std::make_unique<TemplateLibrary>(settings, CodecRegistry::Get(), &scenes, &animations);
-        lib->CheckNamesAgainst(&materials, &MeshLibrary::PrimitiveNames(), &dir);
+        lib->CheckNamesAgainst(&materials, &skyMaterials, &MeshLibrary::PrimitiveNames(), &dir);
         for (const auto& [name, text] : templateTexts) lib->Add(name, name + ".yaml", text);
         return lib;
     }
@@ -65,6 +69,7 @@ struct Shipped {
         env.scenes = &scenes;
         env.animations = &animations;
         env.materials = &materials;
+        env.skyMaterials = &skyMaterials;
         env.meshes = &MeshLibrary::PrimitiveNames();
         env.files = &dir;
         return env;

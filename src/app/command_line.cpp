@@ -155,7 +155,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     }
 
     if (!screen.empty() && !ParseScreen(screen, o.screenWidth, o.screenHeight)) {
-        if (error) *error = "--screen: expected WxH with positive sizes, like 540x960, got \"" + screen + "\"";
+        if (error) *error = "--screen: expected WxH with sizes from 1 to 16384, like 540x960, got \"" + screen + "\"";
         return std::nullopt;
     }
     FitPortrait(o);

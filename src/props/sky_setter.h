@@ -15,7 +15,7 @@ public:
     std::string skyMat; ///< scene: a SkyGradient material; empty clears the sky
 
     static void Declare(Declaration<SkySetter>& d) {
-        d.Field("skyMat", &SkySetter::skyMat, "a SkyGradient material of the library; empty: no sky").Names(NameKind::Material);
+        d.Field("skyMat", &SkySetter::skyMat, "a SkyGradient material of the library; empty: no sky").Names(NameKind::SkyMaterial);
     }
 
     void OnCreate() override;

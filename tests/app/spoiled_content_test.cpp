@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
               "scenes/game.yaml:"},
         Spoil{"EmptyGameScene", [](const fs::path& d) { WriteAll(d / "scenes/game.yaml", ""); },
               "scenes/game.yaml: the scene file is empty"},
+        Spoil{"EmptyTemplate", [](const fs::path& d) { WriteAll(d / "templates/env_dusk.yaml", "# nothing here yet\n"); },
+              "templates/env_dusk.yaml: the template file is empty"},
         Spoil{"EmptyClip", [](const fs::path& d) { WriteAll(d / "clips/bullet_fly.yaml", ""); },
               "clips/bullet_fly.yaml: the file is empty"},
         Spoil{"UnknownMaterial",
@@ -120,6 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
               "templates/block.yaml:9:42: unknown material \"wal\""},
         Spoil{"UnknownSkyMaterial", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "skyMaterial: sky", "skyMaterial: skyy"); },
               "scenes/game.yaml:54:24: unknown material \"skyy\""},
+        Spoil{"SkyOnTheGround",
+              [](const fs::path& d) {
+                  Replace(d / "templates/level_04.yaml", "name: Ground, position: [14, -3, 0], scale: [38, 6, 6], components: [MeshRenderer: { material: rock_dusk }]",
+                          "name: Ground, position: [14, -3, 0], scale: [38, 6, 6], components: [MeshRenderer: { material: sky }]");
+              },
+              "templates/level_04.yaml:23:119: material \"sky\" is a SkyGradient material, which draws only as the sky"},
+        Spoil{"GroundAsTheSky", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "skyMaterial: sky", "skyMaterial: floor"); },
+              "scenes/game.yaml:54:24: material \"floor\" is not a SkyGradient material, which a sky needs"},
         Spoil{"UnknownColourScheme",
               [](const fs::path& d) { Replace(d / "templates/player.yaml", "schemes: [player, player_teal", "schemes: [player, player_tel"); },
               "templates/player.yaml:27:25: unknown material \"player_tel\""},

@@ -28,8 +28,13 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
     settings_ = ProjectSettings::Load(dir / "settings.yaml", out);
     materials_ = MaterialFile::Load(dir / "materials.yaml", out);
     materialNames_.clear();
-    for (const MaterialSettings& m : materials_) materialNames_.push_back(m.name);
+    skyMaterialNames_.clear();
+    for (const MaterialSettings& m : materials_) {
+        materialNames_.push_back(m.name);
+        if (m.shader == ShaderKind::SkyGradient) skyMaterialNames_.push_back(m.name);
+    }
     std::sort(materialNames_.begin(), materialNames_.end());
+    std::sort(skyMaterialNames_.begin(), skyMaterialNames_.end());
     scenes_.clear();
     for (const auto& path : YamlFilesIn(dir / "scenes", FolderPresence::Required, out))
         scenes_.push_back(path.stem().string());
@@ -40,7 +45,7 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
     out.Append(animations_->Faults());
     templates_ = std::make_unique<TemplateLibrary>(settings_, codecs_, &scenes_, animations_.get());
     spriteNames_.clear();
-    templates_->CheckNamesAgainst(&materialNames_, &MeshLibrary::PrimitiveNames(), &dir_, &spriteNames_);
+    templates_->CheckNamesAgainst(&materialNames_, &skyMaterialNames_, &MeshLibrary::PrimitiveNames(), &dir_, &spriteNames_);
     templates_->AddDirectory(dir / "templates");
     templates_->BuildAll();
     out.Append(templates_->Faults());
@@ -73,6 +78,7 @@ std::unique_ptr<StoredScene> Content::LoadScene(std::string_view name, Diagnosti
     env.scenes = names == NameCheck::Check ? &scenes_ : nullptr;
     env.animations = animations_.get();
     env.materials = &materialNames_;
+    env.skyMaterials = &skyMaterialNames_;
     env.meshes = &MeshLibrary::PrimitiveNames();
     env.files = &dir_;
     env.sprites = names == NameCheck::Check ? &spriteNames_ : nullptr;  // a load at run time adds nothing

@@ -78,6 +78,7 @@ private:
     ProjectSettings settings_;
     std::vector<MaterialSettings> materials_;
     std::vector<std::string> materialNames_; ///< sorted, for the loader's check
+    std::vector<std::string> skyMaterialNames_; ///< the SkyGradient ones, sorted
     std::vector<std::string> scenes_;
     mutable std::set<std::string> spriteNames_;  ///< what checking the scenes finds is a record, not a change
     std::unique_ptr<AnimationAssets> animations_; ///< before the templates, which point at it

@@ -108,6 +108,10 @@ bool ObjectReader::CheckMaterial(const YamlNode& at, std::string_view name) {
     return false;
 }
 
+bool ObjectReader::IsSkyMaterial(std::string_view name) const {
+    return env_.skyMaterials && std::binary_search(env_.skyMaterials->begin(), env_.skyMaterials->end(), name);
+}
+
 void ObjectReader::CheckNames(const FieldInfo& field, const void* value, const YamlNode& node) {
     const ValueOps& ops = field.Ops();
     if (ops.type == typeid(std::string)) {
@@ -136,7 +140,14 @@ void ObjectReader::CheckName(NameKind kind, const YamlNode& at, const std::strin
     switch (kind) {
     case NameKind::None:
     case NameKind::Method: return; // checked where the reference is resolved
-    case NameKind::Material: CheckMaterial(at, name); return;
+    case NameKind::Material:
+        if (CheckMaterial(at, name) && IsSkyMaterial(name))
+            Error(at, fmt::format("material \"{}\" is a SkyGradient material, which draws only as the sky", name));
+        return;
+    case NameKind::SkyMaterial:
+        if (CheckMaterial(at, name) && env_.skyMaterials && !IsSkyMaterial(name))
+            Error(at, fmt::format("material \"{}\" is not a SkyGradient material, which a sky needs", name));
+        return;
     case NameKind::Mesh:
         if (env_.meshes && !std::binary_search(env_.meshes->begin(), env_.meshes->end(), name))
             Error(at, fmt::format("unknown mesh \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.meshes)));

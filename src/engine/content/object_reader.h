@@ -65,6 +65,7 @@ struct ReadEnvironment {
     const std::vector<std::string>* scenes = nullptr; ///< sorted; null: scene names are not checked
     const AnimationAssets* animations = nullptr; ///< null: no clip or controller may be named
     const std::vector<std::string>* materials = nullptr; ///< sorted; null: material names are not checked
+    const std::vector<std::string>* skyMaterials = nullptr; ///< the SkyGradient ones of `materials`, sorted
     const std::vector<std::string>* meshes = nullptr;    ///< sorted; null: mesh names are not checked
     const std::filesystem::path* files = nullptr;        ///< the content folder for sprites; null: not checked
     std::set<std::string>* sprites = nullptr;             ///< collects every sprite named; null: not collected
@@ -129,6 +130,7 @@ private:
     void ReadFields(Behaviour& behaviour, const YamlNode& fields);
     /// Faults for names a text field gives (see NameKind) that the game would not find.
     void CheckNames(const FieldInfo& field, const void* value, const YamlNode& node);
+    bool IsSkyMaterial(std::string_view name) const;
     /// The templates a field names carry the behaviour it asks for (see Declaration::Carrying).
     void CheckCarried(const FieldInfo& field, const void* value, const YamlNode& node);
     void CheckName(NameKind kind, const YamlNode& at, const std::string& name);

@@ -127,7 +127,10 @@ void TemplateLibrary::Build(Entry& entry) {
     building_.push_back(&entry);
     Diagnostics local;
     std::optional<YamlNode> root = YamlNode::Parse(entry.text, entry.file, local);
-    if (root) {
+    if (root && root->IsNull()) {
+        // Most likely a file emptied by mistake: whoever names it would get an empty object.
+        local.Error(entry.file, "the template file is empty (a template is a map: name, components, children, ...)");
+    } else if (root) {
         ObjectReader reader(env_, entry.file, local);
         reader.ReadTemplate(*root, *entry.tmpl);
         reader.Finish();

@@ -40,9 +40,11 @@ public:
     /// Material and mesh names in templates must be among these (sorted), and
     /// sprites files under `files`; each may be null (not checked) and must
     /// outlive the library. The sprites named go into `sprites` (when not null).
-    void CheckNamesAgainst(const std::vector<std::string>* materials, const std::vector<std::string>* meshes,
-                           const std::filesystem::path* files, std::set<std::string>* sprites = nullptr) {
+    void CheckNamesAgainst(const std::vector<std::string>* materials, const std::vector<std::string>* skyMaterials,
+                           const std::vector<std::string>* meshes, const std::filesystem::path* files,
+                           std::set<std::string>* sprites = nullptr) {
         env_.materials = materials;
+        env_.skyMaterials = skyMaterials;
         env_.meshes = meshes;
         env_.files = files;
         env_.sprites = sprites;

@@ -104,7 +104,8 @@ struct ValueRange {
 /// it starts or first draws.
 enum class NameKind {
     None,
-    Material, ///< a material of materials.yaml
+    Material, ///< a material of materials.yaml that draws surfaces (not a SkyGradient one)
+    SkyMaterial, ///< a SkyGradient material of materials.yaml
     Mesh,     ///< a procedural mesh: box, sphere, capsule, cylinder, plane, quad
     Sprite,   ///< a PNG file, relative to the content folder
     Method,   ///< (a struct's member) a method declared by the behaviour its reference member names

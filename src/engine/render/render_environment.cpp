@@ -39,7 +39,7 @@ void RenderEnvironment::Declare(Declaration<RenderEnvironment>& d) {
         .Field("ambientIntensity", &RenderEnvironment::ambientIntensity, "multiplies the ambient colours; default 1")
         .Range(0, 100)
         .Field("skyMaterial", &RenderEnvironment::skyMaterial, "a SkyGradient material of the library; empty: no sky")
-        .Names(NameKind::Material);
+        .Names(NameKind::SkyMaterial);
 }
 
 RenderEnvironment::~RenderEnvironment() { Environments().Remove(this); }
