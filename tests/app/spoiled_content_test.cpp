@@ -136,7 +136,20 @@ INSTANTIATE_TEST_SUITE_P(
         Spoil{"MissingSprite", [](const fs::path& d) { fs::remove(d / "sprites/arrow_enemy.png"); },
               "scenes/game.yaml:88:34: no PNG image at \"sprites/arrow_enemy.png\""},
         Spoil{"SpriteNotAnImage", [](const fs::path& d) { WriteAll(d / "sprites/arrow_enemy.png", "not a picture"); },
-              "scenes/game.yaml:88:34: no PNG image at \"sprites/arrow_enemy.png\""},
+              "scenes/game.yaml:88:34: sprite \"sprites/arrow_enemy.png\": not a readable PNG image"},
+        // A picture that starts right and then ends, and one too big to make.
+        Spoil{"SpriteCutShort",
+              [](const fs::path& d) { WriteAll(d / "sprites/arrow_enemy.png", ReadAll(d / "sprites/arrow_enemy.png").substr(0, 100)); },
+              "scenes/game.yaml:88:34: sprite \"sprites/arrow_enemy.png\": not a readable PNG image"},
+        Spoil{"SpriteOfAHugeSize",
+              [](const fs::path& d) {
+                  // The header's width and height (and its checksum, which the decoder reads past).
+                  std::string png = ReadAll(d / "sprites/arrow_enemy.png");
+                  const std::string huge("\x00\x00\x23\x28\x00\x00\x23\x28", 8); // 9000 x 9000
+                  png.replace(16, 8, huge);
+                  WriteAll(d / "sprites/arrow_enemy.png", png);
+              },
+              "scenes/game.yaml:88:34: sprite \"sprites/arrow_enemy.png\": the image is 9000x9000 pixels; at most 8192 a side"},
         // Values that once passed and then hung or aborted the game.
         Spoil{"TinyFixedStep", [](const fs::path& d) { Replace(d / "settings.yaml", "fixedStep: 0.02", "fixedStep: 0.000000001"); },
               "settings.yaml:21:12: the fixed step must be"},

@@ -7,12 +7,12 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
+#include "engine/render/png_file.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 namespace kb {
 namespace {
@@ -156,13 +156,10 @@ void ObjectReader::CheckName(NameKind kind, const YamlNode& at, const std::strin
         if (env_.sprites) env_.sprites->insert(name);
         if (!env_.files) return;
         const std::filesystem::path path = std::filesystem::path(name).is_relative() ? *env_.files / name : std::filesystem::path(name);
-        // What the sprite loader reads first: a PNG's signature.
-        static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
-        char head[8] = {};
-        std::ifstream in(path, std::ios::binary);
+        // Decoded as the game will, so a picture it cannot show fails here.
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec) || !in.read(head, sizeof head) || !std::equal(head, head + 8, kPngSignature))
-            Error(at, fmt::format("no PNG image at \"{}\" in the content folder", name));
+        if (!std::filesystem::is_regular_file(path, ec)) Error(at, fmt::format("no PNG image at \"{}\" in the content folder", name));
+        else if (std::optional<std::string> fault = PngFault(path.string())) Error(at, fmt::format("sprite \"{}\": {}", name, *fault));
         return;
     }
     }

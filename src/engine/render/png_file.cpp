@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +55,24 @@ bool WritePngFile(const std::string& path, int width, int height, const std::vec
         return false;
     }
     return true;
+}
+
+std::optional<std::string> PngFault(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::string("cannot open the file: ") + std::strerror(errno);
+    int w = 0, h = 0, channels = 0;
+    std::optional<std::string> fault;
+    if (!stbi_info_from_file(file, &w, &h, &channels)) {
+        fault = std::string("not a readable PNG image (") + stbi_failure_reason() + ")";
+    } else if (w > kMaxPngSide || h > kMaxPngSide) {
+        fault = fmt::format("the image is {}x{} pixels; at most {} a side", w, h, kMaxPngSide);
+    } else if (stbi_uc* data = stbi_load_from_file(file, &w, &h, &channels, 4)) {
+        stbi_image_free(data);
+    } else {
+        fault = std::string("not a readable PNG image (") + stbi_failure_reason() + ")";
+    }
+    std::fclose(file);
+    return fault;
 }
 
 std::optional<PngImage> ReadPngFile(const std::string& path) {

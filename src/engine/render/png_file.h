@@ -16,6 +16,11 @@ struct PngImage {
 /// expanded). Nothing, with one error line naming the path and the reason,
 /// when the file cannot be read or is not a PNG image.
 std::optional<PngImage> ReadPngFile(const std::string& path);
+/// Why ReadPngFile would fail on `path`, found by decoding it in full, or
+/// nothing; nothing logged. Images over kMaxPngSide pixels a side are
+/// refused from their header, before anything is decoded.
+std::optional<std::string> PngFault(const std::string& path);
+inline constexpr int kMaxPngSide = 8192;
 
 /// Writes RGBA8 pixels, rows given bottom-up as GL reads them, to a PNG
 /// file top-down. False, with one error line naming the path and the
