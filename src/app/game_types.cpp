@@ -1,6 +1,7 @@
 #include "app/game_types.h"
 
 #include "engine/app/engine_types.h"
+#include "engine/content/program_names.h"
 
 #include "camera/camera_follow.h"
 #include "camera/camera_movement.h"
@@ -22,6 +23,7 @@
 #include "flow/app_manager.h"
 #include "flow/custom_tracking.h"
 #include "flow/game_manager.h"
+#include "flow/game_sounds.h"
 #include "flow/level_manager.h"
 #include "flow/level.h"
 #include "flow/levels_container.h"
@@ -85,6 +87,7 @@ namespace kb {
 
 void RegisterGameTypes() {
     RegisterEngineTypes();
+    ProgramNames::Get().SetSounds(GameSoundNames());
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, PauseMenu, UIButtonSound, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
                   CopyTargetRotation, ArmFix, PlayerShooting, Player, DestroyTimer, FallLimit, LevelPath, ActivateOnEnter, UnparentOnAwake, Finish, MoveObjectsAB,

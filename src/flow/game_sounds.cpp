@@ -6,6 +6,13 @@
 
 namespace kb {
 
+std::vector<std::string> GameSoundNames() {
+    using namespace game_sound;
+    std::vector<std::string> names;
+    for (std::string_view name : {kShot, kHit, kEnemyDeath, kPlayerDeath, kCoin, kWin, kLose, kUiPress}) names.emplace_back(name);
+    return names;
+}
+
 void AddGameSounds(SoundPlayer& player) {
     using namespace game_sound;
     // Pitches of the fanfares: C5 E5 G5 C6 and G4 E4 C4.

@@ -2,7 +2,9 @@
 // The game's sound effects, made in code at start-up (no sound files), and
 // the names the game plays them by. Every name is also the `sound{name}`
 // trace event of the moment it marks.
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kb {
 
@@ -21,5 +23,7 @@ inline constexpr std::string_view kUiPress = "ui_press";        ///< a button is
 
 /// Makes every sound above in `player`.
 void AddGameSounds(SoundPlayer& player);
+/// The names above, for the content loader's check.
+std::vector<std::string> GameSoundNames();
 
 } // namespace kb

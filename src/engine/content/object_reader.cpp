@@ -1,5 +1,6 @@
 #include "engine/content/object_reader.h"
 
+#include "engine/content/program_names.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/scalar_text.h"
 #include "engine/content/template_library.h"
@@ -147,6 +148,10 @@ void ObjectReader::CheckName(NameKind kind, const YamlNode& at, const std::strin
     case NameKind::SkyMaterial:
         if (CheckMaterial(at, name) && env_.skyMaterials && !IsSkyMaterial(name))
             Error(at, fmt::format("material \"{}\" is not a SkyGradient material, which a sky needs", name));
+        return;
+    case NameKind::Sound:
+        if (const auto& sounds = ProgramNames::Get().Sounds(); !sounds.empty() && !std::binary_search(sounds.begin(), sounds.end(), name))
+            Error(at, fmt::format("unknown sound \"{}\"{}", name, ScalarText::DidYouMean(name, sounds)));
         return;
     case NameKind::Mesh:
         if (env_.meshes && !std::binary_search(env_.meshes->begin(), env_.meshes->end(), name))

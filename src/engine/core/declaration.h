@@ -108,6 +108,7 @@ enum class NameKind {
     SkyMaterial, ///< a SkyGradient material of materials.yaml
     Mesh,     ///< a procedural mesh: box, sphere, capsule, cylinder, plane, quad
     Sprite,   ///< a PNG file, relative to the content folder
+    Sound,    ///< a sound the program makes (ProgramNames)
     Method,   ///< (a struct's member) a method declared by the behaviour its reference member names
 };
 

@@ -15,7 +15,8 @@ void Button::Declare(Declaration<Button>& d) {
         .Field("disabledColor", &Button::disabledColor, "tint when not interactable; default translucent grey")
         .Field("onClick", &Button::onClick, "calls made on a click: {target, method}, in order")
         .Field("focusable", &Button::focusable, "a screen's main button: a controller's south button presses it; default false")
-        .Field("clickSound", &Button::clickSound, "the sound a click plays, by name; default none");
+        .Field("clickSound", &Button::clickSound, "the sound a click plays, by name; default none")
+        .Names(NameKind::Sound);
 }
 
 Graphic* Button::Target() const {
