@@ -37,12 +37,9 @@ struct Shipped {
     Shipped() {
         Diagnostics faults;
         settings = ProjectSettings::Load(dir / "settings.yaml", faults);
-        for (const MaterialSettings& m : MaterialFile::Load(dir / "materials.yaml", faults)) {
-            materials.push_back(m.name);
-            if (m.shader == ShaderKind::SkyGradient) skyMaterials.push_back(m.name);
-        }
-        std::sort(materials.begin(), materials.end());
-        std::sort(skyMaterials.begin(), skyMaterials.end());
+        const std::vector<MaterialSettings> all = MaterialFile::Load(dir / "materials.yaml", faults);
+        materials = MaterialFile::Names(all);
+        skyMaterials = MaterialFile::Names(all, ShaderKind::SkyGradient);
         for (const auto& path : YamlFilesIn(dir / "scenes", FolderPresence::Required, faults))
             scenes.push_back(path.stem().string());
         std::sort(scenes.begin(), scenes.end());

@@ -43,16 +43,21 @@ std::optional<std::string> CannotWrite(const std::filesystem::path& file) {
     return ::access(folder.c_str(), W_OK) == 0 ? std::nullopt : std::optional<std::string>(std::strerror(errno));
 }
 
+// The exit code refusing `level` (asked for by `option`) for the session's
+// content, or nothing when the content has that level. Content that does
+// not load says why as the game starts, and nothing more.
+std::optional<int> RefusedLevel(GameSession& session, int level, const std::string& option) {
+    const std::optional<int> count = CountLevels(session.GetContent());
+    if (count && level <= *count) return std::nullopt;
+    if (!count && !session.Start()) return 1;
+    return Fail(2, option + ": expected a level from 1 to " + std::to_string(count.value_or(0)) + ", got " + std::to_string(level));
+}
+
 int RunSolve(SolveOptions options, const std::filesystem::path& dir) {
     options.contentDir = dir;
     {
         GameSession probe(LevelRun::Options(options.level), dir);
-        const std::optional<int> count = CountLevels(probe.GetContent());
-        // Content that does not load says why as the game starts.
-        if (!count && !probe.Start()) return 1;
-        if (!count || options.level > *count)
-            return Fail(2, "solve --level: expected a level from 1 to " + std::to_string(count.value_or(0)) + ", got " +
-                               std::to_string(options.level));
+        if (std::optional<int> refused = RefusedLevel(probe, options.level, "solve --level")) return *refused;
     }
     const std::string out = options.out.empty() ? WinReplayName(options.level) : options.out;
     if (std::optional<std::string> why = CannotWrite(out)) return Fail(2, "solve --out: cannot write " + out + ": " + *why);
@@ -101,14 +106,8 @@ int RunUntilDone(int argc, char** argv) {
     }
 
     GameSession session(cl->options, *dir);
-    if (const std::optional<int> level = cl->options.level) {
-        const std::optional<int> count = CountLevels(session.GetContent());
-        // Content that does not load says why as the game starts.
-        if (!count && !session.Start()) return 1;
-        if (!count || *level > *count)
-            return Fail(2, "--level: expected a level from 1 to " + std::to_string(count.value_or(0)) + ", got " +
-                               std::to_string(*level));
-    }
+    if (const std::optional<int> level = cl->options.level)
+        if (std::optional<int> refused = RefusedLevel(session, *level, "--level")) return *refused;
     if (!session.Start()) return 1;
     if (script) session.GetApp().SetInputScript(std::move(*script));
     return session.GetApp().Run();

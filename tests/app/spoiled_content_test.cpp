@@ -122,11 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
               "templates/block.yaml:9:42: unknown material \"wal\""},
         Spoil{"UnknownSkyMaterial", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "skyMaterial: sky", "skyMaterial: skyy"); },
               "scenes/game.yaml:54:24: unknown material \"skyy\""},
+        // The first rock_dusk renderer of level 4 is its ground.
         Spoil{"SkyOnTheGround",
-              [](const fs::path& d) {
-                  Replace(d / "templates/level_04.yaml", "name: Ground, position: [14, -3, 0], scale: [38, 6, 6], components: [MeshRenderer: { material: rock_dusk }]",
-                          "name: Ground, position: [14, -3, 0], scale: [38, 6, 6], components: [MeshRenderer: { material: sky }]");
-              },
+              [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "{ material: rock_dusk }", "{ material: sky }"); },
               "templates/level_04.yaml:23:119: material \"sky\" is a SkyGradient material, which draws only as the sky"},
         Spoil{"GroundAsTheSky", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "skyMaterial: sky", "skyMaterial: floor"); },
               "scenes/game.yaml:54:24: material \"floor\" is not a SkyGradient material, which a sky needs"},

@@ -27,14 +27,8 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
     }
     settings_ = ProjectSettings::Load(dir / "settings.yaml", out);
     materials_ = MaterialFile::Load(dir / "materials.yaml", out);
-    materialNames_.clear();
-    skyMaterialNames_.clear();
-    for (const MaterialSettings& m : materials_) {
-        materialNames_.push_back(m.name);
-        if (m.shader == ShaderKind::SkyGradient) skyMaterialNames_.push_back(m.name);
-    }
-    std::sort(materialNames_.begin(), materialNames_.end());
-    std::sort(skyMaterialNames_.begin(), skyMaterialNames_.end());
+    materialNames_ = MaterialFile::Names(materials_);
+    skyMaterialNames_ = MaterialFile::Names(materials_, ShaderKind::SkyGradient);
     scenes_.clear();
     for (const auto& path : YamlFilesIn(dir / "scenes", FolderPresence::Required, out))
         scenes_.push_back(path.stem().string());

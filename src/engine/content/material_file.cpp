@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -150,6 +151,14 @@ std::vector<MaterialSettings> MaterialFile::Load(const std::filesystem::path& pa
         return {};
     }
     return Read(*text, path.string(), out);
+}
+
+std::vector<std::string> MaterialFile::Names(const std::vector<MaterialSettings>& materials, std::optional<ShaderKind> only) {
+    std::vector<std::string> names;
+    for (const MaterialSettings& m : materials)
+        if (!only || m.shader == *only) names.push_back(m.name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace kb

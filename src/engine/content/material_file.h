@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     static std::vector<MaterialSettings> Read(std::string_view text, const std::string& file, Diagnostics& out);
     /// Reads `path`; a missing file is no fault (no materials).
     static std::vector<MaterialSettings> Load(const std::filesystem::path& path, Diagnostics& out);
+    /// The materials' names, sorted, for the loader's checks; with `only`,
+    /// those of that shader alone.
+    static std::vector<std::string> Names(const std::vector<MaterialSettings>& materials, std::optional<ShaderKind> only = {});
 };
 
 } // namespace kb

@@ -4,6 +4,7 @@
 #include "engine/math/math_util.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/world_core.h"
+#include "engine/util/prefetch.h"
 
 namespace kb {
 
@@ -101,9 +102,7 @@ void PhysicsWorld::PrefetchBody(BodyId body) const {
 
 void PhysicsWorld::PrefetchPose(BodyId body) const {
     if (const BodyRecord* b = core_->bodies.Get(body)) {
-        const auto* pose = reinterpret_cast<const char*>(&b->rb->getWorldTransform());
-        __builtin_prefetch(pose);
-        __builtin_prefetch(pose + sizeof(btTransform) - 1);
+        Prefetch(b->rb->getWorldTransform());
         __builtin_prefetch(b->rb->ActivationStateAddress());
     }
 }
