@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
               },
               "templates/enemy.yaml:121:"},
         Spoil{"EndlessSolver",
-              [](const fs::path& d) { Replace(d / "templates/enemy.yaml", "solverIterations: 12", "solverIterations: 2000000000"); },
+              [](const fs::path& d) { Replace(d / "templates/enemy.yaml", "solverIterations: 10", "solverIterations: 2000000000"); },
               "templates/enemy.yaml:32:45: 2000000000 is out of range: expected 1 to 100"},
         Spoil{"HugeMass", [](const fs::path& d) { Replace(d / "templates/enemy.yaml", "mass: 0.75", "mass: 1e12"); },
               "templates/enemy.yaml:43:"},
