@@ -35,6 +35,7 @@ ProgressStore& GameManager::Store() const { return GetServices().Progress(); }
 
 void GameManager::Declare(Declaration<GameManager>& d) {
     d.Field("_levelsContainer", &GameManager::_levelsContainer, "the level templates")
+        .Required()
         .Field("_coinsAddByLvl", &GameManager::_coinsAddByLvl, "coins added for every won level")
         .Range(0, 1e6)
         .Method("Init", &GameManager::Init);

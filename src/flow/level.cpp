@@ -7,7 +7,9 @@
 #include "engine/core/trace.h"
 #include "engine/render/material.h"
 #include "engine/render/render_environment.h"
+#include "player/player.h"
 #include "player/player_movement.h"
+#include "props/finish.h"
 #include "props/destroy_timer.h"
 
 namespace kb {
@@ -22,6 +24,16 @@ template <class E> std::string NameOf(E value) {
 nlohmann::json ColorJson(const Color& c) { return {c.x, c.y, c.z, c.w}; }
 
 } // namespace
+
+// A level's list names only templates that hold the character and a finish:
+// without them the level could never be won.
+void Level::Declare(Declaration<Level>& d) {
+    d.Field("cameraToSpawn", &Level::cameraToSpawn, "camera template copied under the level")
+        .Field("raycastTarget", &Level::raycastTarget, "the level's line-of-sight caster, which its enemies look through")
+        .Required()
+        .Holds<Player>()
+        .Holds<Finish>();
+}
 
 void Level::OnStart() {
     Scene& scene = GetScene();

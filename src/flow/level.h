@@ -26,11 +26,7 @@ public:
     /// Seconds of game time from the level's first-frame step to its arrows.
     static constexpr float kArrowsDelay = 0.1f;
 
-    static void Declare(Declaration<Level>& d) {
-        d.Field("cameraToSpawn", &Level::cameraToSpawn, "camera template copied under the level")
-            .Field("raycastTarget", &Level::raycastTarget, "the level's line-of-sight caster, which its enemies look through")
-            .Required();
-    }
+    static void Declare(Declaration<Level>& d);
 
     void OnStart() override;
     void OnFrame() override;

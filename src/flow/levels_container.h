@@ -20,6 +20,7 @@ public:
         d.Field("_listTutors", &LevelsContainer::_listTutors, "tutorial level templates, in order")
             .Carrying<Level>()
             .Field("_listLevels", &LevelsContainer::_listLevels, "looping level templates")
+            .Required() // the game plays these for ever once the tutorials are done
             .Carrying<Level>();
     }
 

@@ -12,6 +12,7 @@ namespace kb {
 
 void InputManagerJoystick::Declare(Declaration<InputManagerJoystick>& d) {
     d.Field("joystickPref", &InputManagerJoystick::joystickPref, "joystick template")
+        .Holding<Joystick>() // the stick the player aims and shoots with
         .Field("canvas", &InputManagerJoystick::canvas, "canvas the joystick is placed on");
 }
 

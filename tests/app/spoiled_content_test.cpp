@@ -173,8 +173,25 @@ INSTANTIATE_TEST_SUITE_P(
         Spoil{"CharacterAsABullet",
               [](const fs::path& d) { Replace(d / "templates/player.yaml", "bulletPref: [bullet_round", "bulletPref: [player"); },
               "templates/player.yaml:48:20: template \"player\" has no Bullet on its root object"},
+        Spoil{"BlockAsTheJoystick", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "joystickPref: joystick", "joystickPref: block"); },
+              "scenes/game.yaml:44:47: template \"block\" has no Joystick in it"},
         Spoil{"BlockAsALevel", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_listLevels: [level_09", "_listLevels: [block"); },
               "scenes/game.yaml:9:25: template \"block\" has no Level on its root object"},
+        // A game with nothing to play once the tutorials are done.
+        Spoil{"NoLoopingLevels",
+              [](const fs::path& d) {
+                  Replace(d / "scenes/game.yaml", "_listLevels: [level_09, level_10, level_03, level_04, level_05, level_06, level_07, level_08]",
+                          "_listLevels: []");
+              },
+              "scenes/game.yaml:9:24: LevelsContainer needs \"_listLevels\" (a required field)"},
+        Spoil{"NoLevelsForTheGame",
+              [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_levelsContainer: \"#game:LevelsContainer\", ", ""); },
+              "scenes/game.yaml:10:9: GameManager needs \"_levelsContainer\" (a required field)"},
+        // Levels that could never be won.
+        Spoil{"LevelWithoutAFinish", [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "  - { template: finish, position: [41, 0, 0] }\n", ""); },
+              "scenes/game.yaml:9:55: template \"level_04\" holds no Finish, which a Level needs"},
+        Spoil{"LevelsWithoutTheCharacter", [](const fs::path& d) { Replace(d / "templates/level_base.yaml", "  - template: player\n", ""); },
+              "scenes/game.yaml:8:25: template \"level_tutorial_0\" holds no Player, which a Level needs"},
         // Values that once left the player on a screen with no way on.
         Spoil{"CoinsThatNeverArrive",
               [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_coinsSpeeds: [1500, 2200]", "_coinsSpeeds: [0, 0]"); },

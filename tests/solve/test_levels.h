@@ -53,8 +53,8 @@ inline void WriteContentWithLevels(const std::filesystem::path& dir,
         names += (names.empty() ? "" : ", ") + name;
     }
     const fs::path game = dir / "scenes" / "game.yaml";
-    std::string text = std::regex_replace(ReadAll(game), std::regex(R"(_listTutors: \[[^\]]*\])"), "_listTutors: [" + names + "]");
-    text = std::regex_replace(text, std::regex(R"(_listLevels: \[[^\]]*\])"), "_listLevels: []");
+    std::string text = std::regex_replace(ReadAll(game), std::regex(R"(_listTutors: \[[^\]]*\])"), "_listTutors: []");
+    text = std::regex_replace(text, std::regex(R"(_listLevels: \[[^\]]*\])"), "_listLevels: [" + names + "]");
     std::ofstream(game) << text;
 }
 

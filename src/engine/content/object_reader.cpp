@@ -400,7 +400,7 @@ void ObjectReader::ReadFields(Behaviour& behaviour, const YamlNode& fields) {
         const int before = faults_;
         if (values_.Read(field->Ops(), field->Address(behaviour), value, field->Range())) {
             if (field->Names() != NameKind::None) CheckNames(*field, field->Address(behaviour), value);
-            if (field->Carried() != typeid(void)) CheckCarried(*field, field->Address(behaviour), value);
+            if (field->Carried().type != typeid(void)) CheckCarried(*field, field->Address(behaviour), value);
             if (field->Validate())
                 if (std::optional<std::string> fault = field->Validate()(field->Address(behaviour))) Error(value, *fault);
         }

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace kb {
 
@@ -29,7 +30,7 @@ struct TemplateLibrary::Entry {
     std::vector<Use> uses; ///< templates named by field values
     struct Carrying {
         Entry* target;
-        std::type_index type;
+        CarriedType type;
         int line, column;
     };
     std::vector<Carrying> carrying; ///< named templates that must carry a type, checked once all are built
@@ -37,17 +38,30 @@ struct TemplateLibrary::Entry {
 
 namespace {
 
-// Whether the template's root has a behaviour of `type` (or of a type made from it).
-bool RootCarries(const Template& t, std::type_index type) {
-    const TypeInfo* info = TypeRegistry::Get().Find(type);
-    if (!info) return false;
-    const auto& behaviours = t.Root().Behaviours();
-    return std::any_of(behaviours.begin(), behaviours.end(), [&](const auto& b) { return info->isInstance(*b); });
+bool Carries(const SceneObject& o, const TypeInfo& info) {
+    const auto& behaviours = o.Behaviours();
+    return std::any_of(behaviours.begin(), behaviours.end(), [&](const auto& b) { return info.isInstance(*b); });
 }
 
-std::string NotCarrying(const std::string& name, std::type_index type) {
-    const TypeInfo* info = TypeRegistry::Get().Find(type);
-    return fmt::format("template \"{}\" has no {} on its root object, which this field needs", name, info ? info->name : "?");
+bool TreeCarries(const SceneObject& o, const TypeInfo& info) {
+    if (Carries(o, info)) return true;
+    const auto& children = o.GetTransform().Children();
+    return std::any_of(children.begin(), children.end(), [&](const Transform* c) { return TreeCarries(c->Owner(), info); });
+}
+
+// What keeps template `name` from serving a field that needs a `carried`:
+// no such behaviour where the field needs it, or no behaviour the type holds
+// in the template's tree.
+std::optional<std::string> NotCarrying(const Template& t, const std::string& name, const CarriedType& carried) {
+    const TypeInfo* info = TypeRegistry::Get().Find(carried.type);
+    if (!info) return fmt::format("template \"{}\": this field needs an unregistered type", name);
+    if (carried.inTree ? !TreeCarries(t.Root(), *info) : !Carries(t.Root(), *info))
+        return fmt::format("template \"{}\" has no {} {}, which this field needs", name, info->name, carried.inTree ? "in it" : "on its root object");
+    for (std::type_index held : info->holds) {
+        const TypeInfo* h = TypeRegistry::Get().Find(held);
+        if (h && !TreeCarries(t.Root(), *h)) return fmt::format("template \"{}\" holds no {}, which a {} needs", name, h->name, info->name);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -97,13 +111,13 @@ void TemplateLibrary::BuildAll() {
     FailTemplatesNamingFailedOnes();
 }
 
-void TemplateLibrary::RequireCarrying(const YamlNode& at, const Template& t, std::type_index carried, CodecContext& ctx) {
+void TemplateLibrary::RequireCarrying(const YamlNode& at, const Template& t, const CarriedType& carried, CodecContext& ctx) {
     auto it = byTemplate_.find(&t);
     if (it == byTemplate_.end()) return;
     Entry& target = *it->second;
     if (target.state == Entry::State::Unbuilt && building_.empty()) Build(target);
     if (target.state == Entry::State::Built) {
-        if (!RootCarries(t, carried)) ctx.Error(at, NotCarrying(target.name, carried));
+        if (std::optional<std::string> fault = NotCarrying(t, target.name, carried)) ctx.Error(at, *fault);
     } else if (target.state != Entry::State::Failed && !building_.empty()) {
         building_.back()->carrying.push_back({&target, carried, at.Line(), at.Column()});
     }
@@ -115,8 +129,10 @@ void TemplateLibrary::CheckCarriedTypes() {
     for (auto& [name, entry] : entries_) {
         if (entry->state != Entry::State::Built) continue;
         for (const Entry::Carrying& c : entry->carrying) {
-            if (c.target->state != Entry::State::Built || RootCarries(*c.target->tmpl, c.type)) continue;
-            faults_.Error(entry->file, c.line, c.column, NotCarrying(c.target->name, c.type));
+            if (c.target->state != Entry::State::Built) continue;
+            const std::optional<std::string> fault = NotCarrying(*c.target->tmpl, c.target->name, c.type);
+            if (!fault) continue;
+            faults_.Error(entry->file, c.line, c.column, *fault);
             entry->state = Entry::State::Failed;
         }
     }

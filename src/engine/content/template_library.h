@@ -71,9 +71,10 @@ public:
     /// may even name itself), so this does not build.
     const Template* Reference(const YamlNode& at, std::string_view name, CodecContext& ctx);
     /// For the object reader: `t`, named at `at`, must carry a behaviour of
-    /// type `carried` on its root. Checked at once when `t` is built, else
-    /// once every template is (a template may name one still being built).
-    void RequireCarrying(const YamlNode& at, const Template& t, std::type_index carried, CodecContext& ctx);
+    /// the type `carried` names, on its root or in its tree. Checked at once
+    /// when `t` is built, else once every template is (a template may name
+    /// one still being built).
+    void RequireCarrying(const YamlNode& at, const Template& t, const CarriedType& carried, CodecContext& ctx);
     /// The object with this id in `t`'s own file, or null.
     const SceneObject* IdObject(const Template& t, std::string_view id) const;
 

@@ -99,6 +99,13 @@ struct ValueRange {
     double min, max;
 };
 
+/// The behaviour a template field's templates must carry (Declaration::
+/// Carrying and Holding): on the root, or on any object of the tree.
+struct CarriedType {
+    std::type_index type = typeid(void);
+    bool inTree = false;
+};
+
 /// What a text field (or each text of a list) names, so that the loader
 /// (and so `kickback check`) can refuse a name the game would not find when
 /// it starts or first draws.
@@ -208,10 +215,10 @@ public:
     /// What the field's text names; None: any text.
     NameKind Names() const { return names_; }
     void SetNames(NameKind kind) { names_ = kind; }
-    /// The behaviour type the root of every template this field names must
-    /// carry; void: any template.
-    std::type_index Carried() const { return carried_; }
-    void SetCarried(std::type_index type) { carried_ = type; }
+    /// The behaviour type every template this field names must carry, on
+    /// its root or anywhere in its tree; void: any template.
+    const CarriedType& Carried() const { return carried_; }
+    void SetCarried(CarriedType carried) { carried_ = carried; }
     /// What is wrong with a value read from a file as a whole (beyond its
     /// range), or nothing; no check when unset.
     using Validator = std::function<std::optional<std::string>(const void* value)>;
@@ -228,7 +235,7 @@ private:
     bool required_ = false;
     std::optional<ValueRange> range_;
     NameKind names_ = NameKind::None;
-    std::type_index carried_ = typeid(void);
+    CarriedType carried_;
     Validator validate_;
 };
 
@@ -279,6 +286,9 @@ public:
     bool (*isInstance)(const Behaviour&) = nullptr;
     std::vector<std::unique_ptr<FieldInfo>> fields;
     std::vector<MethodInfo> methods;
+    /// Types a template carrying this one on its root must hold in its tree,
+    /// where a field names it as this type (Declaration::Holds).
+    std::vector<std::type_index> holds;
 
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
@@ -324,7 +334,21 @@ public:
     /// The template field declared last (one or a list) names templates
     /// whose root carries a B: `.Field("arrowPref", ...).Carrying<ArrowEnemy>()`.
     template <class B> Declaration& Carrying() {
-        if (!info_.fields.empty()) info_.fields.back()->SetCarried(typeid(B));
+        if (!info_.fields.empty()) info_.fields.back()->SetCarried({typeid(B), false});
+        return *this;
+    }
+
+    /// As Carrying, with the B on any object of the template's tree:
+    /// `.Field("joystickPref", ...).Holding<Joystick>()`.
+    template <class B> Declaration& Holding() {
+        if (!info_.fields.empty()) info_.fields.back()->SetCarried({typeid(B), true});
+        return *this;
+    }
+
+    /// A template that a field names as a T (`Carrying<T>()`) must also hold
+    /// a B on some object of its tree: a level is no level without a finish.
+    template <class B> Declaration& Holds() {
+        info_.holds.push_back(typeid(B));
         return *this;
     }
 
