@@ -13,7 +13,8 @@ void EnvironmentSetter::Declare(Declaration<EnvironmentSetter>& d) {
         .Field("density", &EnvironmentSetter::density, "exponential fog density, per metre")
         .Range(0, 10)
         .Field("fogMode", &EnvironmentSetter::fogMode, "linear, exponential or exponentialSquared")
-        .Field("fogColor", &EnvironmentSetter::fogColor, "RGBA");
+        .Field("fogColor", &EnvironmentSetter::fogColor, "RGBA")
+        .Range(0, 1);
 }
 
 void EnvironmentSetter::OnStart() {

@@ -3,12 +3,6 @@
 #include "engine/core/scene.h"
 
 namespace kb {
-namespace {
-
-constexpr const char* kEmissionColor = "_EmissionColor";
-constexpr const char* kEmissionKeyword = "_EMISSION";
-
-} // namespace
 
 void FlickeringMaterial::Declare(Declaration<FlickeringMaterial>& d) {
     d.Field("rnd", &FlickeringMaterial::rnd, "the renderer whose material flashes")
@@ -23,6 +17,7 @@ void FlickeringMaterial::Declare(Declaration<FlickeringMaterial>& d) {
 void FlickeringMaterial::StartEffect() { StartRoutine(CEffect()); }
 
 Routine FlickeringMaterial::CEffect() {
+    using ShaderProperty::kEmissionColor, ShaderProperty::kEmissionKeyword;
     if (isFlickering) co_return;
     isFlickering = true;
     MeshRenderer* renderer = rnd.Get();

@@ -97,7 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "components: [ { BoxCollider: { size: [1, 0, 1] } } ]", "2:42: 0 is out of range: expected 0.001 to 10000"},
         BoundCase{"Position", "position: [0, 100000, 0]", "position: [0, -100001, 0]",
                   "2:15: -100001 is out of range: expected -100000 to 100000"},
-        BoundCase{"Scale", "scale: [1, 1, 10000]", "scale: [1, 1, 10001]", "2:12: 10001 is out of range: expected -10000 to 10000"}),
+        BoundCase{"Scale", "scale: [1, 1, 10000]", "scale: [1, 1, 10001]", "2:12: 10001 is out of range: expected -10000 to 10000"},
+        BoundCase{"FogColour", "components: [ { RenderEnvironment: { fogColor: [1, 1, 1, 1] } } ]",
+                  "components: [ { RenderEnvironment: { fogColor: [1, 2, 3] } } ]", "2:52: 2 is out of range: expected 0 to 1"},
+        BoundCase{"FogColourOfALook", "components: [ { EnvironmentSetter: { fogColor: [0, 0, 0, 0] } } ]",
+                  "components: [ { EnvironmentSetter: { fogColor: [0, 0, -0.1] } } ]",
+                  "2:52: -0.1 is out of range: expected 0 to 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldBounds, AClipLongerThanAnHourIsAFault) {

@@ -113,6 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                           "- EnemyHealth: { health: 3, characterMat: \"#body\", deathMat: enemy_ded");
               },
               "templates/enemy.yaml:34:64: unknown material \"enemy_ded\""},
+        // A material property the shader does not read, or one it cannot draw.
+        Spoil{"MisspeltSkyColour",
+              [](const fs::path& d) { Replace(d / "materials.yaml", "colors: { _TopColor: \"#3d6fb6\"", "colors: { _TopColr: \"#3d6fb6\""); },
+              "materials.yaml:7:13: SkyGradient materials have no colour \"_TopColr\" (did you mean \"_TopColor\"?)"},
+        Spoil{"SkyExponentOutOfRange", [](const fs::path& d) { Replace(d / "materials.yaml", "_Exponent: 1.5 }", "_Exponent: -1e30 }"); },
+              "materials.yaml:8:24: -1e+30 is out of range: expected 0.01 to 100"},
         // Names the game resolves only as it builds or first draws a level.
         Spoil{"UnknownMesh",
               [](const fs::path& d) { Replace(d / "templates/block.yaml", "mesh: box, material: wall", "mesh: boxx, material: wall"); },

@@ -3,12 +3,15 @@
 #include "engine/content/codec_registry.h"
 #include "engine/content/scalar_text.h"
 #include "engine/content/text_file.h"
+#include "engine/content/value_reader.h"
 #include "engine/content/yaml_node.h"
+#include "engine/core/behaviour.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 
 namespace kb {
@@ -59,21 +62,58 @@ bool ReadShader(const YamlNode& node, ShaderKind& shader, MaterialContext& ctx) 
     return false;
 }
 
-// A map of property name to value, read with the value type's codec.
-template <class Property>
-void ReadProperties(const YamlNode& node, std::vector<Property>& out, const char* what, MaterialContext& ctx) {
+std::string_view ShaderName(ShaderKind shader) {
+    for (const auto& [name, kind] : kShaders)
+        if (kind == shader) return name;
+    return {};
+}
+
+// The renderer draws to an 8-bit screen with no tone mapping: a channel past
+// 1 shows no brighter than 1, and one below 0 makes no sense at all.
+constexpr ValueRange kColorRange{0, 1};
+
+std::string_view NameOf(std::string_view keyword) { return keyword; }
+template <class Property> std::string_view NameOf(const Property& p) { return p.name; }
+
+// The property or keyword of `reads` that `at` names; null, and a fault at
+// it, when the shader reads no such name (a misspelt one would be kept and
+// never drawn).
+template <class Read>
+const Read* FindRead(std::span<const Read> reads, const YamlNode& at, std::string_view what, ShaderKind shader, MaterialContext& ctx) {
+    const std::string& given = at.Text();
+    std::vector<std::string> names;
+    for (const Read& r : reads) {
+        if (NameOf(r) == given) return &r;
+        names.emplace_back(NameOf(r));
+    }
+    ctx.Error(at, fmt::format("{} materials have no {} \"{}\"{}", ShaderName(shader), what, given, ScalarText::DidYouMean(given, names)));
+    return nullptr;
+}
+
+ValueRange RangeOf(const ShaderReads::ColorProperty&) { return kColorRange; }
+ValueRange RangeOf(const ShaderReads::FloatProperty& f) { return {f.min, f.max}; }
+
+// A map of property name to value, each a name the shader reads and read
+// with the value type's codec within the property's bounds.
+template <class Property, class Read>
+void ReadProperties(const YamlNode& node, std::span<const Read> reads, std::vector<Property>& out, std::string_view what, ShaderKind shader,
+                    MaterialContext& ctx) {
     if (!node.IsMap()) {
         ctx.Error(node, fmt::format("expected a map of {} properties, got {}", what, ScalarText::Describe(node)));
         return;
     }
     for (size_t i = 0; i < node.Size(); ++i) {
+        const Read* read = FindRead(reads, node.KeyAt(i), what, shader, ctx);
+        if (!read) continue;
         Property p;
         p.name = node.KeyAt(i).Text();
-        if (CodecRegistry::Get().Read(node.ValueAt(i), p.value, ctx)) out.push_back(std::move(p));
+        if (ValueReader(CodecRegistry::Get(), ctx, nullptr).Read(OpsOf<decltype(p.value)>(), &p.value, node.ValueAt(i), RangeOf(*read)))
+            out.push_back(std::move(p));
     }
 }
 
-void ReadKeywords(const YamlNode& node, std::vector<std::string>& out, MaterialContext& ctx) {
+void ReadKeywords(const YamlNode& node, std::span<const std::string_view> reads, std::vector<std::string>& out, ShaderKind shader,
+                  MaterialContext& ctx) {
     if (!node.IsSequence()) {
         ctx.Error(node, "expected a list of keywords, got " + ScalarText::Describe(node));
         return;
@@ -81,7 +121,7 @@ void ReadKeywords(const YamlNode& node, std::vector<std::string>& out, MaterialC
     for (size_t i = 0; i < node.Size(); ++i) {
         const YamlNode& k = node[i];
         if (!k.IsScalar() || k.Text().empty()) ctx.Error(k, "expected a keyword, got " + ScalarText::Describe(k));
-        else out.push_back(k.Text());
+        else if (FindRead(reads, k, "keyword", shader, ctx)) out.push_back(k.Text());
     }
 }
 
@@ -92,18 +132,22 @@ void ReadEntry(const YamlNode& body, MaterialSettings& m, MaterialContext& ctx) 
         ctx.Error(body, "expected the material as a map, got " + ScalarText::Describe(body));
         return;
     }
+    // The shader, wherever it stands in the entry, decides which properties
+    // the entry may set; with a faulty one they are not read.
+    const YamlNode* shaderNode = body.Find("shader");
+    const bool shaderKnown = !shaderNode || ReadShader(*shaderNode, m.shader, ctx);
+    const ShaderReads& reads = ShaderReadsOf(m.shader);
     for (size_t i = 0; i < body.Size(); ++i) {
         const YamlNode& key = body.KeyAt(i);
         const YamlNode& value = body.ValueAt(i);
         const std::string& k = key.Text();
-        if (k == "shader") {
-            ReadShader(value, m.shader, ctx);
-        } else if (k == "colors") {
-            ReadProperties(value, m.colors, "colour", ctx);
+        if (k == "shader") continue; // read above
+        if (k == "colors") {
+            if (shaderKnown) ReadProperties(value, reads.colors, m.colors, "colour", m.shader, ctx);
         } else if (k == "floats") {
-            ReadProperties(value, m.floats, "float", ctx);
+            if (shaderKnown) ReadProperties(value, reads.floats, m.floats, "float", m.shader, ctx);
         } else if (k == "keywords") {
-            ReadKeywords(value, m.keywords, ctx);
+            if (shaderKnown) ReadKeywords(value, reads.keywords, m.keywords, m.shader, ctx);
         } else if (k == "renderQueue") {
             int queue = m.renderQueue;
             if (CodecRegistry::Get().Read(value, queue, ctx)) {

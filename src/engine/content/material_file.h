@@ -10,8 +10,11 @@
 //     keywords: [_EMISSION]
 //     renderQueue: 2000           # default: the shader kind's own queue
 //
-// The loader reads it at start-up into the run's MaterialLibrary; faults
-// are reported as file:line:column like every other content file.
+// Colours, floats and keywords are only those the shader kind reads
+// (ShaderReadsOf, material.h), colour channels within 0..1 and floats within
+// the kind's bounds. The loader reads the file at start-up into the run's
+// MaterialLibrary; faults are reported as file:line:column like every other
+// content file.
 #include "engine/content/diagnostics.h"
 #include "engine/render/material_settings.h"
 

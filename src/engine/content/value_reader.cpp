@@ -35,6 +35,10 @@ bool ValueReader::CheckRange(const ValueOps& ops, const void* value, const YamlN
     else if (ops.type == typeid(Vec2)) numbers = {static_cast<const Vec2*>(value)->x, static_cast<const Vec2*>(value)->y};
     else if (ops.type == typeid(Vec3))
         numbers = {static_cast<const Vec3*>(value)->x, static_cast<const Vec3*>(value)->y, static_cast<const Vec3*>(value)->z};
+    else if (ops.type == typeid(Vec4)) {
+        const Vec4& v = *static_cast<const Vec4*>(value);
+        numbers = {v.x, v.y, v.z, v.w};
+    }
     // Plain digits where they fit ("expected 0 to 10000000", not "1e+07").
     const auto text = [&](double n) { return ops.type == typeid(int) ? fmt::format("{}", int64_t(n)) : fmt::format("{}", float(n)); };
     for (double n : numbers) {

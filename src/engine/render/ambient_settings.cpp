@@ -13,9 +13,9 @@ AmbientColors ResolveAmbient(const AmbientSettings& ambient, const Material* sky
         break;
     case AmbientMode::Skybox:
         if (skyMaterial && skyMaterial->Shader() == ShaderKind::SkyGradient) {
-            out = {skyMaterial->ColorOr("_TopColor", ambient.skyColor),
-                   skyMaterial->ColorOr("_HorizonColor", ambient.equatorColor),
-                   skyMaterial->ColorOr("_BottomColor", ambient.groundColor)};
+            out = {skyMaterial->ColorOr(ShaderProperty::kTopColor, ambient.skyColor),
+                   skyMaterial->ColorOr(ShaderProperty::kHorizonColor, ambient.equatorColor),
+                   skyMaterial->ColorOr(ShaderProperty::kBottomColor, ambient.groundColor)};
         }
         break;
     case AmbientMode::Trilight:

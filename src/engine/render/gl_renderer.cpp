@@ -355,16 +355,17 @@ void GlRenderer::SetFrameUniforms(const RenderView& view, const Mat4& viewProj, 
 }
 
 void GlRenderer::ApplyMaterial(const Material& material, bool receiveShadows, bool blended) {
+    using namespace ShaderProperty;
     bool lit = material.Shader() == ShaderKind::Lit;
     const SurfaceUniforms& u = lit ? litUniforms_ : unlitUniforms_;
     (lit ? lit_ : unlit_).Use();
     bool particleKind = material.Shader() == ShaderKind::ParticleAdditive || material.Shader() == ShaderKind::ParticleAlpha;
-    Color color = particleKind ? material.ColorOr("_TintColor", Color(1.f)) : material.ColorOr("_Color", Color(1.f));
+    Color color = particleKind ? material.ColorOr(kTintColor, Color(1.f)) : material.ColorOr(kColor, Color(1.f));
     glUniform4fv(u.color, 1, glm::value_ptr(color));
     if (lit) {
-        Vec3 emission = material.IsKeywordEnabled("_EMISSION") ? Vec3(material.ColorOr("_EmissionColor", Color(0.f))) : Vec3(0.f);
+        Vec3 emission = material.IsKeywordEnabled(kEmissionKeyword) ? Vec3(material.ColorOr(kEmissionColor, Color(0.f))) : Vec3(0.f);
         glUniform3fv(u.emission, 1, glm::value_ptr(emission));
-        glUniform1f(u.glossiness, Clamp01(material.FloatOr("_Glossiness", 0.f)));
+        glUniform1f(u.glossiness, Clamp01(material.FloatOr(kGlossiness, 0.f)));
         // Without a shadow pass this frame the map holds nothing worth reading.
         glUniform1i(u.receiveShadows, receiveShadows && frameShadows_ ? 1 : 0);
     }
@@ -415,15 +416,16 @@ void GlRenderer::DrawSurfaces(const RenderView& view, const std::vector<Visible>
 }
 
 void GlRenderer::DrawSky(const RenderView& view, const Mat4& viewProj) {
+    using namespace ShaderProperty;
     const Material& sky = *view.sky;
     sky_.Use();
     Mat4 inverse = glm::inverse(viewProj);
     glUniformMatrix4fv(sky_.Location("u_inverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(sky_.Location("u_cameraPos"), 1, glm::value_ptr(view.camera.position));
-    glUniform3fv(sky_.Location("u_topColor"), 1, glm::value_ptr(Vec3(sky.ColorOr("_TopColor", Color(1.f)))));
-    glUniform3fv(sky_.Location("u_horizonColor"), 1, glm::value_ptr(Vec3(sky.ColorOr("_HorizonColor", Color(1.f)))));
-    glUniform3fv(sky_.Location("u_bottomColor"), 1, glm::value_ptr(Vec3(sky.ColorOr("_BottomColor", Color(1.f)))));
-    glUniform1f(sky_.Location("u_exponent"), std::max(sky.FloatOr("_Exponent", 1.f), 1e-3f));
+    glUniform3fv(sky_.Location("u_topColor"), 1, glm::value_ptr(Vec3(sky.ColorOr(kTopColor, Color(1.f)))));
+    glUniform3fv(sky_.Location("u_horizonColor"), 1, glm::value_ptr(Vec3(sky.ColorOr(kHorizonColor, Color(1.f)))));
+    glUniform3fv(sky_.Location("u_bottomColor"), 1, glm::value_ptr(Vec3(sky.ColorOr(kBottomColor, Color(1.f)))));
+    glUniform1f(sky_.Location("u_exponent"), std::max(sky.FloatOr(kExponent, 1.f), 1e-3f));
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

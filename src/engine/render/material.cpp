@@ -23,28 +23,47 @@ template <class T> void Material::SetIn(std::vector<Property<T>>& list, std::str
     list.push_back({std::string(name), value});
 }
 
-Material::Material(ShaderKind shader, std::string name) : shader_(shader), name_(std::move(name)) {
-    switch (shader_) {
-    case ShaderKind::Unlit:
-        SetColor("_Color", Color(1.f));
-        break;
-    case ShaderKind::Lit:
-        SetColor("_Color", Color(1.f));
-        SetColor("_EmissionColor", Color(0.f, 0.f, 0.f, 1.f));
-        SetFloat("_Glossiness", 0.3f);
-        break;
-    case ShaderKind::SkyGradient:
-        SetColor("_TopColor", Color(0.25f, 0.45f, 0.85f, 1.f));
-        SetColor("_HorizonColor", Color(0.85f, 0.9f, 0.95f, 1.f));
-        SetColor("_BottomColor", Color(0.35f, 0.35f, 0.4f, 1.f));
-        SetFloat("_Exponent", 1.f);
-        break;
+namespace {
+
+using namespace ShaderProperty;
+using ColorProperty = ShaderReads::ColorProperty;
+using FloatProperty = ShaderReads::FloatProperty;
+
+constexpr ColorProperty kUnlitColors[] = {{kColor, Color(1.f)}};
+constexpr ColorProperty kLitColors[] = {{kColor, Color(1.f)}, {kEmissionColor, Color(0.f, 0.f, 0.f, 1.f)}};
+// The renderer clamps glossiness to 0..1: a value past an end draws as that end.
+constexpr FloatProperty kLitFloats[] = {{kGlossiness, 0.3f, 0.f, 1.f}};
+constexpr std::string_view kLitKeywords[] = {kEmissionKeyword};
+constexpr ColorProperty kSkyColors[] = {{kTopColor, Color(0.25f, 0.45f, 0.85f, 1.f)},
+                                        {kHorizonColor, Color(0.85f, 0.9f, 0.95f, 1.f)},
+                                        {kBottomColor, Color(0.35f, 0.35f, 0.4f, 1.f)}};
+// The gradient's power (the shipped skies use 1 to 2.2): past these ends
+// the sky reads as one flat colour, and 0 is no gradient at all.
+constexpr FloatProperty kSkyFloats[] = {{kExponent, 1.f, 0.01f, 100.f}};
+constexpr ColorProperty kParticleColors[] = {{kTintColor, Color(1.f)}};
+
+} // namespace
+
+const ShaderReads& ShaderReadsOf(ShaderKind shader) {
+    static const ShaderReads kUnlit{kUnlitColors, {}, {}};
+    static const ShaderReads kLit{kLitColors, kLitFloats, kLitKeywords};
+    static const ShaderReads kSky{kSkyColors, kSkyFloats, {}};
+    static const ShaderReads kParticle{kParticleColors, {}, {}};
+    switch (shader) {
+    case ShaderKind::Unlit: return kUnlit;
+    case ShaderKind::Lit: return kLit;
+    case ShaderKind::SkyGradient: return kSky;
     case ShaderKind::ParticleAdditive:
-    case ShaderKind::ParticleAlpha:
-        SetColor("_TintColor", Color(1.f));
-        renderQueue_ = kTransparentQueue;
-        break;
+    case ShaderKind::ParticleAlpha: return kParticle;
     }
+    return kUnlit;
+}
+
+Material::Material(ShaderKind shader, std::string name) : shader_(shader), name_(std::move(name)) {
+    const ShaderReads& reads = ShaderReadsOf(shader_);
+    for (const ColorProperty& c : reads.colors) SetColor(c.name, c.initial);
+    for (const FloatProperty& f : reads.floats) SetFloat(f.name, f.initial);
+    if (shader_ == ShaderKind::ParticleAdditive || shader_ == ShaderKind::ParticleAlpha) renderQueue_ = kTransparentQueue;
 }
 
 std::shared_ptr<Material> Material::Instance() const {

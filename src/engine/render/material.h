@@ -3,9 +3,10 @@
 // content and effects address them ("_Color", "_EmissionColor", "_EMISSION").
 //
 // Properties are looked up by name. Setting a name the shader does not read
-// is allowed (it is stored and ignored); reading a colour or float that was
-// never set logs one error line and gives zero. Each kind starts with the
-// properties its shader reads, set to defaults:
+// is allowed here (it is stored and ignored; the materials file refuses
+// one); reading a colour or float that was never set logs one error line
+// and gives zero. Each kind starts with the properties its shader reads
+// (ShaderReadsOf), set to defaults:
 //   Unlit             _Color (white)
 //   Lit               _Color (white), _EmissionColor (black), _Glossiness 0.3;
 //                     keyword _EMISSION adds the emission colour
@@ -17,6 +18,7 @@
 #include "engine/render/color.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,38 @@ enum class ShaderKind { Unlit, Lit, SkyGradient, ParticleAdditive, ParticleAlpha
 /// Render queues: opaque geometry below kTransparentQueue, blended at or above it.
 inline constexpr int kGeometryQueue = 2000;
 inline constexpr int kTransparentQueue = 3000;
+
+/// The names the shaders read; the renderer and effects use these, never a
+/// spelling of their own, so ShaderReadsOf lists all they can read.
+namespace ShaderProperty {
+inline constexpr std::string_view kColor = "_Color";
+inline constexpr std::string_view kEmissionColor = "_EmissionColor";
+inline constexpr std::string_view kGlossiness = "_Glossiness";
+inline constexpr std::string_view kEmissionKeyword = "_EMISSION";
+inline constexpr std::string_view kTopColor = "_TopColor";
+inline constexpr std::string_view kHorizonColor = "_HorizonColor";
+inline constexpr std::string_view kBottomColor = "_BottomColor";
+inline constexpr std::string_view kExponent = "_Exponent";
+inline constexpr std::string_view kTintColor = "_TintColor";
+} // namespace ShaderProperty
+
+/// What one shader kind reads: the colours and floats with the value a new
+/// material starts at, and the keywords it reacts to. The materials file
+/// accepts these names alone, each float within [min, max].
+struct ShaderReads {
+    struct ColorProperty {
+        std::string_view name;
+        Color initial;
+    };
+    struct FloatProperty {
+        std::string_view name;
+        float initial, min, max;
+    };
+    std::span<const ColorProperty> colors;
+    std::span<const FloatProperty> floats;
+    std::span<const std::string_view> keywords;
+};
+const ShaderReads& ShaderReadsOf(ShaderKind shader);
 
 class Material {
 public:

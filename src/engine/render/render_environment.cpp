@@ -25,6 +25,7 @@ void RenderEnvironment::Declare(Declaration<RenderEnvironment>& d) {
     d.Field("fogEnabled", &RenderEnvironment::fogEnabled, "default false")
         .Field("fogMode", &RenderEnvironment::fogMode, "linear, exponential or exponentialSquared (default)")
         .Field("fogColor", &RenderEnvironment::fogColor, "RGBA; default mid grey")
+        .Range(0, 1)
         .Field("fogDensity", &RenderEnvironment::fogDensity, "exponential modes, per metre; default 0.01")
         .Range(0, 10)
         .Field("fogStart", &RenderEnvironment::fogStart, "linear mode, metres; default 0")
