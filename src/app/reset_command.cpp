@@ -21,6 +21,11 @@ int ResetProgress(const std::filesystem::path& store, bool yes, std::istream& in
             return 1;
         }
     }
+    // Nor another program's file that --save names by mistake.
+    if (auto foreign = StoreFile::NotOurs(store)) {
+        out << "Cannot remove " << store.string() << ": " << *foreign << "; nothing was removed.\n";
+        return 1;
+    }
     if (!std::filesystem::exists(store, ec)) {
         out << "No progress stored at " << store.string() << ": the game already starts from level 1.\n";
         return 0;

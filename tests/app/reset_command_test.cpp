@@ -2,6 +2,7 @@
 #include "app/game_run.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -56,6 +57,16 @@ TEST(ResetCommand, RemovesNothingThatIsNotAStoresFile) {
              fs::create_directory(p.string() + "-wal");
          },
          "a folder"},
+        // --save naming another program's file by mistake.
+        {"another program's database",
+         [](const fs::path& p) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE scores (name TEXT); INSERT INTO scores VALUES ('a');", nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(db);
+         },
+         "another program's database"},
+        {"a file that is no database", [](const fs::path& p) { std::ofstream(p) << "my notes\n"; }, "not an SQLite file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,9 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 namespace kb {
@@ -20,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kApplicationId = 0x4B425053; // "KBPS": marks the file as ours
 constexpr int kSchemaVersion = 1;
 // Compared word for word with what SQLite keeps in sqlite_schema.
 constexpr std::string_view kTableSql =
@@ -29,7 +30,7 @@ constexpr std::string_view kTableSql =
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_EXRESCODE;
 
 std::string SchemaSql() {
-    return fmt::format("{}; PRAGMA application_id={}; PRAGMA user_version={};", kTableSql, kApplicationId,
+    return fmt::format("{}; PRAGMA application_id={}; PRAGMA user_version={};", kTableSql, kStoreApplicationId,
                        kSchemaVersion);
 }
 
@@ -158,7 +159,9 @@ std::optional<Problem> CheckShape(sqlite3* db) {
     const std::string& applicationId = shape.row[0];
     int version = std::atoi(shape.row[1].c_str());
     if (applicationId == "0" && shape.row[2] == "0") return Problem{"it is empty", true};
-    if (applicationId != std::to_string(kApplicationId)) return Problem{"it is another program's database", true};
+    // A sound database without our mark belongs to some other program: moving
+    // it aside would take it from that program, so it is left as it is.
+    if (applicationId != std::to_string(kStoreApplicationId)) return Problem{"it is another program's database", false};
     if (version > kSchemaVersion)
         return Problem{fmt::format("it was written by a newer game (store version {})", version), false, true};
     if (version != kSchemaVersion || shape.row[3] != kTableSql)
@@ -273,6 +276,24 @@ std::optional<std::string> StoreFile::Refusal(const fs::path& file) {
     if (S_ISREG(st.st_mode)) return std::nullopt;
     if (S_ISDIR(st.st_mode)) return std::string("it is a folder, not a file");
     return std::string("it is not a regular file (a device, pipe or socket)");
+}
+
+std::optional<std::string> StoreFile::NotOurs(const fs::path& file) {
+    // The SQLite header: a 16-byte magic string, and at byte 68 the
+    // application id, big-endian.
+    constexpr size_t kIdOffset = 68;
+    constexpr char kMagic[] = "SQLite format 3";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::array<unsigned char, kIdOffset + 4> header{};
+    in.read(reinterpret_cast<char*>(header.data()), std::streamsize(header.size()));
+    const size_t got = size_t(in.gcount());
+    if (got == 0) return std::nullopt;
+    if (got < header.size() || std::memcmp(header.data(), kMagic, sizeof kMagic) != 0) return std::string("it is not a progress store (not an SQLite file)");
+    const uint32_t id = uint32_t(header[kIdOffset]) << 24 | uint32_t(header[kIdOffset + 1]) << 16 | uint32_t(header[kIdOffset + 2]) << 8 |
+                        uint32_t(header[kIdOffset + 3]);
+    if (id != uint32_t(kStoreApplicationId)) return std::string("it is another program's database");
+    return std::nullopt;
 }
 
 StoreFile::StoreFile(fs::path file, const ProgressStoreSettings& settings)

@@ -6,7 +6,7 @@
 // Opening. A path that exists and is not a regular file (a device, a folder,
 // a dangling link) is refused before anything opens or moves it. A file that
 // is not a store of ours (not SQLite, failing the integrity check, truncated,
-// zero length, another program's database) is moved aside as
+// zero length, our mark on tables that are not ours) is moved aside as
 // "<name>.broken-<UTC time>", together with its journal, with one warning, and
 // a fresh store starts. A new store is built under a temporary name and
 // renamed into place, so an interrupted first start never leaves a half-made
@@ -14,7 +14,9 @@
 // as broken. Tables other than ours are left alone. A file that can be read
 // but not written (read-only file or folder, a newer game's store, a full
 // disk, another game holding it locked) is shown read-only: its values are
-// read and nothing is written to it. Opening is serialised between processes
+// read and nothing is written to it. Another program's database (a sound
+// SQLite file without our mark) is left as it is, and progress is kept in
+// memory for the run. Opening is serialised between processes
 // by flock on "<name>.lock". A lock met while opening (the open lock, or
 // SQLite's) is waited out with growing pauses for up to `openWait`: a game
 // starting on a busy machine while another opens or commits must not lose
@@ -31,6 +33,9 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace kb {
+
+/// SQLite's application id of our stores ("KBPS"): marks the file as ours.
+inline constexpr int kStoreApplicationId = 0x4B425053;
 
 class StoreFile;
 
@@ -51,6 +56,11 @@ public:
     /// regular file nor a link to one); nothing when it can. Whoever opens,
     /// moves or removes a store's files asks first.
     static std::optional<std::string> Refusal(const std::filesystem::path& path);
+    /// Why the regular file `path` is not a store of ours to remove (not an
+    /// SQLite file, or another program's database), read from its header
+    /// alone so a damaged store of ours still counts as ours; nothing when
+    /// it is ours, empty or absent.
+    static std::optional<std::string> NotOurs(const std::filesystem::path& path);
 
     ~StoreFile();
     StoreFile(const StoreFile&) = delete;

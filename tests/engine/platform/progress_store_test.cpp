@@ -1,4 +1,5 @@
 #include "engine/platform/progress_store.h"
+#include "engine/platform/store_file.h"
 
 #include "engine/platform/log_recorder.h"
 #include "engine/platform/scoped_env.h"
@@ -245,10 +246,43 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::resize_file(f, fs::file_size(f) / 2);
                        fs::remove(f.string() + ".lock");
                    }},
+        BrokenFile{"OurMarkOnOtherTables",
+                   [](const fs::path& f) {
+                       RawExec(f, "PRAGMA application_id = " + std::to_string(kStoreApplicationId) +
+                                      "; CREATE TABLE scores (name TEXT, points INTEGER);");
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save path that names another program's database (a sound SQLite file
+// without our mark): moving it aside would take it from that program.
+class ProgressStoreForeignFiles : public ::testing::TestWithParam<BrokenFile> {};
+
+TEST_P(ProgressStoreForeignFiles, AreLeftAsTheyAreAndTheRunKeepsProgressInMemory) {
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    GetParam().make(file);
+    const std::string original = TempDir::ReadFile(file);
+    Trace trace;
+    LogRecorder log;
+    ProgressStore store(trace, file.string());
+    ASSERT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
+    EXPECT_NE(log.Lines(LogLevel::Warning)[0].find("another program's database"), std::string::npos) << log.Lines(LogLevel::Warning)[0];
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_FALSE(store.HasKey("Coins"));
+    store.SetInt("Coins", 21);
+    EXPECT_EQ(store.GetInt("Coins"), 21);
+    EXPECT_TRUE(BrokenCopy(dir).empty());
+    EXPECT_EQ(TempDir::ReadFile(file), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProgressStore, ProgressStoreForeignFiles,
+    ::testing::Values(
         BrokenFile{"AnotherProgramsDatabase",
                    [](const fs::path& f) {
                        RawExec(f, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
                    }},
+        BrokenFile{"AnotherProgramsMark", [](const fs::path& f) { RawExec(f, "PRAGMA application_id = 1234; CREATE TABLE t (x);"); }},
         BrokenFile{"LookalikeTableWithoutOurMark",
                    [](const fs::path& f) {
                        RawExec(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER); "
