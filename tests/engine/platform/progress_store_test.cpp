@@ -196,13 +196,22 @@ struct BrokenFile {
     std::function<void(const fs::path&)> make;
 };
 
-class ProgressStoreBrokenFiles : public ::testing::TestWithParam<BrokenFile> {};
+// A save file made by the case, and its bytes as made.
+class StoreFileCase : public ::testing::TestWithParam<BrokenFile> {
+protected:
+    void SetUp() override {
+        GetParam().make(file);
+        original = TempDir::ReadFile(file);
+    }
 
-TEST_P(ProgressStoreBrokenFiles, AreMovedAsideAndAFreshStoreStarts) {
     TempDir dir;
     const fs::path file = dir / "progress.db";
-    GetParam().make(file);
-    const std::string original = TempDir::ReadFile(file);
+    std::string original;
+};
+
+class ProgressStoreBrokenFiles : public StoreFileCase {};
+
+TEST_P(ProgressStoreBrokenFiles, AreMovedAsideAndAFreshStoreStarts) {
     Trace trace;
     {
         LogRecorder log;
@@ -255,13 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A save path that names another program's database (a sound SQLite file
 // without our mark): moving it aside would take it from that program.
-class ProgressStoreForeignFiles : public ::testing::TestWithParam<BrokenFile> {};
+class ProgressStoreForeignFiles : public StoreFileCase {};
 
 TEST_P(ProgressStoreForeignFiles, AreLeftAsTheyAreAndTheRunKeepsProgressInMemory) {
-    TempDir dir;
-    const fs::path file = dir / "progress.db";
-    GetParam().make(file);
-    const std::string original = TempDir::ReadFile(file);
     Trace trace;
     LogRecorder log;
     ProgressStore store(trace, file.string());
