@@ -108,5 +108,23 @@ TEST_F(WatchTest, AChangedLevelIsBuiltAgainAndABrokenOneShowsItsErrorOverTheRunn
     EXPECT_EQ(session_->GetApp().GetScene().FindObject(kContentErrorOverlayName), nullptr);
 }
 
+// A link added under templates/ that loops is a change: the reload shows
+// the loader's fault for it, and removing the link mends the content.
+TEST_F(WatchTest, ALoopingLinkAddedToTheContentIsReportedAtOnce) {
+    Frames(130);
+    const std::filesystem::path link = content_ / "templates" / "loop.yaml";
+    std::filesystem::create_symlink(link, link);
+    Frames(30);
+    ASSERT_EQ(Events("content").size(), 1u);
+    const nlohmann::json broken = Events("content")[0];
+    EXPECT_EQ(broken["status"], "error");
+    EXPECT_NE(broken["errors"].dump().find("loop.yaml"), std::string::npos) << broken["errors"].dump();
+
+    std::filesystem::remove(link);
+    Frames(30);
+    ASSERT_EQ(Events("content").size(), 2u);
+    EXPECT_EQ(Events("content")[1]["status"], "reloaded");
+}
+
 } // namespace
 } // namespace kb

@@ -11,8 +11,13 @@ std::map<std::filesystem::path, ContentWatcher::Stamp> ContentWatcher::Look() co
     for (auto it = std::filesystem::recursive_directory_iterator(dir_, std::filesystem::directory_options::follow_directory_symlink, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code fileError;
-        if (!it->is_regular_file(fileError)) continue;
-        Stamp s{it->last_write_time(fileError), it->file_size(fileError)};
+        // A link that loops or leads nowhere counts too: the loader reports
+        // it, so adding one is a change like any other.
+        if (!it->is_regular_file(fileError)) {
+            stamps.emplace(it->path(), Stamp{{}, 0, it->symlink_status(fileError).type()});
+            continue;
+        }
+        Stamp s{it->last_write_time(fileError), it->file_size(fileError), std::filesystem::file_type::regular};
         if (!fileError) stamps.emplace(it->path(), s);
     }
     return stamps;

@@ -1,6 +1,7 @@
 #pragma once
 // Notices changes to the files of a content folder: every regular file under
-// it, by its modification time and size, compared with the last look.
+// it by its modification time and size, every other entry (a folder, a link
+// that loops or leads nowhere) by its kind, compared with the last look.
 // Polling (no inotify): a content folder is a few dozen small files.
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@ private:
     struct Stamp {
         std::filesystem::file_time_type time;
         uintmax_t size = 0;
+        std::filesystem::file_type type = std::filesystem::file_type::regular;
         bool operator==(const Stamp&) const = default;
     };
     std::map<std::filesystem::path, Stamp> Look() const;
