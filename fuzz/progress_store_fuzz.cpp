@@ -1,6 +1,7 @@
 // Arbitrary bytes as the progress store's file: opening must never crash or
-// hang. Whatever the file held, the store opens (writable, read-only or moved
-// aside), a value set in this run reads back, and closing commits it.
+// hang. Whatever the file held, the store opens (writable, read-only, fresh
+// after moving the file aside, or in memory beside another program's
+// database), a value set in this run reads back, and closing commits it.
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "engine/platform/progress_store.h"
