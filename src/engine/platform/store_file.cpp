@@ -155,7 +155,7 @@ std::optional<Problem> CheckShape(sqlite3* db) {
                                  "(SELECT count(*) FROM sqlite_schema), "
                                  "(SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs')");
     if (shape.code != SQLITE_OK || shape.row.size() != 4)
-        return Problem{IsDamage(shape.code) ? shape.error : "cannot read it: " + shape.error, IsDamage(shape.code)};
+        return Problem{IsDamage(shape.code) ? shape.error : "cannot open it for saving: " + shape.error, IsDamage(shape.code)};
     const std::string& applicationId = shape.row[0];
     int version = std::atoi(shape.row[1].c_str());
     if (applicationId == "0" && shape.row[2] == "0") return Problem{"it is empty", true};
@@ -172,7 +172,7 @@ std::optional<Problem> CheckShape(sqlite3* db) {
 std::optional<Problem> CheckIntegrity(sqlite3* db) {
     QueryResult check = QueryRow(db, "PRAGMA integrity_check");
     if (check.code != SQLITE_OK)
-        return Problem{IsDamage(check.code) ? check.error : "cannot read it: " + check.error, IsDamage(check.code)};
+        return Problem{IsDamage(check.code) ? check.error : "cannot open it for saving: " + check.error, IsDamage(check.code)};
     if (check.row.empty() || check.row[0] != "ok")
         return Problem{"integrity check: " + FirstLine(check.row.empty() ? std::string() : check.row[0]), true};
     return CheckShape(db);
@@ -307,6 +307,14 @@ StoreOpening StoreFile::Open(const std::string& path, const ProgressStoreSetting
     fs::path file = fs::absolute(path, ec); // an absolute path is never taken for a "file:" URI
     if (ec) return Memory(ec.message());
     if (auto refused = Refusal(file)) return Memory(*refused);
+    // SQLite would only say "unable to open database file" for a companion
+    // that is a folder or a device; the file itself can still be shown.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        fs::path companion = file;
+        companion += suffix;
+        if (auto refused = Refusal(companion))
+            return ReadOnlyOrMemory(file, fmt::format("its companion {}: {}", companion.filename().string(), *refused), settings.busyTimeout);
+    }
     if (auto error = EnsureDirectory(file.parent_path())) return Memory(*error);
     const auto deadline = std::chrono::steady_clock::now() + settings.openWait;
     for (std::chrono::milliseconds pause{5};; pause = std::min(pause * 2, std::chrono::milliseconds(200))) {

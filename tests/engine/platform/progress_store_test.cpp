@@ -480,6 +480,25 @@ TEST_P(ProgressStoreReadOnly, ShowsTheStoredProgressAndLeavesTheFileAlone) {
     EXPECT_EQ(store.GetInt("Level"), 5);
 }
 
+// The warning says what is in the way, and does not contradict itself.
+TEST(ProgressStore, ACompanionInTheWayIsNamedAndTheProgressShown) {
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    Trace trace;
+    {
+        ProgressStore store(trace, file.string());
+        store.SetInt("Level", 5);
+    }
+    fs::create_directory(file.string() + "-wal");
+    LogRecorder log;
+    ProgressStore store(trace, file.string());
+    ASSERT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
+    const std::string& warning = log.Lines(LogLevel::Warning)[0];
+    EXPECT_NE(warning.find("its companion progress.db-wal: it is a folder, not a file; the progress in it is shown"), std::string::npos) << warning;
+    EXPECT_TRUE(store.IsReadOnly());
+    EXPECT_EQ(store.GetInt("Level"), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ProgressStore, ProgressStoreReadOnly,
     ::testing::Values(
@@ -494,6 +513,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                                            fs::perms::others_read);
                       },
                       BecomeNobody},
+        // A companion in the way: SQLite cannot open its log.
+        ReadOnlyPlace{"LogIsAFolder", [](const TempDir& d) { fs::create_directory(d / "saves" / "progress.db-wal"); }, [] {}},
         // A full disk: the WAL and its index cannot grow past zero bytes.
         ReadOnlyPlace{"FullDisk", [](const TempDir&) {},
                       [] {
