@@ -493,7 +493,7 @@ TEST(ProgressStore, ACompanionInTheWayIsNamedAndTheProgressShown) {
     LogRecorder log;
     ProgressStore store(trace, file.string());
     ASSERT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
-    const std::string& warning = log.Lines(LogLevel::Warning)[0];
+    const std::string warning = log.Lines(LogLevel::Warning)[0];
     EXPECT_NE(warning.find("its companion progress.db-wal: it is a folder, not a file; the progress in it is shown"), std::string::npos) << warning;
     EXPECT_TRUE(store.IsReadOnly());
     EXPECT_EQ(store.GetInt("Level"), 5);
