@@ -28,7 +28,7 @@ ProgressStore::ProgressStore(Trace& trace, const std::string& path, const Progre
         break;
     case StoreOpening::Mode::ReadOnly:
         readOnly_ = true;
-        Log::Warning("{}: {}; the progress in it is shown, but nothing is saved this run", path_, opening.reason);
+        Log::Warning("{}: {}; the stored progress is shown, but nothing is saved this run", path_, opening.reason);
         break;
     case StoreOpening::Mode::Memory:
         Log::Warning("{}: {}; progress is kept in memory for the rest of this run", path_, opening.reason);

@@ -199,9 +199,12 @@ bool ReadValues(sqlite3* db, StoreValues* values) {
     return true;
 }
 
-// A read-only look: the values, or nothing when even that fails.
-std::optional<StoreValues> ReadOnlyValues(const fs::path& file, std::chrono::milliseconds busyTimeout) {
+// A read-only look: the values, or nothing when even that fails. With
+// `immutableOnly` SQLite is told the file cannot change, so it opens no
+// journal or log beside it (one of them may be a pipe that never answers).
+std::optional<StoreValues> ReadOnlyValues(const fs::path& file, std::chrono::milliseconds busyTimeout, bool immutableOnly) {
     for (bool immutable : {false, true}) {
+        if (immutableOnly && !immutable) continue;
         sqlite3* db = nullptr;
         std::optional<StoreValues> found;
         if (sqlite3_open_v2(ReadOnlyUri(file, immutable).c_str(), &db,
@@ -246,10 +249,10 @@ std::optional<std::string> CreateStore(const fs::path& file, const ProgressStore
 }
 
 // Falls back to a read-only look at a file that cannot be written.
-StoreOpening ReadOnlyOrMemory(const fs::path& file, std::string reason, std::chrono::milliseconds busyTimeout) {
+StoreOpening ReadOnlyOrMemory(const fs::path& file, std::string reason, std::chrono::milliseconds busyTimeout, bool immutableOnly = false) {
     StoreOpening opening;
     opening.reason = std::move(reason);
-    if (std::optional<StoreValues> values = ReadOnlyValues(file, busyTimeout)) {
+    if (std::optional<StoreValues> values = ReadOnlyValues(file, busyTimeout, immutableOnly)) {
         opening.mode = StoreOpening::Mode::ReadOnly;
         opening.values = std::move(*values);
     }
@@ -313,7 +316,7 @@ StoreOpening StoreFile::Open(const std::string& path, const ProgressStoreSetting
         fs::path companion = file;
         companion += suffix;
         if (auto refused = Refusal(companion))
-            return ReadOnlyOrMemory(file, fmt::format("its companion {}: {}", companion.filename().string(), *refused), settings.busyTimeout);
+            return ReadOnlyOrMemory(file, fmt::format("its companion {}: {}", companion.filename().string(), *refused), settings.busyTimeout, true);
     }
     if (auto error = EnsureDirectory(file.parent_path())) return Memory(*error);
     const auto deadline = std::chrono::steady_clock::now() + settings.openWait;

@@ -494,7 +494,7 @@ TEST(ProgressStore, ACompanionInTheWayIsNamedAndTheProgressShown) {
     ProgressStore store(trace, file.string());
     ASSERT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
     const std::string warning = log.Lines(LogLevel::Warning)[0];
-    EXPECT_NE(warning.find("its companion progress.db-wal: it is a folder, not a file; the progress in it is shown"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("its companion progress.db-wal: it is a folder, not a file; the stored progress is shown"), std::string::npos) << warning;
     EXPECT_TRUE(store.IsReadOnly());
     EXPECT_EQ(store.GetInt("Level"), 5);
 }
@@ -515,6 +515,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BecomeNobody},
         // A companion in the way: SQLite cannot open its log.
         ReadOnlyPlace{"LogIsAFolder", [](const TempDir& d) { fs::create_directory(d / "saves" / "progress.db-wal"); }, [] {}},
+        // Opening a pipe blocks until someone writes to it: SQLite must not
+        // look for a hot journal there.
+        ReadOnlyPlace{"JournalIsAPipe", [](const TempDir& d) { ASSERT_EQ(::mkfifo((d / "saves" / "progress.db-journal").c_str(), 0600), 0); }, [] {}},
         // A full disk: the WAL and its index cannot grow past zero bytes.
         ReadOnlyPlace{"FullDisk", [](const TempDir&) {},
                       [] {
