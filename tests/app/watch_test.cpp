@@ -126,5 +126,20 @@ TEST_F(WatchTest, ALoopingLinkAddedToTheContentIsReportedAtOnce) {
     EXPECT_EQ(Events("content")[1]["status"], "reloaded");
 }
 
+// Links back up the tree are reported once, and the game runs on: the watch
+// once walked templates/a/b/a/b/... without end.
+TEST_F(WatchTest, LinksBackUpTheContentAreReportedAndNotWalkedWithoutEnd) {
+    Frames(130);
+    for (const char* name : {"a", "b"}) std::filesystem::create_directory_symlink(".", content_ / "templates" / name);
+    const int64_t before = session_->GetApp().GetScene().GetTime().frameCount;
+    Frames(30);
+    EXPECT_EQ(session_->GetApp().GetScene().GetTime().frameCount, before + 30);
+    ASSERT_EQ(Events("content").size(), 1u);
+    EXPECT_EQ(Events("content")[0]["status"], "error");
+    EXPECT_NE(Events("content")[0]["errors"].dump().find("content folders hold no folders"), std::string::npos) << Events("content")[0]["errors"].dump();
+    Frames(30);
+    EXPECT_EQ(Events("content").size(), 1u) << "nothing changed since";
+}
+
 } // namespace
 } // namespace kb
