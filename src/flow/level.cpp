@@ -26,13 +26,14 @@ nlohmann::json ColorJson(const Color& c) { return {c.x, c.y, c.z, c.w}; }
 } // namespace
 
 // A level's list names only templates that hold the character and a finish:
-// without them the level could never be won.
+// without them the level could never be won. The character is there from the
+// start; a finish may start inactive, for a trigger to switch it on.
 void Level::Declare(Declaration<Level>& d) {
     d.Field("cameraToSpawn", &Level::cameraToSpawn, "camera template copied under the level")
         .Field("raycastTarget", &Level::raycastTarget, "the level's line-of-sight caster, which its enemies look through")
         .Required()
         .Holds<Player>()
-        .Holds<Finish>();
+        .Holds<Finish>(true);
 }
 
 void Level::OnStart() {

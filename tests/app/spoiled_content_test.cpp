@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](const fs::path& d) { Replace(d / "templates/player.yaml", "bulletPref: [bullet_round", "bulletPref: [player"); },
               "templates/player.yaml:48:20: template \"player\" has no Bullet on its root object"},
         Spoil{"BlockAsTheJoystick", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "joystickPref: joystick", "joystickPref: block"); },
-              "scenes/game.yaml:44:47: template \"block\" has no Joystick in it"},
+              "scenes/game.yaml:44:47: template \"block\" has no Joystick active in it"},
         Spoil{"BlockAsALevel", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_listLevels: [level_09", "_listLevels: [block"); },
               "scenes/game.yaml:9:25: template \"block\" has no Level on its root object"},
         // A game with nothing to play once the tutorials are done.
@@ -197,7 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
         Spoil{"LevelWithoutAFinish", [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "  - { template: finish, position: [41, 0, 0] }\n", ""); },
               "scenes/game.yaml:9:55: template \"level_04\" holds no Finish, which a Level needs"},
         Spoil{"LevelsWithoutTheCharacter", [](const fs::path& d) { Replace(d / "templates/level_base.yaml", "  - template: player\n", ""); },
-              "scenes/game.yaml:8:25: template \"level_tutorial_0\" holds no Player, which a Level needs"},
+              "scenes/game.yaml:8:25: template \"level_tutorial_0\" holds no active Player, which a Level needs"},
+        Spoil{"LevelsWithAnInactiveCharacter",
+              [](const fs::path& d) { Replace(d / "templates/level_base.yaml", "  - template: player\n", "  - template: player\n    active: false\n"); },
+              "scenes/game.yaml:8:25: template \"level_tutorial_0\" holds no active Player, which a Level needs"},
+        Spoil{"AnInactiveStick",
+              [](const fs::path& d) { Replace(d / "templates/joystick.yaml", "  - name: Knob\n", "  - name: Knob\n    active: false\n"); },
+              "scenes/game.yaml:44:47: template \"joystick\" has no Joystick active in it"},
         // Values that once left the player on a screen with no way on.
         Spoil{"CoinsThatNeverArrive",
               [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_coinsSpeeds: [1500, 2200]", "_coinsSpeeds: [0, 0]"); },

@@ -43,10 +43,13 @@ bool Carries(const SceneObject& o, const TypeInfo& info) {
     return std::any_of(behaviours.begin(), behaviours.end(), [&](const auto& b) { return info.isInstance(*b); });
 }
 
-bool TreeCarries(const SceneObject& o, const TypeInfo& info) {
+// Whether an object of the tree carries `info`; with `activeOnly`, only an
+// object that is active with all its parents counts.
+bool TreeCarries(const SceneObject& o, const TypeInfo& info, bool activeOnly) {
+    if (activeOnly && !o.ActiveSelf()) return false;
     if (Carries(o, info)) return true;
     const auto& children = o.GetTransform().Children();
-    return std::any_of(children.begin(), children.end(), [&](const Transform* c) { return TreeCarries(c->Owner(), info); });
+    return std::any_of(children.begin(), children.end(), [&](const Transform* c) { return TreeCarries(c->Owner(), info, activeOnly); });
 }
 
 // What keeps template `name` from serving a field that needs a `carried`:
@@ -55,11 +58,12 @@ bool TreeCarries(const SceneObject& o, const TypeInfo& info) {
 std::optional<std::string> NotCarrying(const Template& t, const std::string& name, const CarriedType& carried) {
     const TypeInfo* info = TypeRegistry::Get().Find(carried.type);
     if (!info) return fmt::format("template \"{}\": this field needs an unregistered type", name);
-    if (carried.inTree ? !TreeCarries(t.Root(), *info) : !Carries(t.Root(), *info))
-        return fmt::format("template \"{}\" has no {} {}, which this field needs", name, info->name, carried.inTree ? "in it" : "on its root object");
-    for (std::type_index held : info->holds) {
-        const TypeInfo* h = TypeRegistry::Get().Find(held);
-        if (h && !TreeCarries(t.Root(), *h)) return fmt::format("template \"{}\" holds no {}, which a {} needs", name, h->name, info->name);
+    if (carried.inTree ? !TreeCarries(t.Root(), *info, true) : !Carries(t.Root(), *info))
+        return fmt::format("template \"{}\" has no {} {}, which this field needs", name, info->name, carried.inTree ? "active in it" : "on its root object");
+    for (const TypeInfo::Held& held : info->holds) {
+        const TypeInfo* h = TypeRegistry::Get().Find(held.type);
+        if (h && !TreeCarries(t.Root(), *h, !held.mayStartInactive))
+            return fmt::format("template \"{}\" holds no {}{}, which a {} needs", name, held.mayStartInactive ? "" : "active ", h->name, info->name);
     }
     return std::nullopt;
 }

@@ -288,7 +288,11 @@ public:
     std::vector<MethodInfo> methods;
     /// Types a template carrying this one on its root must hold in its tree,
     /// where a field names it as this type (Declaration::Holds).
-    std::vector<std::type_index> holds;
+    struct Held {
+        std::type_index type;
+        bool mayStartInactive; ///< counted on an inactive object too (content may switch it on)
+    };
+    std::vector<Held> holds;
 
     const FieldInfo* FindField(std::string_view n) const;
     const MethodInfo* FindMethod(std::string_view n) const;
@@ -338,7 +342,7 @@ public:
         return *this;
     }
 
-    /// As Carrying, with the B on any object of the template's tree:
+    /// As Carrying, with the B on any active object of the template's tree:
     /// `.Field("joystickPref", ...).Holding<Joystick>()`.
     template <class B> Declaration& Holding() {
         if (!info_.fields.empty()) info_.fields.back()->SetCarried({typeid(B), true});
@@ -346,9 +350,10 @@ public:
     }
 
     /// A template that a field names as a T (`Carrying<T>()`) must also hold
-    /// a B on some object of its tree: a level is no level without a finish.
-    template <class B> Declaration& Holds() {
-        info_.holds.push_back(typeid(B));
+    /// a B on some active object of its tree (or any object, when it
+    /// `mayStartInactive`): a level is no level without its character.
+    template <class B> Declaration& Holds(bool mayStartInactive = false) {
+        info_.holds.push_back({typeid(B), mayStartInactive});
         return *this;
     }
 
