@@ -579,8 +579,10 @@ void ObjectReader::CheckRequired() {
             auto it = fields_.find(FieldKey{behaviour, field.get()});
             if (it != fields_.end() && it->second.faulted) continue; // already reported
             if (!ValueReader::IsEmpty(*env_.codecs, field->Ops(), field->Address(*behaviour))) continue;
-            const YamlNode& at = it != fields_.end() ? *it->second.node : *typeNode;
-            Error(at, fmt::format("{} needs \"{}\" (a required field)", behaviour->Type().name, field->Name()));
+            if (it != fields_.end())
+                Error(*it->second.node, fmt::format("{} needs \"{}\" (a required field), given empty", behaviour->Type().name, field->Name()));
+            else
+                Error(*typeNode, fmt::format("{} needs \"{}\" (a required field)", behaviour->Type().name, field->Name()));
         }
     }
 }

@@ -85,7 +85,7 @@ const FaultCase kSceneCases[] = {
     {"UnknownLayer", "objects:\n  - layer: Enemys\n", {"2:12: unknown layer \"Enemys\" (layers are named in settings.yaml) (did you mean \"Enemy\"?)"}},
     {"LayerOutOfRange", "objects:\n  - layer: 32\n", {"2:12: unknown layer \"32\" (layers are named in settings.yaml)"}},
     {"RequiredLeftOut", "objects:\n  - components:\n      - Beacon: {period: 1}\n", {"3:9: Beacon needs \"lamp\" (a required field)"}},
-    {"RequiredSetToNothing", "objects:\n  - components:\n      - Beacon: {lamp: ~}\n", {"3:24: Beacon needs \"lamp\" (a required field)"}},
+    {"RequiredSetToNothing", "objects:\n  - components:\n      - Beacon: {lamp: ~}\n", {"3:24: Beacon needs \"lamp\" (a required field), given empty"}},
     {"RequiredTemplate", "objects:\n  - components:\n      - Spawner: {extras: [lamp]}\n", {"3:9: Spawner needs \"shot\" (a required field)"}},
     {"UnknownTemplate", "objects:\n  - template: lamb\n", {"2:15: unknown template \"lamb\" (did you mean \"lamp\"?)"}},
     {"TemplateField", "objects:\n  - components:\n      - Spawner: {shot: ghost}\n", {"3:25: unknown template \"ghost\""}},
