@@ -183,6 +183,25 @@ INSTANTIATE_TEST_SUITE_P(
               "scenes/game.yaml:44:47: template \"block\" has no Joystick active in it"},
         Spoil{"BlockAsALevel", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_listLevels: [level_09", "_listLevels: [block"); },
               "scenes/game.yaml:9:25: template \"block\" has no Level on its root object"},
+        // Files that are no files: a folder opens and reads as empty.
+        Spoil{"MaterialsAFolder",
+              [](const fs::path& d) {
+                  fs::remove(d / "materials.yaml");
+                  fs::create_directory(d / "materials.yaml");
+              },
+              "materials.yaml: the materials file is a folder, not a content file"},
+        Spoil{"MaterialsALinkToNothing",
+              [](const fs::path& d) {
+                  fs::remove(d / "materials.yaml");
+                  fs::create_symlink(d / "gone.yaml", d / "materials.yaml");
+              },
+              "materials.yaml: the materials file is a link to nothing"},
+        Spoil{"SettingsAFolder",
+              [](const fs::path& d) {
+                  fs::remove(d / "settings.yaml");
+                  fs::create_directory(d / "settings.yaml");
+              },
+              "settings.yaml: the settings file is a folder, not a content file"},
         // A game with nothing to play once the tutorials are done.
         Spoil{"NoLoopingLevels",
               [](const fs::path& d) {

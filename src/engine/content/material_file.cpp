@@ -188,7 +188,11 @@ std::vector<MaterialSettings> MaterialFile::Read(std::string_view text, const st
 
 std::vector<MaterialSettings> MaterialFile::Load(const std::filesystem::path& path, Diagnostics& out) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {};
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {}; // content without materials of its own
+    if (std::optional<std::string> fault = FileFault(path)) {
+        out.Error(path.string(), "the materials file " + *fault);
+        return {};
+    }
     std::optional<std::string> text = ReadTextFile(path);
     if (!text) {
         out.Error(path.string(), "cannot read the materials file");

@@ -185,6 +185,10 @@ ProjectSettings ProjectSettings::Read(std::string_view text, const std::string& 
 }
 
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& path, Diagnostics& out) {
+    if (std::optional<std::string> fault = FileFault(path)) {
+        out.Error(path.string(), "the settings file " + *fault);
+        return {};
+    }
     std::optional<std::string> text = ReadTextFile(path);
     if (!text) {
         out.Error(path.string(), "cannot read the settings file");

@@ -1,7 +1,9 @@
 #include "engine/content/yaml_folder.h"
 
+#include "engine/content/text_file.h"
+
 #include <algorithm>
-#include <cerrno>
+#include <optional>
 
 namespace kb {
 
@@ -33,17 +35,10 @@ std::vector<fs::path> YamlFilesIn(const fs::path& dir, FolderPresence presence, 
         const std::string name = path.filename().string();
         if (name.starts_with(".")) continue; // hidden files (an editor's, a VCS's) are no content
         std::error_code statusError;
-        const fs::file_status status = fs::status(path, statusError);
-        if (statusError) {
-            faults.Error(path.string(), statusError.value() == ELOOP ? "is a link loop"
-                                        : statusError == std::errc::no_such_file_or_directory
-                                            ? "is a link to nothing"
-                                            : "cannot look at it: " + statusError.message());
-        } else if (fs::is_directory(status)) {
-            faults.Error(path.string(), path.extension() == ".yaml" ? "is a folder, not a content file"
-                                                                    : "content folders hold no folders");
-        } else if (!fs::is_regular_file(status)) {
-            faults.Error(path.string(), "is not a regular file");
+        if (fs::is_directory(path, statusError) && path.extension() != ".yaml") {
+            faults.Error(path.string(), "content folders hold no folders");
+        } else if (std::optional<std::string> fault = FileFault(path)) {
+            faults.Error(path.string(), *fault);
         } else if (path.extension() != ".yaml") {
             faults.Error(path.string(), "is not a .yaml file; this folder holds only content files");
         } else {
