@@ -70,6 +70,22 @@ TEST_P(SpoiledContent, FailsTheCheckAndTheStartWithTheFault) {
     EXPECT_EQ(level.out.find("--level"), std::string::npos) << level.out;
 }
 
+// A faulty material is reported once, at its own line: what names it is not
+// reported again as naming an unknown material (with a "did you mean" of
+// some other one).
+TEST(SpoiledMaterial, IsOneFaultAndNoneWhereItIsNamed) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kickback_spoiled_material_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::copy(fs::path(KICKBACK_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
+    Replace(dir / "materials.yaml", "player_teal:            # a colour scheme of the character (PlayerColorScheme)\n  shader: Lit\n  colors: { _Color: \"#2a9d8f\" }",
+            "player_teal:\n  shader: Lit\n  colors: { _Color: \"#2a9d8f\", _Foo: \"#000000\" }");
+    test::ProcessResult check = test::RunKickback("check " + dir.string(), "timeout 60");
+    EXPECT_EQ(check.exitCode, 1) << check.out;
+    EXPECT_NE(check.out.find(dir.string() + "/materials.yaml:57:32: Lit materials have no colour \"_Foo\""), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("1 fault in 1 file"), std::string::npos) << check.out;
+    fs::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kickback, SpoiledContent,
     ::testing::Values(

@@ -26,9 +26,13 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
         return false;
     }
     settings_ = ProjectSettings::Load(dir / "settings.yaml", out);
-    materials_ = MaterialFile::Load(dir / "materials.yaml", out);
-    materialNames_ = MaterialFile::Names(materials_);
-    skyMaterialNames_ = MaterialFile::Names(materials_, ShaderKind::SkyGradient);
+    // A faulty material's own fault is enough: what names it is not faulted
+    // again as naming an unknown material.
+    std::vector<MaterialSettings> named;
+    materials_ = MaterialFile::Load(dir / "materials.yaml", out, &named);
+    named.insert(named.end(), materials_.begin(), materials_.end());
+    materialNames_ = MaterialFile::Names(named);
+    skyMaterialNames_ = MaterialFile::Names(named, ShaderKind::SkyGradient);
     scenes_.clear();
     for (const auto& path : YamlFilesIn(dir / "scenes", FolderPresence::Required, out))
         scenes_.push_back(path.stem().string());

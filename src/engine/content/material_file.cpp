@@ -162,7 +162,8 @@ void ReadEntry(const YamlNode& body, MaterialSettings& m, MaterialContext& ctx) 
 
 } // namespace
 
-std::vector<MaterialSettings> MaterialFile::Read(std::string_view text, const std::string& file, Diagnostics& out) {
+std::vector<MaterialSettings> MaterialFile::Read(std::string_view text, const std::string& file, Diagnostics& out,
+                                                 std::vector<MaterialSettings>* faulted) {
     std::vector<MaterialSettings> materials;
     MaterialContext ctx(file, out);
     std::optional<YamlNode> root = YamlNode::Parse(text, file, out);
@@ -182,11 +183,13 @@ std::vector<MaterialSettings> MaterialFile::Read(std::string_view text, const st
         const int before = ctx.Faults();
         ReadEntry(root->ValueAt(i), m, ctx);
         if (ctx.Faults() == before) materials.push_back(std::move(m));
+        else if (faulted) faulted->push_back(std::move(m));
     }
     return materials;
 }
 
-std::vector<MaterialSettings> MaterialFile::Load(const std::filesystem::path& path, Diagnostics& out) {
+std::vector<MaterialSettings> MaterialFile::Load(const std::filesystem::path& path, Diagnostics& out,
+                                                 std::vector<MaterialSettings>* faulted) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return {}; // content without materials of its own
     if (std::optional<std::string> fault = FileFault(path)) {
@@ -198,7 +201,7 @@ std::vector<MaterialSettings> MaterialFile::Load(const std::filesystem::path& pa
         out.Error(path.string(), "cannot read the materials file");
         return {};
     }
-    return Read(*text, path.string(), out);
+    return Read(*text, path.string(), out, faulted);
 }
 
 std::vector<std::string> MaterialFile::Names(const std::vector<MaterialSettings>& materials, std::optional<ShaderKind> only) {

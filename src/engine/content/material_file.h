@@ -29,10 +29,13 @@ namespace kb {
 class MaterialFile {
 public:
     /// Reads the materials in `text`; faulty entries go to `out` and are
-    /// left out, the others are kept in file order.
-    static std::vector<MaterialSettings> Read(std::string_view text, const std::string& file, Diagnostics& out);
+    /// left out (into `faulted`, as far as they were read, when given), the
+    /// others are kept in file order.
+    static std::vector<MaterialSettings> Read(std::string_view text, const std::string& file, Diagnostics& out,
+                                              std::vector<MaterialSettings>* faulted = nullptr);
     /// Reads `path`; a missing file is no fault (no materials).
-    static std::vector<MaterialSettings> Load(const std::filesystem::path& path, Diagnostics& out);
+    static std::vector<MaterialSettings> Load(const std::filesystem::path& path, Diagnostics& out,
+                                              std::vector<MaterialSettings>* faulted = nullptr);
     /// The materials' names, sorted, for the loader's checks; with `only`,
     /// those of that shader alone.
     static std::vector<std::string> Names(const std::vector<MaterialSettings>& materials, std::optional<ShaderKind> only = {});
