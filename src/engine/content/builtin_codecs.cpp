@@ -290,7 +290,7 @@ void AddBuiltinCodecs(CodecRegistry& r) {
                 if (ok) out = Vec4(c[0], c[1], c[2], c[3]);
                 return ok;
             }
-            ctx.Error(n, "expected 4 numbers or a colour (\"#rrggbb\", \"#rrggbbaa\" or a list of 3 or 4 numbers), got " +
+            ctx.Error(n, "expected a list of 3 or 4 numbers or a colour (\"#rrggbb\" or \"#rrggbbaa\"), got " +
                              ScalarText::Describe(n));
             return false;
         },
