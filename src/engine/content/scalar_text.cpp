@@ -100,7 +100,8 @@ std::string DidYouMean(std::string_view given, const std::vector<std::string>& c
         size_t d = distance(given, c);
         if (!best || d < bestDistance) best = &c, bestDistance = d;
     }
-    if (!best || best->size() < 3 || bestDistance == 0 || bestDistance > std::max<size_t>(1, best->size() / 3)) return {};
+    // A name that differs only in case is worth saying too ("lit" for "Lit").
+    if (!best || best->size() < 3 || *best == given || bestDistance > std::max<size_t>(1, best->size() / 3)) return {};
     return fmt::format(" (did you mean \"{}\"?)", *best);
 }
 

@@ -88,6 +88,7 @@ const FaultCase kSceneCases[] = {
     {"RequiredSetToNothing", "objects:\n  - components:\n      - Beacon: {lamp: ~}\n", {"3:24: Beacon needs \"lamp\" (a required field), given empty"}},
     {"RequiredTemplate", "objects:\n  - components:\n      - Spawner: {extras: [lamp]}\n", {"3:9: Spawner needs \"shot\" (a required field)"}},
     {"UnknownTemplate", "objects:\n  - template: lamb\n", {"2:15: unknown template \"lamb\" (did you mean \"lamp\"?)"}},
+    {"TemplateInTheWrongCase", "objects:\n  - template: Lamp\n", {"2:15: unknown template \"Lamp\" (did you mean \"lamp\"?)"}},
     {"TemplateField", "objects:\n  - components:\n      - Spawner: {shot: ghost}\n", {"3:25: unknown template \"ghost\""}},
     {"OverridesWithoutTemplate", "objects:\n  - overrides: {}\n", {"2:5: overrides belong to an entry that nests a template"}},
     {"OverrideMissingObject", "objects:\n  - template: lamp\n    overrides:\n      Bulp: {active: false}\n",
