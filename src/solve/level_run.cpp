@@ -30,8 +30,10 @@ bool LevelRun::Start(std::optional<InputScript> script) {
     if (!session_.Start()) return false;
     App& app = GetApp();
     // Processes are forked from this game, and a fork takes no threads with
-    // it: the attribution sender, the only one, is done with its start.
+    // it: the service outboxes, shut down before their first frame starts
+    // them, write on the game thread instead.
     app.GetAttribution().Shutdown();
+    app.Analytics().Shutdown();
     if (script) {
         app.SetInputScript(std::move(*script));
         return true;

@@ -23,15 +23,20 @@ std::filesystem::path AnalyticsClient::DefaultOutboxPath() {
 }
 
 AnalyticsClient::AnalyticsClient(Trace& trace, std::filesystem::path outboxPath)
-    : trace_(trace), outboxPath_(std::move(outboxPath)), session_(NewSessionId()) {}
+    : trace_(trace), outboxPath_(std::move(outboxPath)), session_(NewSessionId()),
+      outbox_(outboxPath_, [this](const nlohmann::json&, const std::optional<std::string>& error) { Written(error); }) {}
 
 void AnalyticsClient::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     if (outboxPath_.empty()) {
         Log::Warning("analytics: no home folder is known; progression events are dropped");
-    } else if (auto error = outbox_.Open(outboxPath_)) {
+    } else if (auto error = outbox_.Open()) {
         Log::Warning("analytics: {}; progression events are dropped", *error);
+    } else {
+        sending_ = true;
+        if (auto error = outbox_.Start())
+            Log::Warning("analytics: cannot start the outbox writer ({}); progression events are written on the game thread", *error);
     }
     for (const Event& event : queued_) Send(event);
     queued_.clear();
@@ -49,17 +54,20 @@ void AnalyticsClient::ProgressionEvent(ProgressionStatus status, std::string_vie
         queued_.push_back(std::move(event));
 }
 
+void AnalyticsClient::Flush() { outbox_.Flush(); }
+
+void AnalyticsClient::Shutdown() { outbox_.Shutdown(); }
+
 void AnalyticsClient::Send(const Event& event) {
-    if (!outbox_.IsOpen()) return;
+    if (!sending_) return;
     std::string_view status = ProgressionStatusName(event.status);
-    nlohmann::json line = {{"type", "progression"}, {"time", event.time}, {"session", session_},
-                           {"status", status},      {"name", event.name}};
-    if (auto error = outbox_.Append(line)) {
-        Log::Warning("analytics: {}: {}; later progression events are dropped", outboxPath_.string(), *error);
-        outbox_.Close();
-        return;
-    }
+    outbox_.Post({{"type", "progression"}, {"time", event.time}, {"session", session_}, {"status", status}, {"name", event.name}});
     trace_.Event("analytics", {{"status", status}, {"name", event.name}});
+}
+
+void AnalyticsClient::Written(const std::optional<std::string>& error) {
+    if (error && sending_.exchange(false))
+        Log::Warning("analytics: {}: {}; later progression events are dropped", outboxPath_.string(), *error);
 }
 
 } // namespace kb

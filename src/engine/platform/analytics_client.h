@@ -1,17 +1,22 @@
 #pragma once
 // The game-analytics client. Progression events go to a local JSON-lines
 // outbox, $XDG_STATE_HOME/kickback/analytics.jsonl (~/.local/state/... when
-// unset), one line per event, in the kernel's hands as soon as it is sent:
+// unset), one line per event:
 //   {"type":"progression","time":"2025-03-01T12:34:56.789Z",
 //    "session":"<32 hex digits>","status":"start","name":"level_1"}
 // "time" is when the game reported the event; "session" names this run.
-// Events reported before Initialize wait in memory and go out, in order, when
-// it runs. An event is traced as analytics{status,name} when it goes out. An
-// outbox that cannot be written is reported once and its events are dropped:
-// the game never hears back from analytics. Game thread only.
+// The outbox is written by a worker (OutboxWriter), so the frame never
+// waits on the disk; Flush waits for it. Events reported before Initialize
+// wait in memory and go out, in order, when it runs. An event is traced as
+// analytics{status,name} on the frame it is handed to the writer. Initialize
+// opens the outbox: one that cannot be opened is reported then and its
+// events are dropped; one whose write fails later is reported once, by the
+// worker, and the events after are dropped. The game never hears back from
+// analytics. Public calls: game thread only.
 #include "engine/core/trace.h"
-#include "engine/platform/json_lines_file.h"
+#include "engine/platform/outbox_writer.h"
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -39,6 +44,12 @@ public:
 
     void ProgressionEvent(ProgressionStatus status, std::string_view name);
 
+    /// Waits until every event handed to the writer is written (or dropped).
+    void Flush();
+    /// Writes what is still queued and joins the worker; events after it
+    /// are written on the game thread (a fork takes no threads with it).
+    void Shutdown();
+
     const std::string& SessionId() const { return session_; }
 
 private:
@@ -49,13 +60,16 @@ private:
     };
 
     void Send(const Event& event);
+    void Written(const std::optional<std::string>& error);
 
     Trace& trace_;
     std::filesystem::path outboxPath_;
     std::string session_;
     bool initialized_ = false;
-    JsonLinesFile outbox_;
     std::vector<Event> queued_;
+    // Set once the outbox is open; cleared by the worker on the first failed write.
+    std::atomic<bool> sending_ = false;
+    OutboxWriter outbox_; // last: its worker uses the fields above until joined
 };
 
 } // namespace kb

@@ -5,8 +5,6 @@
 #include "engine/platform/user_dirs.h"
 #include "engine/platform/wall_clock.h"
 
-#include <system_error>
-
 namespace kb {
 
 std::filesystem::path Attribution::DefaultOutboxPath() {
@@ -15,7 +13,8 @@ std::filesystem::path Attribution::DefaultOutboxPath() {
 }
 
 Attribution::Attribution(Trace& trace, std::filesystem::path outboxPath)
-    : trace_(trace), outboxPath_(std::move(outboxPath)) {}
+    : trace_(trace), outboxPath_(std::move(outboxPath)),
+      sender_(outboxPath_, [this](const nlohmann::json& package, const std::optional<std::string>& error) { Sent(package, error); }) {}
 
 Attribution::~Attribution() { Shutdown(); }
 
@@ -36,76 +35,44 @@ void Attribution::Start(const AttributionConfig& config) {
         return;
     }
     config_ = config;
-    const std::string_view environment = AttributionEnvironmentName(config.Environment());
-    queue_.push_back({{"type", "session"},
-                      {"time", UtcTimestamp()},
-                      {"session", NewSessionId()},
-                      {"app_token", masked},
-                      {"environment", environment},
-                      {"log_level", AttributionLogLevelName(config_->LogLevel())},
-                      {"send_in_background", config.SendInBackground()}});
-    try {
-        worker_ = std::thread(&Attribution::Run, this);
-    } catch (const std::system_error& error) {
-        Log::Error("attribution: cannot start its sender ({}); attribution stays off", error.what());
-        queue_.clear();
+    HoldWhileNotAllowed();
+    if (auto error = sender_.Start()) {
+        Log::Error("attribution: cannot start its sender ({}); attribution stays off", *error);
         return;
     }
+    const std::string_view environment = AttributionEnvironmentName(config.Environment());
+    sender_.Post({{"type", "session"},
+                  {"time", UtcTimestamp()},
+                  {"session", NewSessionId()},
+                  {"app_token", masked},
+                  {"environment", environment},
+                  {"log_level", AttributionLogLevelName(config_->LogLevel())},
+                  {"send_in_background", config.SendInBackground()}});
     enabled_ = true;
     SdkLog(AttributionLogLevel::Info, fmt::format("attribution: started in {} with app token {}", environment, masked));
     trace_.Event("attribution", {{"event", "start"}, {"environment", environment}});
 }
 
 void Attribution::SetInBackground(bool inBackground) {
-    std::lock_guard lock(mutex_);
     inBackground_ = inBackground;
-    wake_.notify_all();
-    idle_.notify_all();
+    HoldWhileNotAllowed();
 }
 
-void Attribution::Flush() {
-    std::unique_lock lock(mutex_);
-    if (!worker_.joinable()) return;
-    idle_.wait(lock, [&] { return !sending_ && (queue_.empty() || !MaySend()); });
+void Attribution::Flush() { sender_.Flush(); }
+
+size_t Attribution::Pending() const { return sender_.Pending(); }
+
+void Attribution::Shutdown() { sender_.Shutdown(); }
+
+void Attribution::HoldWhileNotAllowed() {
+    if (config_) sender_.SetHeld(inBackground_ && !config_->SendInBackground());
 }
 
-size_t Attribution::Pending() const {
-    std::lock_guard lock(mutex_);
-    return queue_.size() + (sending_ ? 1 : 0);
-}
-
-void Attribution::Shutdown() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        wake_.notify_all();
-    }
-    if (worker_.joinable()) worker_.join();
-}
-
-void Attribution::Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || (!queue_.empty() && MaySend()); });
-        if (queue_.empty()) break; // stopping, with nothing left
-        nlohmann::json package = std::move(queue_.front());
-        queue_.pop_front();
-        sending_ = true;
-        lock.unlock();
-
-        std::optional<std::string> error;
-        if (!outbox_.IsOpen()) error = outbox_.Open(outboxPath_);
-        if (!error) error = outbox_.Append(package);
-        if (error)
-            SdkLog(AttributionLogLevel::Error, "attribution: " + *error + "; package dropped");
-        else
-            SdkLog(AttributionLogLevel::Debug, fmt::format("attribution: {} package sent", package.value("type", "")));
-
-        lock.lock();
-        sending_ = false;
-        idle_.notify_all();
-    }
-    outbox_.Close();
+void Attribution::Sent(const nlohmann::json& package, const std::optional<std::string>& error) const {
+    if (error)
+        SdkLog(AttributionLogLevel::Error, "attribution: " + *error + "; package dropped");
+    else
+        SdkLog(AttributionLogLevel::Debug, fmt::format("attribution: {} package sent", package.value("type", "")));
 }
 
 void Attribution::SdkLog(AttributionLogLevel level, const std::string& text) const {

@@ -2,28 +2,24 @@
 // The install-attribution SDK's local layer.
 //
 // Start(config) checks the app token; a bad one is logged (masked) and the
-// service stays off. A good one starts a worker thread that sends the SDK's
-// packages (at start, the session package) to a local outbox,
-// $XDG_STATE_HOME/kickback/attribution.jsonl, one JSON line each. The frame
-// never waits on the file: Start only queues. While the app is in the
-// background, packages wait unless the configuration allows background
+// service stays off. A good one starts a worker thread (OutboxWriter) that
+// sends the SDK's packages (at start, the session package) to a local
+// outbox, $XDG_STATE_HOME/kickback/attribution.jsonl, one JSON line each.
+// The frame never waits on the file: Start only queues. While the app is in
+// the background, packages wait unless the configuration allows background
 // sending. Shutdown (also run by the destructor) sends what is still queued
-// and joins the worker.
+// and joins the worker; packages after it are written on the game thread.
 //
 // The SDK's own log lines go through kb::Log at the configured level. The
 // token appears in logs and outbox only masked. Start is traced as
 // attribution{event:"start",environment}. Public calls: game thread only.
 #include "engine/core/trace.h"
 #include "engine/platform/attribution_config.h"
-#include "engine/platform/json_lines_file.h"
+#include "engine/platform/outbox_writer.h"
 
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace kb {
 
@@ -52,24 +48,16 @@ public:
     void Shutdown();
 
 private:
-    void Run();
-    bool MaySend() const { return !inBackground_ || config_->SendInBackground(); }
+    void HoldWhileNotAllowed();
+    void Sent(const nlohmann::json& package, const std::optional<std::string>& error) const;
     void SdkLog(AttributionLogLevel level, const std::string& text) const;
 
     Trace& trace_;
     std::filesystem::path outboxPath_;
     std::optional<AttributionConfig> config_; // set once by Start, then read-only
     bool enabled_ = false;
-
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;  // to the worker: work, or stop
-    std::condition_variable idle_;  // to Flush: nothing more to send now
-    std::deque<nlohmann::json> queue_;
     bool inBackground_ = false;
-    bool sending_ = false;
-    bool stopping_ = false;
-    std::thread worker_;
-    JsonLinesFile outbox_; // worker thread only
+    OutboxWriter sender_; // last: its worker reads config_ until joined
 };
 
 } // namespace kb

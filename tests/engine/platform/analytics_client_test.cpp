@@ -5,8 +5,15 @@
 #include "engine/platform/scoped_env.h"
 #include "engine/platform/temp_dir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <future>
 #include <regex>
 #include <utility>
 
@@ -43,10 +50,12 @@ TEST(AnalyticsClient, EventsReachTheOutboxInOrderAsSent) {
     AnalyticsClient analytics(trace, outbox);
     analytics.Initialize();
     analytics.ProgressionEvent(ProgressionStatus::Start, "level_1");
-    EXPECT_EQ(InOutbox(outbox), (Sent{{"start", "level_1"}})); // written through at once
+    analytics.Flush();
+    EXPECT_EQ(InOutbox(outbox), (Sent{{"start", "level_1"}}));
     analytics.ProgressionEvent(ProgressionStatus::Complete, "level_1");
     analytics.ProgressionEvent(ProgressionStatus::Start, "level_2");
     analytics.ProgressionEvent(ProgressionStatus::Fail, "level_2");
+    analytics.Flush();
 
     const Sent expected = {{"start", "level_1"}, {"complete", "level_1"}, {"start", "level_2"}, {"fail", "level_2"}};
     EXPECT_EQ(InOutbox(outbox), expected);
@@ -77,6 +86,7 @@ TEST(AnalyticsClient, EventsBeforeInitializeWaitAndThenGoFirst) {
     analytics.Initialize();
     analytics.ProgressionEvent(ProgressionStatus::Start, "level_3");
     analytics.Initialize(); // a second call neither resends nor reorders
+    analytics.Flush();
 
     const Sent expected = {{"start", "level_3"}, {"fail", "level_3"}, {"start", "level_3"}};
     EXPECT_EQ(InOutbox(outbox), expected);
@@ -92,8 +102,11 @@ TEST(AnalyticsClient, RunsShareTheOutboxWithTheirOwnSessions) {
     first.Initialize();
     second.Initialize();
     first.ProgressionEvent(ProgressionStatus::Start, "level_1");
+    first.Flush();
     second.ProgressionEvent(ProgressionStatus::Start, "level_9");
+    second.Flush();
     first.ProgressionEvent(ProgressionStatus::Complete, "level_1");
+    first.Flush();
     auto lines = ReadJsonLines(outbox);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(first.SessionId(), second.SessionId());
@@ -116,6 +129,97 @@ TEST(AnalyticsClient, AnOutboxThatCannotBeWrittenIsReportedOnceAndEventsAreDropp
     EXPECT_TRUE(InTrace(trace).empty());
 }
 
+TEST(AnalyticsClient, AWriteThatFailsLaterIsReportedOnceAndLaterEventsAreDropped) {
+    TempDir dir;
+    const auto outbox = dir / "analytics.jsonl";
+    // Opens, but every write fails (ENOSPC).
+    std::filesystem::create_symlink("/dev/full", outbox);
+    Trace trace;
+    trace.OpenMemory();
+    LogRecorder log;
+    AnalyticsClient analytics(trace, outbox);
+    analytics.Initialize();
+    EXPECT_EQ(log.Problems(), 0u);
+    analytics.ProgressionEvent(ProgressionStatus::Start, "level_1");
+    analytics.Flush();
+    const auto warnings = log.Lines(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(outbox.string()), std::string::npos) << warnings[0];
+
+    // Even with the outbox writable again, nothing more goes out.
+    std::filesystem::remove(outbox);
+    analytics.ProgressionEvent(ProgressionStatus::Complete, "level_1");
+    analytics.ProgressionEvent(ProgressionStatus::Start, "level_2");
+    analytics.Flush();
+    EXPECT_FALSE(std::filesystem::exists(outbox));
+    EXPECT_EQ(log.Problems(), 1u);
+    EXPECT_EQ(InTrace(trace), (Sent{{"start", "level_1"}})); // handed over before the failure was known
+}
+
+// Closes a descriptor at the end of its scope.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+// Reads from a non-blocking descriptor until a JSON line has come (after
+// any filler) or `limit` has passed; returns all that was read.
+std::string ReadUpToALine(int fd, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    std::string text;
+    char buffer[4096];
+    while (text.find("}\n") == std::string::npos && std::chrono::steady_clock::now() < until) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) text.append(buffer, size_t(n));
+    }
+    return text;
+}
+
+TEST(AnalyticsClient, AnEventNeverWaitsForTheOutbox) {
+    TempDir dir;
+    const auto outbox = dir / "analytics.jsonl";
+    // A FIFO whose both ends the test holds, filled up: the next write to it
+    // blocks until the test reads, as a write to a page under writeback waits
+    // for the disk. Were events written on the game thread, it would wait too.
+    ASSERT_EQ(mkfifo(outbox.c_str(), 0600), 0);
+    const Descriptor reader{open(outbox.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    ASSERT_GE(reader.fd, 0);
+    const Descriptor filler{open(outbox.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)};
+    ASSERT_GE(filler.fd, 0);
+    const std::string newlines(4096, '\n');
+    for (size_t chunk : {newlines.size(), size_t(1)})
+        while (write(filler.fd, newlines.data(), chunk) > 0) {}
+    ASSERT_EQ(errno, EAGAIN);
+
+    Trace trace;
+    trace.OpenMemory();
+    LogRecorder log;
+    AnalyticsClient analytics(trace, outbox);
+    analytics.Initialize();
+    // The game thread, watched: it must be done long before the test reads.
+    std::future<void> frame = std::async(std::launch::async, [&] {
+        trace.SetFrame(7, 0.1);
+        analytics.ProgressionEvent(ProgressionStatus::Complete, "level_1");
+    });
+    EXPECT_EQ(frame.wait_for(std::chrono::seconds(2)), std::future_status::ready) << "the event waited for the outbox";
+
+    const std::string text = ReadUpToALine(reader.fd, std::chrono::seconds(10));
+    frame.get();
+    analytics.Flush();
+    const size_t start = text.find('{');
+    ASSERT_NE(start, std::string::npos) << "no line reached the outbox";
+    const nlohmann::json line = nlohmann::json::parse(text.substr(start), nullptr, false);
+    EXPECT_EQ(line.value("status", "?"), "complete");
+    EXPECT_EQ(line.value("name", "?"), "level_1");
+    EXPECT_EQ(InTrace(trace), (Sent{{"complete", "level_1"}}));
+    for (const auto& event : trace.Events()) EXPECT_EQ(event["frame"], 7);
+    EXPECT_EQ(log.Problems(), 0u);
+}
+
 TEST(AnalyticsClient, EventsWithoutAUsableNameAreRefused) {
     TempDir dir;
     Trace trace;
@@ -126,6 +230,7 @@ TEST(AnalyticsClient, EventsWithoutAUsableNameAreRefused) {
     analytics.ProgressionEvent(ProgressionStatus::Start, "");
     analytics.ProgressionEvent(ProgressionStatus::Start, "level_\xff");
     analytics.ProgressionEvent(ProgressionStatus::Start, "level_1");
+    analytics.Flush();
     EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u);
     EXPECT_EQ(InOutbox(dir / "analytics.jsonl"), (Sent{{"start", "level_1"}}));
 }
