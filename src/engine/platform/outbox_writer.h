@@ -12,6 +12,7 @@
 // fork takes no threads with it. Public calls: one owning thread.
 #include "engine/platform/json_lines_file.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -25,6 +26,10 @@ namespace kb {
 
 class OutboxWriter {
 public:
+    /// How long a posted line may wait for the worker to look (a post does
+    /// not wake it, so that the frame never pays for the wake-up).
+    static constexpr std::chrono::milliseconds kLookInterval{25};
+
     /// A line written (no error) or dropped (why).
     using ResultHandler = std::function<void(const nlohmann::json& line, const std::optional<std::string>& error)>;
 
@@ -41,6 +46,7 @@ public:
     /// the thread could not be started, or nothing.
     std::optional<std::string> Start();
 
+    /// Queues the line; the worker writes it within kLookInterval.
     void Post(nlohmann::json line);
     /// While held, posted lines wait in the queue.
     void SetHeld(bool held);
