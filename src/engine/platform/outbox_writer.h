@@ -1,10 +1,12 @@
 #pragma once
 // A service's outbox writer: one worker thread appends JSON lines to one
 // file (JsonLinesFile), in the order posted, so the caller never waits on
-// the disk. The file is opened on the first line (or by Open); a line that
-// cannot be opened for or written is dropped and the file closed, so the
-// next line opens it afresh. Each line's result goes to the owner's
-// handler, on the thread that wrote it.
+// the disk. Post only queues: the worker looks for lines every
+// kLookInterval, and at once on Flush, a release and Shutdown. The file is
+// opened on the first line (or by Open); a line that cannot be opened for
+// or written is dropped and the file closed, so the next line opens it
+// afresh. Each line's result goes to the owner's handler, on the thread
+// that wrote it.
 //
 // Without a running worker (before Start, after Shutdown, or when it could
 // not start) Post writes the line at once on the caller's thread, held or
@@ -66,7 +68,7 @@ private:
     JsonLinesFile file_; // the worker's while it runs, else the owner's
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_; // to the worker: a line may go, or stop
+    std::condition_variable wake_; // to the worker: look now (Flush, a release, stop)
     std::condition_variable idle_; // to Flush: nothing more may go now
     std::deque<nlohmann::json> queue_;
     bool held_ = false;

@@ -71,6 +71,22 @@ TEST(OutboxWriter, LinesGoOutInOrderFromTheWorker) {
     EXPECT_EQ(reported, posted);
 }
 
+// A post does not wake the worker; it must still find the line by itself.
+TEST(OutboxWriter, APostedLineGoesOutWithoutAFlush) {
+    TempDir dir;
+    const auto outbox = dir / "outbox.jsonl";
+    Results results;
+    OutboxWriter writer(outbox, results.Handler());
+    ASSERT_FALSE(writer.Start());
+    writer.Post(Line(1));
+    writer.Flush(); // the worker is waiting for lines from here on
+    writer.Post(Line(2));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (results.Get().size() < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(Numbers(outbox), (std::vector<int>{1, 2}));
+}
+
 TEST(OutboxWriter, HeldLinesWaitAndGoOnRelease) {
     TempDir dir;
     const auto outbox = dir / "outbox.jsonl";
