@@ -64,8 +64,7 @@ void OutboxWriter::Shutdown() {
 void OutboxWriter::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait_for(lock, kLookInterval, [&] { return stopping_ || (!queue_.empty() && !held_); });
-        if (!stopping_ && (queue_.empty() || held_)) continue;
+        if (!wake_.wait_for(lock, kLookInterval, [&] { return stopping_ || (!queue_.empty() && !held_); })) continue;
         if (queue_.empty()) return; // stopping, with nothing left
         nlohmann::json line = std::move(queue_.front());
         queue_.pop_front();

@@ -87,15 +87,23 @@ TEST(OutboxWriter, APostedLineGoesOutWithoutAFlush) {
     EXPECT_EQ(Numbers(outbox), (std::vector<int>{1, 2}));
 }
 
-TEST(OutboxWriter, HeldLinesWaitAndGoOnRelease) {
+// A started writer, held, with lines 1 and 2 posted.
+class HeldOutboxWriter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writer.SetHeld(true);
+        ASSERT_FALSE(writer.Start());
+        writer.Post(Line(1));
+        writer.Post(Line(2));
+    }
+
     TempDir dir;
-    const auto outbox = dir / "outbox.jsonl";
+    const std::filesystem::path outbox = dir / "outbox.jsonl";
     Results results;
-    OutboxWriter writer(outbox, results.Handler());
-    writer.SetHeld(true);
-    ASSERT_FALSE(writer.Start());
-    writer.Post(Line(1));
-    writer.Post(Line(2));
+    OutboxWriter writer{outbox, results.Handler()};
+};
+
+TEST_F(HeldOutboxWriter, LinesWaitAndGoOnRelease) {
     writer.Flush(); // nothing may go out: returns at once
     // Time for a worker that ignored the hold to write.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -109,15 +117,7 @@ TEST(OutboxWriter, HeldLinesWaitAndGoOnRelease) {
     EXPECT_EQ(Numbers(outbox), (std::vector<int>{1, 2}));
 }
 
-TEST(OutboxWriter, ShutdownWritesHeldLinesAndJoinsTheWorker) {
-    TempDir dir;
-    const auto outbox = dir / "outbox.jsonl";
-    Results results;
-    OutboxWriter writer(outbox, results.Handler());
-    writer.SetHeld(true);
-    ASSERT_FALSE(writer.Start());
-    writer.Post(Line(1));
-    writer.Post(Line(2));
+TEST_F(HeldOutboxWriter, ShutdownWritesTheHeldLinesAndJoinsTheWorker) {
     writer.Shutdown();
     EXPECT_EQ(writer.Pending(), 0u);
     EXPECT_EQ(Numbers(outbox), (std::vector<int>{1, 2}));
