@@ -13,9 +13,7 @@ namespace kb {
 int ResetProgress(const std::filesystem::path& store, bool yes, std::istream& in, std::ostream& out) {
     std::error_code ec;
     // Only a store's own files are removed: "--save /dev/full" names a device.
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        std::filesystem::path file = store;
-        file += suffix;
+    for (const std::filesystem::path& file : StoreFile::WithCompanions(store)) {
         if (auto refused = StoreFile::Refusal(file)) {
             out << "Cannot remove " << file.string() << ": " << *refused << "; nothing was removed.\n";
             return 1;
@@ -41,9 +39,7 @@ int ResetProgress(const std::filesystem::path& store, bool yes, std::istream& in
             return 0;
         }
     }
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        std::filesystem::path file = store;
-        file += suffix;
+    for (const std::filesystem::path& file : StoreFile::WithCompanions(store)) {
         if (!std::filesystem::remove(file, ec) && ec) {
             out << "Cannot remove " << file.string() << ": " << ec.message() << "\n";
             return 1;

@@ -90,7 +90,7 @@ void SyncPath(const fs::path& path, int flags) {
 }
 
 void RemoveWithJournals(const fs::path& file) {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((file.string() + suffix).c_str());
+    for (const fs::path& f : StoreFile::WithCompanions(file)) ::unlink(f.c_str());
 }
 
 // A "file:" URI for a read-only look at the file; `immutable` reads the main
@@ -281,6 +281,15 @@ std::optional<std::string> StoreFile::Refusal(const fs::path& file) {
     return std::string("it is not a regular file (a device, pipe or socket)");
 }
 
+std::array<fs::path, 3> StoreFile::Companions(const fs::path& file) {
+    return {fs::path(file.string() + "-wal"), fs::path(file.string() + "-shm"), fs::path(file.string() + "-journal")};
+}
+
+std::array<fs::path, 4> StoreFile::WithCompanions(const fs::path& file) {
+    const std::array<fs::path, 3> c = Companions(file);
+    return {file, c[0], c[1], c[2]};
+}
+
 std::optional<std::string> StoreFile::NotOurs(const fs::path& file) {
     // The SQLite header: a 16-byte magic string, and at byte 68 the
     // application id, big-endian.
@@ -312,9 +321,7 @@ StoreOpening StoreFile::Open(const std::string& path, const ProgressStoreSetting
     if (auto refused = Refusal(file)) return Memory(*refused);
     // SQLite would only say "unable to open database file" for a companion
     // that is a folder or a device; the file itself can still be shown.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        fs::path companion = file;
-        companion += suffix;
+    for (const fs::path& companion : Companions(file)) {
         if (auto refused = Refusal(companion))
             return ReadOnlyOrMemory(file, fmt::format("its companion {}: {}", companion.filename().string(), *refused), settings.busyTimeout, true);
     }

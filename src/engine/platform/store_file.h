@@ -23,6 +23,7 @@
 // its saves for the whole run to one busy timeout.
 #include "engine/platform/store_types.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -61,6 +62,10 @@ public:
     /// alone so a damaged store of ours still counts as ours; nothing when
     /// it is ours, empty or absent.
     static std::optional<std::string> NotOurs(const std::filesystem::path& path);
+    /// The files SQLite keeps beside a store: its -wal, -shm and -journal.
+    static std::array<std::filesystem::path, 3> Companions(const std::filesystem::path& path);
+    /// The store's file, then its companions.
+    static std::array<std::filesystem::path, 4> WithCompanions(const std::filesystem::path& path);
 
     ~StoreFile();
     StoreFile(const StoreFile&) = delete;
