@@ -41,6 +41,8 @@ public:
     bool IsDestroyPending() const { return destroyPending_; }
     /// Kept when another scene is loaded (set on the root of a hierarchy).
     bool KeepsOnLoad() const { return keepOnLoad_; }
+    /// Rises with every object made in the scene: the order of Scene::Objects().
+    uint64_t CreationOrder() const { return order_; }
 
     template <class T> T* AddBehaviour() { return static_cast<T*>(AddBehaviour(TypeRegistry::Of<T>())); }
     /// Null (and a log error) for a type that cannot be created.
