@@ -8,7 +8,6 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace kb {
@@ -81,28 +80,16 @@ private:
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };
 
-namespace detail {
-
-// A final type is matched by its declaration, a pointer compare; others need
-// the run-time cast, which walks the class tree (and compares names) on
-// every miss, and lookups mostly miss.
-template <class T> T* BehaviourAs(Behaviour* b) {
-    if constexpr (std::is_final_v<T>) return &b->Type() == &TypeRegistry::Of<T>() ? static_cast<T*>(b) : nullptr;
-    else return dynamic_cast<T*>(b);
-}
-
-} // namespace detail
-
 template <class T> T* SceneObject::GetBehaviour() const {
     for (auto& b : behaviours_)
-        if (auto* t = detail::BehaviourAs<T>(b.get()); t && !b->destroyPending_) return t;
+        if (auto* t = BehaviourAs<T>(b.get()); t && !b->destroyPending_) return t;
     return nullptr;
 }
 
 template <class T> std::vector<T*> SceneObject::GetBehaviours() const {
     std::vector<T*> out;
     for (auto& b : behaviours_)
-        if (auto* t = detail::BehaviourAs<T>(b.get()); t && !b->destroyPending_) out.push_back(t);
+        if (auto* t = BehaviourAs<T>(b.get()); t && !b->destroyPending_) out.push_back(t);
     return out;
 }
 
