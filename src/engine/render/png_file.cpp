@@ -96,4 +96,16 @@ std::optional<PngImage> ReadPngFile(const std::string& path) {
     return image;
 }
 
+std::optional<PngImage> DecodePng(std::span<const uint8_t> bytes) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!data) return std::nullopt;
+    PngImage image;
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(data);
+    return image;
+}
+
 } // namespace kb
