@@ -2,6 +2,7 @@
 // laptop's): with no window manager it opens whole on the screen; under one
 // (openbox) its frame fits too, and F11 / Alt+Enter change its real size,
 // as the X server reports it.
+#include "app/game_run.h"
 #include "app/window_icon.h"
 #include "engine/app/private_x_server.h"
 #include "engine/app/window.h"
@@ -10,6 +11,10 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace kb {
 namespace {
@@ -23,29 +28,79 @@ void ExpectWholeOnScreen(const test::XGeometry& g) {
     EXPECT_LE(g.y + g.height, kScreenH);
 }
 
+// Runs the game on `x` until its window shows, then stops it (SIGTERM ends
+// a run promptly); its window's geometry and X properties as it showed.
+struct GameWindow {
+    test::XGeometry geometry{-1, -1, -1, -1};
+    std::string out;
+};
+GameWindow RunGameOn(const test::PrivateXServer& x, const std::string& args) {
+    const std::string home = test::TestHome().string(), d = x.Display();
+    const std::string script = "env DISPLAY=" + d + " XDG_CONFIG_HOME=" + home + "/config XDG_STATE_HOME=" + home + "/state " +
+                               KICKBACK_BINARY + " --mute --frames 36000 " + args + " & pid=$!; "
+                               "for i in $(seq 150); do xwininfo -display " + d + " -name Kickback 2>/dev/null | grep -q IsViewable && break; sleep 0.2; done; "
+                               "sleep 0.5; xprop -display " + d + " -name Kickback WM_CLASS _NET_WM_ICON | cut -c1-120; "
+                               "xwininfo -display " + d + " -name Kickback | grep -E 'Absolute|Width|Height'; kill $pid; wait $pid";
+    GameWindow w;
+    w.out = test::RunCommand(script).out;
+    auto field = [&](const std::string& name) {
+        const size_t at = w.out.find(name + ":");
+        return at == std::string::npos ? -1 : std::stoi(w.out.substr(at + name.size() + 1));
+    };
+    w.geometry = {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+    return w;
+}
+
+void WriteSettings(const std::string& text) {
+    std::filesystem::create_directories(test::TestSettingsFile().parent_path());
+    std::ofstream(test::TestSettingsFile()) << text;
+}
+
 TEST(WindowOnScreen, TheGameOpensWholeOnA768PixelScreenWithItsIconAndClass) {
     test::PrivateXServer x(kScreenW, kScreenH);
     if (!x.Running()) KB_NO_GL("no Xvfb to start");
-    // The game itself, until its window shows; then it is stopped (SIGTERM ends a run promptly).
-    const std::string home = test::TestHome().string();
-    const std::string script =
-        "env DISPLAY=" + x.Display() + " XDG_CONFIG_HOME=" + home + "/config " + KICKBACK_BINARY +
-        " --save :memory: --mute --frames 36000 & pid=$!; "
-        "for i in $(seq 150); do xwininfo -display " + x.Display() + " -name Kickback 2>/dev/null | grep -q IsViewable && break; sleep 0.2; done; "
-        "xprop -display " + x.Display() + " -name Kickback WM_CLASS _NET_WM_ICON | cut -c1-120; "
-        "xwininfo -display " + x.Display() + " -name Kickback | grep -E 'Absolute|Width|Height'; kill $pid; wait $pid";
-    const test::ProcessResult r = test::RunCommand(script);
-    auto field = [&](const std::string& name) {
-        const size_t at = r.out.find(name + ":");
-        return at == std::string::npos ? -1 : std::stoi(r.out.substr(at + name.size() + 1));
-    };
-    const test::XGeometry g{field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
-    ASSERT_GT(g.width, 0) << r.out;
+    const GameWindow w = RunGameOn(x, "--save :memory:");
+    const test::XGeometry& g = w.geometry;
+    ASSERT_GT(g.width, 0) << w.out;
     ExpectWholeOnScreen(g);
     EXPECT_EQ(g.height, kScreenH) << "the largest portrait window that fits";
     EXPECT_EQ(g.width, kScreenH * 540 / 960);
-    EXPECT_NE(r.out.find("WM_CLASS(STRING) = \"kickback\""), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("_NET_WM_ICON(CARDINAL) = "), std::string::npos) << "the window has the game's icon\n" << r.out;
+    EXPECT_NE(w.out.find("WM_CLASS(STRING) = \"kickback\""), std::string::npos) << w.out;
+    EXPECT_NE(w.out.find("_NET_WM_ICON(CARDINAL) = "), std::string::npos) << "the window has the game's icon\n" << w.out;
+}
+
+// The settings keep where the window was left; a place that no longer fits
+// the screen (a larger monitor unplugged) is not used.
+TEST(WindowOnScreen, TheGameOpensWhereItWasLeftWhenThatStillFits) {
+    test::PrivateXServer x(kScreenW, kScreenH);
+    if (!x.Running()) KB_NO_GL("no Xvfb to start");
+    std::filesystem::remove_all(test::TestHome());
+    const std::string save = "--save " + test::TestTempFile("progress.db").string();
+    WriteSettings("WindowX=100\nWindowY=50\nWindowWidth=300\nWindowHeight=533\nFullscreen=0\n");
+    const GameWindow kept = RunGameOn(x, save);
+    EXPECT_EQ(kept.geometry.x, 100) << kept.out;
+    EXPECT_EQ(kept.geometry.y, 50);
+    EXPECT_EQ(kept.geometry.width, 300);
+    EXPECT_EQ(kept.geometry.height, 533);
+
+    WriteSettings("WindowX=0\nWindowY=0\nWindowWidth=1080\nWindowHeight=1920\nFullscreen=0\n");
+    const GameWindow fitted = RunGameOn(x, save);
+    ExpectWholeOnScreen(fitted.geometry);
+    EXPECT_EQ(fitted.geometry.height, kScreenH) << fitted.out;
+    std::ifstream in(test::TestSettingsFile());
+    std::ostringstream left;
+    left << in.rdbuf();
+    EXPECT_NE(left.str().find("WindowHeight=768\n"), std::string::npos) << "the window's place as it was left:\n" << left.str();
+
+
+    // Left fullscreen, it opens fullscreen, unless told --windowed (fullscreen takes a window manager).
+    ASSERT_TRUE(x.StartWindowManager());
+    WriteSettings("WindowX=100\nWindowY=50\nWindowWidth=300\nWindowHeight=533\nFullscreen=1\n");
+    const GameWindow full = RunGameOn(x, save);
+    EXPECT_EQ(full.geometry.width, kScreenW) << full.out;
+    EXPECT_EQ(full.geometry.height, kScreenH);
+    WriteSettings("WindowX=100\nWindowY=50\nWindowWidth=300\nWindowHeight=533\nFullscreen=1\n");
+    EXPECT_EQ(RunGameOn(x, save + " --windowed").geometry.width, 300);
 }
 
 TEST(WindowOnScreen, UnderAWindowManagerF11AndAltEnterChangeTheWindowsRealSize) {
