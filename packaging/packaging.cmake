@@ -35,7 +35,7 @@ configure_file(packaging/copyright.in ${generated}/copyright @ONLY)
 find_program(HELP2MAN help2man)
 if(HELP2MAN)
   add_custom_command(OUTPUT ${generated}/kickback.6
-    COMMAND ${HELP2MAN} --section=6 --no-info --no-discard-stderr --name "a portrait 3D action game"
+    COMMAND ${HELP2MAN} --section=6 --no-info --no-discard-stderr
             --include=${CMAKE_SOURCE_DIR}/packaging/kickback.h2m --output=${generated}/kickback.6 $<TARGET_FILE:kickback>
     DEPENDS kickback ${CMAKE_SOURCE_DIR}/packaging/kickback.h2m
     COMMENT "Writing the man page kickback.6")
