@@ -211,6 +211,7 @@ int App::RunWindow() {
 }
 
 void App::RememberWindow() {
+    if (!settings_.IsPersistent()) return; // no next run to open it there
     const WindowRect r = window_->Placement();
     const int fullscreen = window_->Fullscreen() ? 1 : 0;
     const bool same = settings_.GetInt(kWindowX, -1) == r.x && settings_.GetInt(kWindowY, -1) == r.y &&
