@@ -51,8 +51,8 @@ bench: configure
 	./build/release/kickback-bench $(BENCH_FLAGS) $(ARGS)
 
 install: configure
-	@cmake --build --preset release -j $(JOBS) --target kickback
-	cmake --install build/release --prefix $(PREFIX)
+	@cmake --build --preset release -j $(JOBS) --target kickback kickback-man
+	cmake --install build/release --prefix $(PREFIX) --strip
 
 test-asan: deps
 	@cmake --preset asan >/dev/null

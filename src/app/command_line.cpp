@@ -92,6 +92,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     AppOptions& o = cl.options;
     CLI::App app{"Kickback: fly by the recoil of your own guns.", "kickback"};
     app.set_help_flag("-h,--help", "Show this help and exit");
+    app.set_version_flag("--version", std::string("kickback ") + KICKBACK_VERSION, "Show the version and exit");
 
     if (auto empty = EmptyAssignment(argc, argv)) {
         if (error) *error = *empty;
@@ -100,34 +101,44 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     std::string screen, frames, traceEvery, atFrame, level;
     float dt = 0.f;
     app.add_flag("--headless", o.headless, "Run without a window or GPU");
-    app.add_option("--content", o.contentDir, "Content folder (default: next to the executable)");
-    app.add_option("--save", o.savePath, "Progress store file, or :memory: to keep nothing");
+    app.add_option("--content", o.contentDir, "Content folder (default: the one the game was built or installed with)")
+        ->type_name("DIR");
+    app.add_option("--save", o.savePath, "Progress store file, or :memory: to keep nothing (settings and outboxes too)")
+        ->type_name("PATH");
     std::string seed;
-    app.add_option("--seed", seed, "Seed of the random numbers (0 or more)");
-    app.add_option("--screen", screen, "Screen size in pixels, WxH (default 540x960)");
-    app.add_option("--frames", frames, "Stop after N frames");
+    // Counts are read as text for their own one-line errors; the help names them as numbers.
+    app.add_option("--seed", seed, "Seed of the random numbers (0 or more)")->type_name("UINT");
+    app.add_option("--screen", screen, "Screen size in pixels, WxH (default 540x960)")->type_name("WxH");
+    app.add_option("--frames", frames, "Stop after N frames")->type_name("UINT");
     app.add_option("--dt", dt, "Fixed frame delta in seconds (headless default 1/60)");
-    app.add_option("--input", o.inputScript, "Input script to play")->check(CLI::ExistingFile);
+    app.add_option("--input", o.inputScript, "Input script to play")->check(CLI::ExistingFile)->option_text("FILE");
     app.add_flag("--watch", o.watch, "Reload a changed content file and build the current scene again; errors show on screen");
-    app.add_option("--record", o.recordPath, "Write the session's input to FILE as an input script for --input");
-    app.add_option("--trace", o.tracePath, "Write the JSON-lines trace to FILE (- for stdout)");
-    app.add_option("--trace-every", traceEvery, "Write a sample event every N frames");
+    app.add_option("--record", o.recordPath, "Write the session's input to FILE as an input script for --input")->type_name("FILE");
+    app.add_option("--trace", o.tracePath, "Write the JSON-lines trace to FILE (- for stdout)")->type_name("FILE");
+    app.add_option("--trace-every", traceEvery, "Write a sample event every N frames")->type_name("UINT");
     app.add_option("--level", level, "Open level N (1 = the first tutorial) instead of the stored one; "
-                                      "the stored progress changes only by playing");
-    auto* shot = app.add_option("--screenshot", o.screenshotPath, "Write a PNG of frame --at-frame to FILE");
-    auto* at = app.add_option("--at-frame", atFrame, "Frame of the screenshot");
+                                      "the stored progress changes only by playing")->type_name("UINT");
+    auto* shot = app.add_option("--screenshot", o.screenshotPath, "Write a PNG of frame --at-frame to FILE")->type_name("FILE");
+    auto* at = app.add_option("--at-frame", atFrame, "Frame of the screenshot")->type_name("UINT");
     shot->needs(at);
     at->needs(shot);
+    bool fullscreen = false, windowed = false;
+    auto* full = app.add_flag("--fullscreen", fullscreen, "Open fullscreen (F11 or Alt+Enter toggles; the window remembers)");
+    app.add_flag("--windowed", windowed, "Open in a window")->excludes(full);
+    app.add_flag("--mute", o.mute, "Play without sound this run (the sound setting is kept)");
+    bool verbose = false, quiet = false;
+    auto* loud = app.add_flag("--verbose", verbose, "Also print the start-up and debug lines");
+    app.add_flag("--quiet", quiet, "Print errors only")->excludes(loud);
 
     auto* check = app.add_subcommand("check", "Validate every scene and template; exit 1 on error");
     check->add_option("dir", cl.checkDir, "Content folder");
     auto* dump = app.add_subcommand("dump", "Print a scene's objects and fields");
     dump->add_option("scene", cl.dumpScene, "Scene name")->required();
     auto* solve = app.add_subcommand("solve", "Search input scripts that win a level and write the fastest win found");
-    solve->add_option("--level", cl.solve.level, "Level to win (1 = the first tutorial)")->required();
+    solve->add_option("--level", cl.solve.level, "Level to win (1 = the first tutorial)")->required()->type_name("UINT");
     solve->add_option("--seconds", cl.solve.seconds, "Wall time for the search (default 600)");
-    solve->add_option("--jobs", cl.solve.jobs, "Games played at once (default: every core)");
-    solve->add_option("--out", cl.solve.out, "Script to write (default level-NN-win.txt)");
+    solve->add_option("--jobs", cl.solve.jobs, "Games played at once (default: every core)")->type_name("UINT");
+    solve->add_option("--out", cl.solve.out, "Script to write (default level-NN-win.txt)")->type_name("FILE");
     solve->add_flag("--report", cl.solve.report, "Also print how many candidates survived to 10 s, to 20 s and won");
     solve->fallthrough(); // --content may come after the subcommand too
     auto* reset = app.add_subcommand("reset", "Start again from level 1: remove the stored progress (asks first)");
@@ -139,7 +150,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
                                    "Also show every level's difficulty curve: of a fixed set of players, how many are alive "
                                    "at 10 s, at 20 s, and win (the same figures on every run)");
     std::string levelsJobs;
-    levels->add_option("--jobs", levelsJobs, "Games the curve plays at once (default: every core)")->type_name("J")->needs(curve);
+    levels->add_option("--jobs", levelsJobs, "Games the curve plays at once (default: every core)")->type_name("UINT")->needs(curve);
     levels->fallthrough();
     app.require_subcommand(0, 1);
 
@@ -148,6 +159,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     } catch (const CLI::CallForHelp&) {
         cl.mode = CommandLine::Mode::Help;
         cl.helpText = app.help();
+        return cl;
+    } catch (const CLI::CallForVersion& e) {
+        cl.mode = CommandLine::Mode::Help;
+        cl.helpText = std::string(e.what()) + "\n";
         return cl;
     } catch (const CLI::ParseError& e) {
         if (error) *error = e.what();
@@ -158,7 +173,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         if (error) *error = "--screen: expected WxH with sizes from 1 to 16384, like 540x960, got \"" + screen + "\"";
         return std::nullopt;
     }
+    o.screenGiven = !screen.empty();
     FitPortrait(o);
+    if (fullscreen || windowed) o.fullscreen = fullscreen;
+    if (verbose) cl.logLevel = LogLevel::Debug;
+    if (quiet) cl.logLevel = LogLevel::Error;
     if (app.count("--dt")) {
         if (!std::isfinite(dt) || dt <= 0.f || dt > 1.f) {
             if (error) *error = "--dt: expected seconds in (0, 1], got " + std::to_string(dt);

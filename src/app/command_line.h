@@ -1,6 +1,7 @@
 #pragma once
 // The kickback command line: options into AppOptions, one-line errors.
 #include "engine/app/app_options.h"
+#include "engine/core/log.h"
 #include "solve/levels_check.h"
 #include "solve/solver.h"
 
@@ -19,7 +20,8 @@ struct CommandLine {
     SolveOptions solve;     ///< for solve; its content folder is the run's
     bool resetYes = false; ///< for reset: no question asked
     LevelsCheckOptions levels; ///< for levels; its content folder and level count are the run's
-    std::string helpText;
+    std::string helpText;   ///< for help: the help, or the version line
+    LogLevel logLevel = LogLevel::Info; ///< the lowest level printed (--verbose: debug, --quiet: error)
 };
 
 /// Parses argv. On a bad option or value returns nothing and sets `error`

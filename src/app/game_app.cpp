@@ -80,6 +80,7 @@ int RunUntilDone(int argc, char** argv) {
     std::string error;
     std::optional<CommandLine> cl = ParseCommandLine(argc, argv, &error);
     if (!cl) return Fail(2, error);
+    Log::SetConsoleLevel(cl->logLevel);
     if (cl->mode == CommandLine::Mode::Help) {
         std::fputs(cl->helpText.c_str(), stdout);
         return 0;

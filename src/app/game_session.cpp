@@ -2,6 +2,8 @@
 
 #include "app/content_fault_overlay.h"
 #include "app/demo_scene.h"
+#include "app/settings_migration.h"
+#include "app/window_icon.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "app/game_sampler.h"
@@ -17,6 +19,7 @@ GameSession::GameSession(AppOptions options, const std::filesystem::path& conten
     // Sprites are named relative to the folder the content came from, which
     // the options leave empty when it was found next to the executable.
     options_.contentDir = contentDir.string();
+    options_.windowIcon = WindowIconPng();
     Diagnostics faults;
     content_ = std::make_unique<Content>();
     // Everything `kickback check` checks: a scene that would fail to build
@@ -30,6 +33,7 @@ GameSession::GameSession(AppOptions options, const std::filesystem::path& conten
 bool GameSession::Start(const std::string& scene) {
     if (!contentOk_) return false;
     app_ = std::make_unique<App>(options_);
+    MoveSettingsOutOfProgress(app_->Progress(), app_->Settings());
     if (!app_->Prepare()) return false;
     app_->InstallUi();
     UseContent();

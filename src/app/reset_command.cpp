@@ -1,5 +1,6 @@
 #include "app/reset_command.h"
 
+#include "engine/platform/progress_store.h"
 #include "engine/platform/store_file.h"
 
 #include <algorithm>
@@ -12,6 +13,10 @@ namespace kb {
 
 int ResetProgress(const std::filesystem::path& store, bool yes, std::istream& in, std::ostream& out) {
     std::error_code ec;
+    if (store == ProgressStore::kInMemory) {
+        out << "--save :memory: keeps no progress between runs: there is nothing to remove.\n";
+        return 0;
+    }
     // Only a store's own files are removed: "--save /dev/full" names a device.
     for (const std::filesystem::path& file : StoreFile::WithCompanions(store)) {
         if (auto refused = StoreFile::Refusal(file)) {
@@ -29,8 +34,8 @@ int ResetProgress(const std::filesystem::path& store, bool yes, std::istream& in
         return 0;
     }
     if (!yes) {
-        out << "Start again from level 1? This removes all progress (levels, coins, upgrades, settings) in "
-            << store.string() << ". [y/N] " << std::flush;
+        out << "Start again from level 1? This removes all progress (levels, coins, upgrades) in " << store.string()
+            << "; the settings are kept. [y/N] " << std::flush;
         std::string answer;
         std::getline(in, answer);
         std::transform(answer.begin(), answer.end(), answer.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -45,7 +50,13 @@ int ResetProgress(const std::filesystem::path& store, bool yes, std::istream& in
             return 1;
         }
     }
-    out << "Progress removed: the next game starts from level 1.\n";
+    // Last: it orders the openings of the files above, and is no use without them.
+    if (const std::filesystem::path lock = StoreFile::LockFile(store);
+        !StoreFile::Refusal(lock) && !std::filesystem::remove(lock, ec) && ec) {
+        out << "Cannot remove " << lock.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+    out << "Progress removed: the next game starts from level 1 (the settings are kept).\n";
     return 0;
 }
 

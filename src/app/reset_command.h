@@ -1,7 +1,9 @@
 #pragma once
 // `kickback reset`: starts the game again from level 1 by removing the
-// progress store (its file and SQLite's journal files beside it). Asks
-// first on `in` unless `yes`; anything but "y" or "yes" keeps the progress.
+// progress store (its file, SQLite's journal files and its lock file beside
+// it); the settings, in a file of their own, stay. Asks first on `in`
+// unless `yes`; anything but "y" or "yes" keeps the progress. ":memory:"
+// names no file: there is nothing to remove.
 #include <filesystem>
 #include <iosfwd>
 

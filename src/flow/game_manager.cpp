@@ -9,6 +9,7 @@
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/progress_store.h"
+#include "engine/platform/settings_file.h"
 #include "engine/platform/sound_player.h"
 #include "flow/game_sounds.h"
 #include "engine/render/render_environment.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr const char* kLevelKey = "Level";
 constexpr const char* kCoinsKey = "Coins";
-constexpr const char* kHapticKey = "HapticEnabled";
-constexpr const char* kSoundKey = "SoundEnabled";
 constexpr const char* kUpgradeKey = "UpgradeElement";
 
 } // namespace
@@ -52,11 +51,11 @@ void GameManager::SetLevelNum(int value) {
 }
 int GameManager::Coins() const { return std::max(Store().GetInt(kCoinsKey, 0), 0); }
 void GameManager::SetCoins(int value) { Store().SetInt(kCoinsKey, value); }
-bool GameManager::HapticEnabled() const { return Store().GetInt(kHapticKey, 1) == 1; }
-void GameManager::SetHapticEnabled(bool on) { Store().SetInt(kHapticKey, on ? 1 : 0); }
-bool GameManager::SoundEnabled() const { return Store().GetInt(kSoundKey, 1) == 1; }
+bool GameManager::HapticEnabled() const { return GetServices().Settings().GetInt(kHapticKey, 1) == 1; }
+void GameManager::SetHapticEnabled(bool on) { GetServices().Settings().SetInt(kHapticKey, on ? 1 : 0); }
+bool GameManager::SoundEnabled() const { return GetServices().Settings().GetInt(kSoundKey, 1) == 1; }
 void GameManager::SetSoundEnabled(bool on) {
-    Store().SetInt(kSoundKey, on ? 1 : 0);
+    GetServices().Settings().SetInt(kSoundKey, on ? 1 : 0);
     GetServices().Sound().SetEnabled(on);
 }
 int GameManager::UpgradeElement() const { return Store().GetInt(kUpgradeKey, 0); }
@@ -71,7 +70,7 @@ void GameManager::OnCreate() {
 }
 
 void GameManager::OnStart() {
-    Log::Info("START!");
+    Log::Debug("START!");
     Init();
 }
 

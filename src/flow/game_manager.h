@@ -30,6 +30,9 @@ class ProgressStore;
 
 class GameManager final : public Behaviour {
 public:
+    /// The switches, kept in the settings (older games kept them with the progress).
+    static constexpr const char* kHapticKey = "HapticEnabled";
+    static constexpr const char* kSoundKey = "SoundEnabled";
     static constexpr const char* kTypeName = "GameManager";
 
     Ref<LevelsContainer> _levelsContainer; ///< scene: where level templates come from

@@ -41,6 +41,26 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(cl->mode, CommandLine::Mode::Run);
 }
 
+TEST(CommandLineTest, DesktopFlagsSayHowTheRunLooksAndSounds) {
+    std::string error;
+    auto loud = Parse({"--fullscreen", "--mute", "--verbose"}, &error);
+    ASSERT_TRUE(loud) << error;
+    EXPECT_EQ(loud->options.fullscreen, true);
+    EXPECT_TRUE(loud->options.mute);
+    EXPECT_EQ(loud->logLevel, LogLevel::Debug);
+    auto quiet = Parse({"--windowed", "--quiet"}, &error);
+    ASSERT_TRUE(quiet) << error;
+    EXPECT_EQ(quiet->options.fullscreen, false);
+    EXPECT_EQ(quiet->logLevel, LogLevel::Error);
+    auto plain = Parse({}, &error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->options.fullscreen) << "as the window was left";
+    EXPECT_FALSE(plain->options.mute);
+    EXPECT_EQ(plain->logLevel, LogLevel::Info);
+    EXPECT_FALSE(plain->options.screenGiven);
+    EXPECT_TRUE(Parse({"--screen", "540x960"}, &error)->options.screenGiven);
+}
+
 TEST(CommandLineTest, DefaultsFollowTheContract) {
     std::string error;
     auto cl = Parse({}, &error);

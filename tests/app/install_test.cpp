@@ -1,12 +1,13 @@
 // `cmake --install` lays the game out under a prefix: the binary in bin/,
-// the content under share/kickback/, a desktop entry and an icon; the
-// installed binary finds its content there by itself.
+// the content under share/kickback/, a desktop entry, icons, metainfo and
+// a man page; the installed binary finds its content there by itself.
 #include "app/game_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace kb {
@@ -19,9 +20,15 @@ TEST(InstallTest, TheInstalledGameFindsItsContentWithoutBeingTold) {
     const std::string install = "cmake --install " + build.string() + " --prefix " + prefix.string() + " > /dev/null";
     ASSERT_EQ(std::system(install.c_str()), 0) << install;
     for (const char* file : {"bin/kickback", "share/kickback/content/settings.yaml", "share/kickback/content/scenes/game.yaml",
-                             "share/applications/kickback.desktop", "share/icons/hicolor/scalable/apps/kickback.svg"})
+                             "share/applications/io.github.kickback.Kickback.desktop",
+                             "share/metainfo/io.github.kickback.Kickback.metainfo.xml", "share/man/man6/kickback.6",
+                             "share/doc/kickback/copyright", "share/icons/hicolor/scalable/apps/kickback.svg",
+                             "share/icons/hicolor/16x16/apps/kickback.png", "share/icons/hicolor/512x512/apps/kickback.png"})
         EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
 
+    // A stray content folder beside the binary is never read: only share/kickback/content is the game's.
+    std::filesystem::create_directories(prefix / "bin" / "content");
+    std::ofstream(prefix / "bin" / "content" / "settings.yaml") << "startScene: [not, a, scene\n";
     // Run from elsewhere, without --content and without a display.
     const std::string binary = (prefix / "bin" / "kickback").string();
     const std::string command = "cd / && env -u DISPLAY " + binary + " --headless --save :memory: --frames 130 --trace - 2>&1";

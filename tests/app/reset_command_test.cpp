@@ -1,5 +1,6 @@
 #include "app/reset_command.h"
 #include "app/game_run.h"
+#include "engine/platform/store_file.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -86,16 +87,32 @@ TEST(ResetCommand, RemovesNothingThatIsNotAStoresFile) {
 }
 
 // The binary: `reset --yes` asks nothing, and the next run builds the first level again.
+// The settings (haptics switched off here) are kept.
 TEST(ResetCommand, ResetYesStartsTheNextGameFromTheFirstLevel) {
     const std::filesystem::path store = StoreWithProgress();
-    test::GameRun before = test::RunGame("--headless --save " + store.string() + " --frames 100");
+    const std::filesystem::path script = test::TestTempFile("haptics-off.txt");
+    std::ofstream(script) << "110 tap HapticButton\n";
+    test::GameRun before = test::RunGame("--headless --save " + store.string() + " --frames 120 --input " + script.string());
     ASSERT_FALSE(before.Of("level").empty());
     EXPECT_NE(before.Of("level").front(), R"({"name":"Tutorial0"})") << "the win was kept";
+    EXPECT_EQ(before.Of("prefs"), (std::vector<std::string>{R"({"key":"HapticEnabled","value":0})"}));
+    EXPECT_TRUE(std::filesystem::exists(StoreFile::LockFile(store)));
     test::ProcessResult reset = test::RunKickback("reset --yes --save " + store.string() + " < /dev/null");
     EXPECT_EQ(reset.exitCode, 0) << reset.out;
+    EXPECT_EQ(reset.out, "Progress removed: the next game starts from level 1 (the settings are kept).\n");
+    EXPECT_FALSE(std::filesystem::exists(StoreFile::LockFile(store))) << "reset leaves no file of the store behind";
     test::GameRun after = test::RunGame("--headless --save " + store.string() + " --frames 100");
     EXPECT_EQ(after.Of("level").front(), R"({"name":"Tutorial0"})");
+    EXPECT_TRUE(after.Of("haptic").empty()) << "haptics stay off: the level's start pulses nothing";
     EXPECT_EQ(test::RunKickback("reset --yes --save " + store.string()).exitCode, 0) << "nothing to remove is fine";
+}
+
+TEST(ResetCommand, AnInMemoryStoreHasNothingToRemove) {
+    std::istringstream in;
+    std::ostringstream out;
+    EXPECT_EQ(ResetProgress(":memory:", false, in, out), 0);
+    EXPECT_EQ(out.str(), "--save :memory: keeps no progress between runs: there is nothing to remove.\n");
+    EXPECT_FALSE(std::filesystem::exists(":memory:"));
 }
 
 } // namespace

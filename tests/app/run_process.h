@@ -1,8 +1,11 @@
 #pragma once
 // Runs the kickback binary (or another command) for end-to-end tests and
 // captures its output.
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -27,9 +30,20 @@ inline ProcessResult RunCommand(const std::string& commandLine) {
     return r;
 }
 
+/// The running test's own config and state homes (settings, outboxes):
+/// a run never touches the user's.
+inline std::filesystem::path TestHome() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = info ? std::string(info->test_suite_name()) + "/" + info->name() : "outside-a-test";
+    return std::filesystem::path(::testing::TempDir()) / "kickback_home" / name;
+}
+inline std::filesystem::path TestSettingsFile() { return TestHome() / "config" / "kickback" / "settings.conf"; }
+
 /// `prefix` goes before the binary, like "env -u DISPLAY".
 inline ProcessResult RunKickback(const std::string& args, const std::string& prefix = {}) {
-    return RunCommand(prefix + " " + std::string(KICKBACK_BINARY) + " " + args);
+    const std::string home = TestHome().string();
+    return RunCommand("env XDG_CONFIG_HOME=" + home + "/config XDG_STATE_HOME=" + home + "/state " + prefix + " " +
+                      std::string(KICKBACK_BINARY) + " " + args);
 }
 
 } // namespace kb::test

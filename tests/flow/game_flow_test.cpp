@@ -2,6 +2,7 @@
 #include "camera/camera_follow.h"
 #include "camera/camera_movement.h"
 #include "engine/core/template.h"
+#include "engine/platform/settings_file.h"
 #include "flow/game_manager.h"
 #include "flow/level.h"
 #include "flow/levels_container.h"
@@ -173,7 +174,7 @@ TEST_F(GameFlowTest, AWinAndALossEachPlayTheirSound) {
 
 // The sound switch has its own key, apart from haptics, and is kept across runs.
 TEST_F(GameFlowTest, SoundOffIsStoredAndSilencesTheGame) {
-    ProgressStore& store = ctx.GetApp().Progress();
+    SettingsFile& store = ctx.GetApp().Settings();
     EXPECT_TRUE(game->SoundEnabled()); // on when absent
     game->SetSoundEnabled(false);
     EXPECT_EQ(store.GetInt("SoundEnabled", -1), 0);
@@ -191,11 +192,12 @@ TEST_F(GameFlowTest, SoundOffIsStoredAndSilencesTheGame) {
 
 TEST_F(GameFlowTest, ProgressPropertiesReadTheStore) {
     ProgressStore& store = ctx.GetApp().Progress();
+    SettingsFile& settings = ctx.GetApp().Settings();
     EXPECT_TRUE(game->HapticEnabled()); // on when absent
-    store.SetInt("HapticEnabled", 2);
+    settings.SetInt("HapticEnabled", 2);
     EXPECT_FALSE(game->HapticEnabled()); // only exactly 1 is on
     game->SetHapticEnabled(true);
-    EXPECT_EQ(store.GetInt("HapticEnabled", -1), 1);
+    EXPECT_EQ(settings.GetInt("HapticEnabled", -1), 1);
     store.SetInt("Level", 9);
     EXPECT_EQ(game->ProgressionName(), "level_10");
     game->SetUpgradeElement(3);

@@ -141,7 +141,9 @@ TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
 }
 
 TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
-    const std::filesystem::path save = StoreWith({{"HapticEnabled", 0}, {"Level", 4}});
+    const std::filesystem::path save = StoreWith({{"Level", 4}});
+    std::filesystem::create_directories(test::TestSettingsFile().parent_path());
+    std::ofstream(test::TestSettingsFile()) << "HapticEnabled=off\n";
     GameRun run = Play("120 tap StartButton\n200 down 270 600\n202 move 300 620\n260 up\n", 280, save.string());
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.Of("haptic").empty()) << "neither the start nor the shots pulse";

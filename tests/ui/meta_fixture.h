@@ -6,6 +6,8 @@
 #include "app/game_types.h"
 #include "engine/core/template.h"
 #include "engine/platform/progress_store.h"
+#include "engine/platform/settings_file.h"
+#include "flow/game_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game_test_context.h"
@@ -26,8 +28,13 @@ public:
 
     Scene& GetScene() { return ctx.GetScene(); }
     ProgressStore& Store() { return ctx.GetApp().Progress(); }
+    SettingsFile& Settings() { return ctx.GetApp().Settings(); }
+    /// Progress values, and the switches in the settings where the game keeps them.
     void Set(const std::vector<std::pair<std::string, int>>& values) {
-        for (const auto& [key, value] : values) Store().SetInt(key, value);
+        for (const auto& [key, value] : values) {
+            if (key == GameManager::kHapticKey || key == GameManager::kSoundKey) Settings().SetInt(key, value);
+            else Store().SetInt(key, value);
+        }
     }
     Text& AddText(const char* name, SceneObject* parent) { return *GetScene().CreateObject(name, parent).AddBehaviour<Text>(); }
     SceneObject& AddObject(const char* name, SceneObject* parent) { return GetScene().CreateObject(name, parent); }

@@ -51,7 +51,7 @@ TEST(UIButtonHapticTest, StoredOffHidesTheOnPictureAndSwitchingOnPulsesOnce) {
     EXPECT_FALSE(s.onImage->ActiveSelf());
     EXPECT_TRUE(f.ctx.EventsOf("haptic").empty()) << "no pulse at start while off";
     s.button->OnClickBtn();
-    EXPECT_EQ(f.Store().GetInt("HapticEnabled", -1), 1);
+    EXPECT_EQ(f.Settings().GetInt("HapticEnabled", -1), 1);
     EXPECT_TRUE(s.onImage->ActiveSelf());
     EXPECT_EQ(f.ctx.EventsOf("haptic"), (Strings{R"({"kind":"medium"})"}));
 }
@@ -63,7 +63,7 @@ TEST(UIButtonHapticTest, OnAtStartPulsesAndSwitchingOffIsSilent) {
     EXPECT_TRUE(s.onImage->ActiveSelf());
     EXPECT_EQ(f.ctx.EventsOf("haptic"), (Strings{R"({"kind":"medium"})"}));
     s.button->OnClickBtn();
-    EXPECT_EQ(f.Store().GetInt("HapticEnabled", -1), 0);
+    EXPECT_EQ(f.Settings().GetInt("HapticEnabled", -1), 0);
     EXPECT_FALSE(s.onImage->ActiveSelf());
     EXPECT_EQ(f.ctx.EventsOf("haptic").size(), 1u);
 }

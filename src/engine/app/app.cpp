@@ -13,8 +13,31 @@
 
 namespace kb {
 
-App::App(AppOptions options) : options_(std::move(options)), random_(options_.seed) {
+namespace {
+
+// A run that keeps no progress keeps no settings either.
+std::string SettingsPath(const AppOptions& o) {
+    if (!o.settingsPath.empty()) return o.settingsPath;
+    return o.savePath == ProgressStore::kInMemory ? std::string(SettingsFile::kInMemory) : SettingsFile::DefaultPath();
+}
+
+// The window's place as it was left, in the settings.
+constexpr std::string_view kWindowX = "WindowX", kWindowY = "WindowY", kWindowWidth = "WindowWidth",
+                           kWindowHeight = "WindowHeight", kFullscreen = "Fullscreen";
+
+// The outboxes are written unless a setting says not to, or the run keeps nothing.
+bool OutboxesOn(const AppOptions& o, const SettingsFile& settings) {
+    return o.savePath != ProgressStore::kInMemory && settings.GetInt(App::kOutboxesKey, 1) != 0;
+}
+
+} // namespace
+
+App::App(AppOptions options)
+    : options_(std::move(options)), random_(options_.seed), settings_(trace_, SettingsPath(options_)),
+      analytics_(trace_, AnalyticsClient::DefaultOutboxPath(), OutboxesOn(options_, settings_)),
+      attribution_(trace_, Attribution::DefaultOutboxPath(), OutboxesOn(options_, settings_)) {
     progress_ = std::make_unique<ProgressStore>(trace_, options_.savePath.empty() ? ProgressStore::DefaultPath() : options_.savePath);
+    services_.settings = &settings_;
     services_.pointer = &pointer_;
     services_.keyboard = &keyboard_;
     services_.run = &run_;
@@ -75,16 +98,24 @@ bool App::Prepare() {
     if (options_.headless) {
         offscreen_ = OffscreenGlContext::Create();
         if (!offscreen_) return false;
+        // Nobody sees the other frames.
+        rendering_.SetDrawnFrame(options_.screenshotFrame);
     } else {
         WindowOptions wo;
         wo.width = w;
         wo.height = h;
         wo.windowWidth = options_.windowWidth;
         wo.windowHeight = options_.windowHeight;
+        if (!options_.screenGiven && settings_.HasKey(kWindowWidth) && settings_.HasKey(kWindowHeight))
+            wo.placement = WindowRect{settings_.GetInt(kWindowX), settings_.GetInt(kWindowY), settings_.GetInt(kWindowWidth),
+                                      settings_.GetInt(kWindowHeight)};
+        wo.fullscreen = options_.fullscreen.value_or(settings_.GetInt(kFullscreen, 0) == 1);
+        wo.iconPng = options_.windowIcon;
+        wo.appClass = "kickback";
         window_ = Window::Open(wo);
         if (!window_) return false;
-        // Only a window run is heard; headless runs trace their sounds.
-        sound_.OpenDevice();
+        // Only a window run is heard (unless muted); headless runs trace their sounds.
+        if (!options_.mute) sound_.OpenDevice();
     }
     GlRendererOptions ro;
     ro.width = w;
@@ -170,12 +201,26 @@ int App::RunWindow() {
         if (int fps = scene_->GetTime().targetFrameRate; fps > 0 && fps != window_->TargetFrameRate())
             window_->SetTargetFrameRate(fps);
         window_->SetPointerLocked(pointer_.Locked());
+        haptics_.SetPlayedPad(window_->PlayedPad());
         if (!Step(dt, events) || RunEnds()) break;
         auto vp = window_->Viewport();
         static_cast<GlRenderer&>(*renderer_).Present(window_->DrawableWidth(), window_->DrawableHeight(), vp.x, vp.y, vp.z, vp.w);
         window_->SwapBuffers();
     }
+    RememberWindow();
     return ExitCode();
+}
+
+void App::RememberWindow() {
+    if (!settings_.IsPersistent()) return; // no next run to open it there
+    const WindowRect r = window_->Placement();
+    const int fullscreen = window_->Fullscreen() ? 1 : 0;
+    const bool same = settings_.GetInt(kWindowX, -1) == r.x && settings_.GetInt(kWindowY, -1) == r.y &&
+                      settings_.GetInt(kWindowWidth) == r.width && settings_.GetInt(kWindowHeight) == r.height &&
+                      settings_.GetInt(kFullscreen, -1) == fullscreen;
+    if (!same && r.width > 0 && r.height > 0)
+        settings_.SetInts({{kWindowX, r.x}, {kWindowY, r.y}, {kWindowWidth, r.width}, {kWindowHeight, r.height},
+                           {kFullscreen, fullscreen}});
 }
 
 } // namespace kb

@@ -17,6 +17,7 @@
 #include "engine/platform/attribution.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/progress_store.h"
+#include "engine/platform/settings_file.h"
 #include "engine/app/run_control.h"
 #include "engine/platform/social_platform.h"
 #include "engine/platform/sound_player.h"
@@ -39,6 +40,8 @@ class Window;
 
 class App final : private SceneSystem {
 public:
+    /// The setting that, at 0, keeps the analytics and attribution outboxes unwritten.
+    static constexpr std::string_view kOutboxesKey = "Outboxes";
     explicit App(AppOptions options);
     ~App();
     App(const App&) = delete;
@@ -69,6 +72,7 @@ public:
     Keyboard& GetKeyboard() { return keyboard_; }
     RunControl& GetRunControl() { return run_; }
     ProgressStore& Progress() { return *progress_; }
+    SettingsFile& Settings() { return settings_; }
     Haptics& GetHaptics() { return haptics_; }
     SoundPlayer& Sound() { return sound_; }
     AnalyticsClient& Analytics() { return analytics_; }
@@ -101,6 +105,8 @@ private:
     void FrameStart(Scene&) override;
     void RenderPass(Scene&) override;
     int RunWindow();
+    /// Stores where the window was left, for the next run to open there.
+    void RememberWindow();
     int RunHeadless();
     /// A failed screenshot ends the run, and so does a taken one unless a frame count was given.
     /// After a frame: the run is over (a screenshot taken or failed, a trace
@@ -118,11 +124,12 @@ private:
     RunControl run_;
     InputRecorder recorder_;
     std::unique_ptr<ProgressStore> progress_;
+    SettingsFile settings_;
     Haptics haptics_{trace_};
     SoundPlayer sound_{trace_};
-    AnalyticsClient analytics_{trace_};
+    AnalyticsClient analytics_;
     SocialPlatform social_{trace_};
-    Attribution attribution_{trace_};
+    Attribution attribution_;
     Services services_;
     std::unique_ptr<OffscreenGlContext> offscreen_;
     std::unique_ptr<Window> window_;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace kb {
@@ -17,16 +18,21 @@ struct AppOptions {
     int screenHeight = Services::kDefaultScreenHeight;
     int windowWidth = 0;           ///< the window's size; 0: the screen's (a larger window shows the screen letterboxed)
     int windowHeight = 0;
+    bool screenGiven = false;      ///< --screen was given: the window opens at its size, not where it was left
     std::optional<int64_t> frames; ///< stop after this many frames
     std::optional<float> dt;       ///< fixed frame delta; headless default 1/60
     std::string inputScript;
-    std::string recordPath;
-    bool watch = false;            ///< reload the content when a file of it changes        ///< write the session's input here as an input script
+    std::string recordPath;        ///< write the session's input here as an input script
+    bool watch = false;            ///< reload the content when a file of it changes
     std::string tracePath;         ///< "-" for stdout
     int traceEvery = 0;            ///< sample period in frames; 0: no samples
     std::string screenshotPath;
     int64_t screenshotFrame = -1;
     std::optional<int> level;      ///< the level to open, 1 = the first; none: the stored one
+    std::optional<bool> fullscreen; ///< --fullscreen / --windowed; none: as the window was left
+    bool mute = false;             ///< open no audio device (sounds are still traced)
+    std::string settingsPath;      ///< empty: the default settings file (none with a :memory: save)
+    std::span<const unsigned char> windowIcon; ///< PNG bytes of the window's icon
 };
 
 } // namespace kb

@@ -1,18 +1,61 @@
 #include "engine/app/window.h"
 
 #include "engine/core/log.h"
+#include "engine/render/png_file.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace kb {
+
+namespace {
+
+// The display whose bounds hold the centre of `r`; 0 when none does (it was
+// unplugged since).
+int DisplayOf(const WindowRect& r) {
+    const SDL_Point centre{r.x + r.width / 2, r.y + r.height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return i;
+    }
+    return 0;
+}
+
+WindowRect UsableArea(int display) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 && SDL_GetDisplayBounds(display, &r) != 0) return {};
+    return {r.x, r.y, r.w, r.h};
+}
+
+// Where the window opens: where it was left if that still fits, else the
+// asked size fitted to the display.
+WindowRect OpeningRect(const WindowOptions& options, const WindowBorders& borders) {
+    if (options.placement) {
+        const WindowRect usable = UsableArea(DisplayOf(*options.placement));
+        if (usable.width <= 0 || FitsInside(*options.placement, usable, borders)) return *options.placement;
+    }
+    const int width = options.windowWidth > 0 ? options.windowWidth : options.width;
+    const int height = options.windowHeight > 0 ? options.windowHeight : options.height;
+    const WindowRect usable = UsableArea(options.placement ? DisplayOf(*options.placement) : 0);
+    if (usable.width <= 0) return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    return FitWindow(width, height, usable, borders);
+}
+
+} // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     if (options.width < 1 || options.height < 1) {
         Log::Error("window: screen size {}x{} is not valid", options.width, options.height);
         return nullptr;
+    }
+    // Read as the video subsystem starts; a name the player's environment gives wins.
+    if (!options.appClass.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", options.appClass.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appClass.c_str(), 0);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error("window: no display available ({}); run with --headless", SDL_GetError());
@@ -41,15 +84,17 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    const int windowWidth = options.windowWidth > 0 ? options.windowWidth : options.width;
-    const int windowHeight = options.windowHeight > 0 ? options.windowHeight : options.height;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
-                                  windowHeight, flags);
+    const WindowRect rect = OpeningRect(options, {});
+    w->window_ = SDL_CreateWindow(options.title.c_str(), rect.x, rect.y, rect.width, rect.height, flags);
     if (!w->window_) {
-        Log::Error("window: cannot open a {}x{} OpenGL window ({}); run with --headless", windowWidth, windowHeight,
+        Log::Error("window: cannot open a {}x{} OpenGL window ({}); run with --headless", rect.width, rect.height,
                    SDL_GetError());
         return nullptr;
     }
+    // The window manager's frame is known only once it has framed the window.
+    if (!options.hidden) w->framePolls_ = kFramePolls;
+    w->NoteWindowed();
+    w->SetIcon(options.iconPng);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         Log::Error("window: no OpenGL 3.3 core context ({}); run with --headless", SDL_GetError());
@@ -57,17 +102,56 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
-        Log::Info("window: vsync is not available ({}); the frame rate is paced by sleeping", SDL_GetError());
+        Log::Debug("window: vsync is not available ({}); the frame rate is paced by sleeping", SDL_GetError());
     }
     w->pacer_.SetTargetFrameRate(options.targetFrameRate);
     // Controllers are optional: without the subsystem the game still plays by mouse and touch.
     w->controllersReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!w->controllersReady_) Log::Info("window: no game-controller support ({})", SDL_GetError());
+    if (!w->controllersReady_) Log::Debug("window: no game-controller support ({})", SDL_GetError());
     // The floating joystick's press lands mid-screen; the stick reaches an eighth of the height from it.
     w->gamepad_ = GamepadPointer(Vec2(float(options.width) * 0.5f, float(options.height) * 0.5f), float(options.height) * 0.125f);
+    if (options.fullscreen) w->SetFullscreen(true);
     w->UpdateLetterbox();
     return w;
 }
+
+void Window::SetIcon(std::span<const unsigned char> png) {
+    if (png.empty()) return;
+    std::optional<PngImage> image = DecodePng(png);
+    if (!image) {
+        Log::Warning("window: the icon is not a PNG image; the desktop shows its own");
+        return;
+    }
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
+                                                               image->width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window_, icon); // SDL copies the pixels
+        SDL_FreeSurface(icon);
+    }
+}
+
+void Window::FitFrame() {
+    WindowBorders b;
+    if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0 || b.top + b.left + b.bottom + b.right == 0) {
+        --framePolls_;
+        return;
+    }
+    framePolls_ = 0;
+    if (Fullscreen()) return;
+    const WindowRect usable = UsableArea(SDL_GetWindowDisplayIndex(window_));
+    if (usable.width <= 0 || FitsInside(windowed_, usable, b)) return;
+    const WindowRect r = FitWindow(windowed_.width, windowed_.height, usable, b);
+    SDL_SetWindowSize(window_, r.width, r.height);
+    SDL_SetWindowPosition(window_, r.x, r.y);
+    windowed_ = r;
+}
+
+void Window::NoteWindowed() {
+    if (Fullscreen()) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+bool Window::Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP; }
 
 Window::~Window() {
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
@@ -124,13 +208,14 @@ bool Window::PollEvents(std::vector<PointerEvent>& out) {
             if (e.window.windowID != Id()) break;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateLetterbox();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) NoteWindowed();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
             break;
         case SDL_KEYDOWN:
             if (e.key.windowID != Id() || e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE) keys_.push_back(Key::Escape);
             if (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
-                SetFullscreen(!fullscreen_);
+                SetFullscreen(!Fullscreen());
             break;
         // Mouse events that SDL makes up from touches are skipped: the finger events carry them.
         case SDL_MOUSEBUTTONDOWN:
@@ -166,9 +251,12 @@ bool Window::PollEvents(std::vector<PointerEvent>& out) {
             }
             stick_ = Vec2(0.f);
             triggers_[0] = triggers_[1] = false;
+            if (e.cdevice.which == playedPad_) playedPad_ = -1;
             break;
         case SDL_CONTROLLERAXISMOTION: {
             const float v = float(e.caxis.value) / 32767.f;
+            // A resting stick's jitter does not make a pad the played one.
+            if (std::abs(v) > 0.25f) playedPad_ = e.caxis.which;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick_.x = v;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stick_.y = -v; // SDL's y points down
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) triggers_[0] = v > 0.5f;
@@ -176,6 +264,7 @@ bool Window::PollEvents(std::vector<PointerEvent>& out) {
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:
+            playedPad_ = e.cbutton.which;
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) keys_.push_back(Key::Submit);
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) keys_.push_back(Key::Escape);
             break;
@@ -205,6 +294,7 @@ bool Window::PollEvents(std::vector<PointerEvent>& out) {
             break;
         }
     }
+    if (framePolls_ > 0) FitFrame();
     // The stick is the pointer only while neither the mouse nor a finger holds it.
     gamepad_.SetStick(stick_);
     gamepad_.SetTrigger(triggers_[0] || triggers_[1]);
@@ -224,7 +314,7 @@ void Window::OpenController(int deviceIndex) {
         }
     controllers_.push_back(c);
     const char* name = SDL_GameControllerName(c);
-    Log::Info("window: {} plays the floating joystick", name ? name : "a game controller");
+    Log::Debug("window: {} plays the floating joystick", name ? name : "a game controller");
 }
 
 std::vector<Key> Window::TakeKeys() {
@@ -245,7 +335,6 @@ void Window::SetFullscreen(bool on) {
         Log::Info("window: cannot switch fullscreen {} ({})", on ? "on" : "off", SDL_GetError());
         return;
     }
-    fullscreen_ = on;
     UpdateLetterbox();
 }
 

@@ -4,17 +4,24 @@
 // primary pointer (left mouse button or first finger) as PointerEvents in
 // game-screen pixels with the origin at the bottom left.
 //
+// It opens inside the usable area of its display (WindowFit): where it was
+// left last time when that still fits, else centred at the largest size of
+// its shape that fits. Placement() is where it is, for the next run.
+//
 // SwapBuffers presents and then holds the loop to the target frame rate;
 // with vsync on at a rate at or below the target, the swap already waits
 // and the pacer adds nothing.
 #include "engine/app/frame_pacer.h"
 #include "engine/app/gamepad_pointer.h"
 #include "engine/app/letterbox.h"
+#include "engine/app/window_fit.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/pointer_event.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +40,15 @@ struct WindowOptions {
     bool vsync = true;
     bool hidden = false;         ///< for tests and offscreen tools
     int targetFrameRate = 60;    ///< 0 or less: no limit
+    /// Where the window was left (its size and place when not fullscreen);
+    /// used when it still fits a display, in place of the size above.
+    std::optional<WindowRect> placement{};
+    bool fullscreen = false;
+    /// The window's icon as PNG bytes; empty: the desktop's default.
+    std::span<const unsigned char> iconPng{};
+    /// The name desktops match the window to its launcher by (X11's WM_CLASS,
+    /// Wayland's app id); empty: SDL's own choice.
+    std::string appClass{};
 };
 
 class Window {
@@ -53,7 +69,13 @@ public:
     /// Whether the window lost the focus since the last call.
     bool TakeFocusLost();
     void SetFullscreen(bool on);
-    bool Fullscreen() const { return fullscreen_; }
+    /// As the window is (SDL's flags), not as last asked.
+    bool Fullscreen() const;
+    /// The joystick instance id of the controller played last (its stick,
+    /// triggers or buttons), -1 before any: the one haptic pulses rumble.
+    int32_t PlayedPad() const { return playedPad_; }
+    /// The window's size and place when not fullscreen, in screen points.
+    WindowRect Placement() const { return windowed_; }
     /// Shows the frame drawn since the last swap, then waits for the frame rate.
     void SwapBuffers();
 
@@ -83,6 +105,12 @@ public:
 private:
     Window() = default;
     void UpdateLetterbox();
+    /// Makes room for the window manager's frame once it is known (the
+    /// window manager frames a window some time after it opens).
+    void FitFrame();
+    /// Notes the window's size and place while it is not fullscreen.
+    void NoteWindowed();
+    void SetIcon(std::span<const unsigned char> png);
     void OpenController(int deviceIndex);
     void PointerAt(PointerEvent::Kind kind, float windowX, float windowY, std::vector<PointerEvent>& out) const;
 
@@ -93,7 +121,9 @@ private:
     Letterbox letterbox_;
     FramePacer pacer_;
     bool quit_ = false;
-    bool fullscreen_ = false;
+    WindowRect windowed_;
+    static constexpr int kFramePolls = 120; ///< about two seconds of frames; no frame by then: no window manager
+    int framePolls_ = 0;
     bool focusLost_ = false;
     std::vector<Key> keys_;
     bool mouseHeld_ = false;
@@ -106,6 +136,7 @@ private:
     bool pointerLocked_ = false;
     Vec2 lockedPointer_{0.f};  ///< game pixels: where the locked pointer's motion has taken it
     int64_t finger_ = 0;
+    int32_t playedPad_ = -1;
 };
 
 } // namespace kb

@@ -10,6 +10,12 @@ std::filesystem::path ExecutableDir() {
     return ec ? std::filesystem::path() : exe.parent_path();
 }
 
+std::filesystem::path LayoutContentDir(const std::filesystem::path& exeDir) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(exeDir / "CMakeCache.txt", ec)) return exeDir / "content";
+    return (exeDir / ".." / "share" / "kickback" / "content").lexically_normal();
+}
+
 std::optional<std::filesystem::path> FindContentDir(const std::filesystem::path& given, std::string& error) {
     std::error_code ec;
     if (!given.empty()) {
@@ -17,14 +23,9 @@ std::optional<std::filesystem::path> FindContentDir(const std::filesystem::path&
         error = fmt::format("--content {}: no such directory", given.string());
         return std::nullopt;
     }
-    // A build has its content beside the binary; an installed game (bin/)
-    // has it under share/ of the same prefix.
-    const std::filesystem::path exe = ExecutableDir();
-    const std::filesystem::path beside = exe / "content";
-    const std::filesystem::path installed = (exe / ".." / "share" / "kickback" / "content").lexically_normal();
-    for (const std::filesystem::path& dir : {beside, installed})
-        if (std::filesystem::is_directory(dir, ec)) return dir;
-    error = fmt::format("no content directory at {} or {}; give one with --content DIR", beside.string(), installed.string());
+    const std::filesystem::path dir = LayoutContentDir(ExecutableDir());
+    if (std::filesystem::is_directory(dir, ec)) return dir;
+    error = fmt::format("no content directory at {}; give one with --content DIR", dir.string());
     return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What a behaviour may ask of the run around its scene: the pointer, random
-// numbers, the progress store, haptics, sound effects, analytics, the social
+// numbers, the progress store, the settings, haptics, sound effects, analytics, the social
 // platform, install attribution, the screen's size, the run's seed and the
 // level the run was asked to open. The run fills it in; a scene made without one (a
 // unit test of the core) has none, and asking for a missing service is a
@@ -23,6 +23,7 @@ class Keyboard;
 class Pointer;
 class ProgressStore;
 class Random;
+class SettingsFile;
 class RunControl;
 class SocialPlatform;
 class SoundPlayer;
@@ -40,6 +41,8 @@ public:
     RunControl& Run() const { return Need(run); }
     Random& GetRandom() const { return Need(random); }
     ProgressStore& Progress() const { return Need(progress); }
+    /// The player's settings (sound, haptics, the window), kept apart from progress.
+    SettingsFile& Settings() const { return Need(settings); }
     Haptics& GetHaptics() const { return Need(haptics); }
     SoundPlayer& Sound() const { return Need(sound); }
     AnalyticsClient& Analytics() const { return Need(analytics); }
@@ -59,6 +62,7 @@ public:
     RunControl* run = nullptr;
     Random* random = nullptr;
     ProgressStore* progress = nullptr;
+    SettingsFile* settings = nullptr;
     Haptics* haptics = nullptr;
     SoundPlayer* sound = nullptr;
     AnalyticsClient* analytics = nullptr;

@@ -22,14 +22,16 @@ std::filesystem::path AnalyticsClient::DefaultOutboxPath() {
     return dir.empty() ? dir : dir / "analytics.jsonl";
 }
 
-AnalyticsClient::AnalyticsClient(Trace& trace, std::filesystem::path outboxPath)
-    : trace_(trace), outboxPath_(std::move(outboxPath)), session_(NewSessionId()),
+AnalyticsClient::AnalyticsClient(Trace& trace, std::filesystem::path outboxPath, bool writeOutbox)
+    : trace_(trace), outboxPath_(std::move(outboxPath)), session_(NewSessionId()), writeOutbox_(writeOutbox),
       outbox_(outboxPath_, [this](const nlohmann::json&, const std::optional<std::string>& error) { Written(error); }) {}
 
 void AnalyticsClient::Initialize() {
     if (initialized_) return;
     initialized_ = true;
-    if (outboxPath_.empty()) {
+    if (!writeOutbox_) {
+        // Nothing to open: the events are traced and kept nowhere.
+    } else if (outboxPath_.empty()) {
         Log::Warning("analytics: no home folder is known; progression events are dropped");
     } else if (auto error = outbox_.Open()) {
         Log::Warning("analytics: {}; progression events are dropped", *error);
@@ -59,9 +61,9 @@ void AnalyticsClient::Flush() { outbox_.Flush(); }
 void AnalyticsClient::Shutdown() { outbox_.Shutdown(); }
 
 void AnalyticsClient::Send(const Event& event) {
-    if (!sending_) return;
+    if (!sending_ && writeOutbox_) return;
     std::string_view status = ProgressionStatusName(event.status);
-    outbox_.Post({{"type", "progression"}, {"time", event.time}, {"session", session_}, {"status", status}, {"name", event.name}});
+    if (writeOutbox_) outbox_.Post({{"type", "progression"}, {"time", event.time}, {"session", session_}, {"status", status}, {"name", event.name}});
     trace_.Event("analytics", {{"status", status}, {"name", event.name}});
 }
 

@@ -35,7 +35,9 @@ public:
     /// is known (events are then dropped).
     static std::filesystem::path DefaultOutboxPath();
 
-    explicit AnalyticsClient(Trace& trace, std::filesystem::path outboxPath = DefaultOutboxPath());
+    /// Without `writeOutbox` (the player's setting, or a run that keeps
+    /// nothing) the events are only traced.
+    explicit AnalyticsClient(Trace& trace, std::filesystem::path outboxPath = DefaultOutboxPath(), bool writeOutbox = true);
 
     /// Opens the outbox and sends what was reported so far. Once per run; a
     /// second call changes nothing.
@@ -65,6 +67,7 @@ private:
     Trace& trace_;
     std::filesystem::path outboxPath_;
     std::string session_;
+    bool writeOutbox_;
     bool initialized_ = false;
     std::vector<Event> queued_;
     // Set once the outbox is open; cleared by the worker on the first failed write.

@@ -12,8 +12,8 @@ std::filesystem::path Attribution::DefaultOutboxPath() {
     return dir.empty() ? dir : dir / "attribution.jsonl";
 }
 
-Attribution::Attribution(Trace& trace, std::filesystem::path outboxPath)
-    : trace_(trace), outboxPath_(std::move(outboxPath)),
+Attribution::Attribution(Trace& trace, std::filesystem::path outboxPath, bool writeOutbox)
+    : trace_(trace), outboxPath_(std::move(outboxPath)), writeOutbox_(writeOutbox),
       sender_(outboxPath_, [this](const nlohmann::json& package, const std::optional<std::string>& error) { Sent(package, error); }) {}
 
 Attribution::~Attribution() { Shutdown(); }
@@ -30,18 +30,18 @@ void Attribution::Start(const AttributionConfig& config) {
                    masked.empty() ? "(empty)" : masked);
         return;
     }
-    if (outboxPath_.empty()) {
+    if (writeOutbox_ && outboxPath_.empty()) {
         Log::Warning("attribution: no home folder is known; attribution stays off");
         return;
     }
     config_ = config;
     HoldWhileNotAllowed();
-    if (auto error = sender_.Start()) {
+    if (auto error = writeOutbox_ ? sender_.Start() : std::nullopt) {
         Log::Error("attribution: cannot start its sender ({}); attribution stays off", *error);
         return;
     }
     const std::string_view environment = AttributionEnvironmentName(config.Environment());
-    sender_.Post({{"type", "session"},
+    if (writeOutbox_) sender_.Post({{"type", "session"},
                   {"time", UtcTimestamp()},
                   {"session", NewSessionId()},
                   {"app_token", masked},
@@ -78,9 +78,10 @@ void Attribution::Sent(const nlohmann::json& package, const std::optional<std::s
 void Attribution::SdkLog(AttributionLogLevel level, const std::string& text) const {
     if (level < config_->LogLevel()) return;
     switch (level) {
+    // The SDK's info is start-up chatter: the player sees only its warnings and errors.
     case AttributionLogLevel::Verbose:
-    case AttributionLogLevel::Debug: Log::Debug("{}", text); break;
-    case AttributionLogLevel::Info: Log::Info("{}", text); break;
+    case AttributionLogLevel::Debug:
+    case AttributionLogLevel::Info: Log::Debug("{}", text); break;
     case AttributionLogLevel::Warn: Log::Warning("{}", text); break;
     default: Log::Error("{}", text); break;
     }

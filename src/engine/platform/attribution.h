@@ -29,7 +29,10 @@ public:
     /// folder is known (the service then stays off).
     static std::filesystem::path DefaultOutboxPath();
 
-    explicit Attribution(Trace& trace, std::filesystem::path outboxPath = DefaultOutboxPath());
+    /// Without `writeOutbox` (the player's setting, or a run that keeps
+    /// nothing) the service starts and traces as usual and keeps its
+    /// packages nowhere.
+    explicit Attribution(Trace& trace, std::filesystem::path outboxPath = DefaultOutboxPath(), bool writeOutbox = true);
     ~Attribution();
     Attribution(const Attribution&) = delete;
     Attribution& operator=(const Attribution&) = delete;
@@ -55,6 +58,7 @@ private:
     Trace& trace_;
     std::filesystem::path outboxPath_;
     std::optional<AttributionConfig> config_; // set once by Start, then read-only
+    bool writeOutbox_;
     bool enabled_ = false;
     bool inBackground_ = false;
     OutboxWriter sender_; // last: its worker reads config_ until joined

@@ -33,10 +33,15 @@ Haptics::~Haptics() {
 void Haptics::Play(HapticKind kind) {
     // The fields are built only for a trace that is written: every shot pulses.
     if (trace_.Enabled()) trace_.Event("haptic", {{"kind", HapticKindName(kind)}});
-    if (!FindController()) return;
+    SDL_GameController* pad = nullptr;
+    if (followsPlayer_)
+        pad = playedPad_ >= 0 && sdlReady_ ? SDL_GameControllerFromInstanceID(playedPad_) : nullptr;
+    else if (FindController())
+        pad = controller_;
+    if (!pad) return;
     Rumble rumble = RumbleFor(kind);
     // A controller without motors refuses; a pulse reports nothing back.
-    SDL_GameControllerRumble(controller_, rumble.lowFrequency, rumble.highFrequency, rumble.durationMs);
+    SDL_GameControllerRumble(pad, rumble.lowFrequency, rumble.highFrequency, rumble.durationMs);
 }
 
 void Haptics::Start(bool leaveSignals) {
@@ -48,7 +53,7 @@ void Haptics::Start(bool leaveSignals) {
 void Haptics::StartSdl() {
     triedSdl_ = true;
     sdlReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!sdlReady_) Log::Info("haptics: no game-controller support ({}); pulses are only traced", SDL_GetError());
+    if (!sdlReady_) Log::Debug("haptics: no game-controller support ({}); pulses are only traced", SDL_GetError());
 }
 
 bool Haptics::FindController() {
@@ -65,7 +70,7 @@ bool Haptics::FindController() {
         controller_ = SDL_GameControllerOpen(i);
         if (!controller_) continue;
         const char* name = SDL_GameControllerName(controller_);
-        Log::Info("haptics: pulses rumble {}", name ? name : "the game controller");
+        Log::Debug("haptics: pulses rumble {}", name ? name : "the game controller");
     }
     return controller_ != nullptr;
 }

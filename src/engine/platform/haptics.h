@@ -41,6 +41,13 @@ public:
     void Start(bool leaveSignals);
     /// One pulse: traced as haptic{kind}, and a rumble if a controller is there.
     void Play(HapticKind kind);
+    /// In a window, the pad being played (a joystick instance id, -1: none
+    /// yet): once told, pulses rumble that pad only, never another one
+    /// that happens to be plugged in.
+    void SetPlayedPad(int32_t instanceId) {
+        followsPlayer_ = true;
+        playedPad_ = instanceId;
+    }
 
 private:
     bool FindController();
@@ -50,6 +57,8 @@ private:
     bool triedSdl_ = false;
     bool sdlReady_ = false;
     _SDL_GameController* controller_ = nullptr;
+    bool followsPlayer_ = false;
+    int32_t playedPad_ = -1;
 };
 
 } // namespace kb

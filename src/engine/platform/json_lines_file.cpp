@@ -3,6 +3,7 @@
 #include "engine/platform/user_dirs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +18,22 @@ std::optional<std::string> JsonLinesFile::Open(const std::filesystem::path& path
     if (auto error = EnsureDirectory(path.parent_path())) return error;
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) return "cannot open " + path.string() + ": " + std::strerror(errno);
+    path_ = path;
     return std::nullopt;
+}
+
+std::filesystem::path JsonLinesFile::RotatedPath(const std::filesystem::path& path) { return path.string() + ".1"; }
+
+std::optional<std::string> JsonLinesFile::KeepInBounds() {
+    struct stat mine {}, named {};
+    if (::fstat(fd_, &mine) != 0) return std::nullopt;
+    const bool stillNamed = ::stat(path_.c_str(), &named) == 0 && named.st_dev == mine.st_dev && named.st_ino == mine.st_ino;
+    if (stillNamed && uint64_t(mine.st_size) < sizeLimit_) return std::nullopt;
+    // Full: the records so far become the older file (unless another game did that already).
+    if (stillNamed && ::rename(path_.c_str(), RotatedPath(path_).c_str()) != 0)
+        return "cannot make room: " + std::string(std::strerror(errno));
+    const std::filesystem::path path = path_;
+    return Open(path);
 }
 
 void JsonLinesFile::Close() {
@@ -27,6 +43,8 @@ void JsonLinesFile::Close() {
 
 std::optional<std::string> JsonLinesFile::Append(const nlohmann::json& record) {
     if (fd_ < 0) return "the file is not open";
+    if (sizeLimit_ > 0)
+        if (auto error = KeepInBounds()) return error;
     std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     line.push_back('\n');
     const char* data = line.data();

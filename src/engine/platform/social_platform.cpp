@@ -13,7 +13,7 @@ SocialPlatformOptions SocialPlatformOptions::FromEnvironment() {
 }
 
 void SocialPlatform::Initialize(std::function<void()> onInitComplete) {
-    Log::Info("social platform: initialising");
+    Log::Debug("social platform: initialising");
     trace_.Event("social", {{"event", "initialize"}});
     pending_.push_back(std::move(onInitComplete));
 }
@@ -27,7 +27,7 @@ void SocialPlatform::Update() {
         if (options_.failInitialization) {
             trace_.Event("social", {{"event", "init_failed"}, {"reason", "failure was asked for (KICKBACK_SOCIAL_FAIL)"}});
         } else {
-            if (!initialized_) Log::Info("social platform: initialised");
+            if (!initialized_) Log::Debug("social platform: initialised");
             initialized_ = true;
             trace_.Event("social", {{"event", "initialized"}});
         }
@@ -40,7 +40,7 @@ void SocialPlatform::ActivateApp() {
         Log::Warning("social platform: app activation asked for before initialisation; ignored");
         return;
     }
-    Log::Info("social platform: app activated");
+    Log::Debug("social platform: app activated");
     trace_.Event("social", {{"event", "activate_app"}});
 }
 

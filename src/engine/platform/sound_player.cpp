@@ -1,6 +1,7 @@
 #include "engine/platform/sound_player.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/alsa_messages.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -17,13 +18,15 @@ SoundPlayer::~SoundPlayer() {
 
 bool SoundPlayer::OpenDevice() {
     if (deviceOpen_) return true;
+    RouteAlsaMessagesToDebugLog();
+    // The one line a machine without sound gets: a warning, since the player hears nothing.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Info("sound: no audio ({}); sounds are only traced", SDL_GetError());
+        Log::Warning("sound: no audio ({}); the game plays silently", SDL_GetError());
         return false;
     }
     // Exactly the format the sounds are made in: SDL converts for the device.
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
-        Log::Info("sound: no audio device ({}); sounds are only traced", Mix_GetError());
+        Log::Warning("sound: no audio device ({}); the game plays silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -25,7 +25,7 @@ public:
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    /// Opens the audio device. False, with one info line, when there is
+    /// Opens the audio device. False, with one warning, when there is
     /// none: sounds are then only traced.
     bool OpenDevice();
     bool DeviceOpen() const { return deviceOpen_; }

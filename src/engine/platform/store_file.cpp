@@ -285,6 +285,8 @@ std::array<fs::path, 3> StoreFile::Companions(const fs::path& file) {
     return {fs::path(file.string() + "-wal"), fs::path(file.string() + "-shm"), fs::path(file.string() + "-journal")};
 }
 
+fs::path StoreFile::LockFile(const fs::path& file) { return file.string() + ".lock"; }
+
 std::array<fs::path, 4> StoreFile::WithCompanions(const fs::path& file) {
     const std::array<fs::path, 3> c = Companions(file);
     return {file, c[0], c[1], c[2]};
@@ -338,7 +340,7 @@ StoreOpening StoreFile::Open(const std::string& path, const ProgressStoreSetting
 StoreOpening StoreFile::TryOpen(const fs::path& file, const std::string& path, const ProgressStoreSettings& settings,
                                 bool* busy) {
     std::error_code ec;
-    fs::path lockPath = file.string() + ".lock";
+    const fs::path lockPath = LockFile(file);
     int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lockFd < 0) {
         // A read-only folder: the progress in it can still be shown.

@@ -64,6 +64,8 @@ public:
     static std::optional<std::string> NotOurs(const std::filesystem::path& path);
     /// The files SQLite keeps beside a store: its -wal, -shm and -journal.
     static std::array<std::filesystem::path, 3> Companions(const std::filesystem::path& path);
+    /// The file whose flock orders the openings of a store: "<name>.lock".
+    static std::filesystem::path LockFile(const std::filesystem::path& path);
     /// The store's file, then its companions.
     static std::array<std::filesystem::path, 4> WithCompanions(const std::filesystem::path& path);
 

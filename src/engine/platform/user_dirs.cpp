@@ -38,6 +38,8 @@ std::filesystem::path KickbackDir(const char* variable, const char* fallbackUnde
 
 std::filesystem::path KickbackDataDir() { return KickbackDir("XDG_DATA_HOME", ".local/share"); }
 
+std::filesystem::path KickbackConfigDir() { return KickbackDir("XDG_CONFIG_HOME", ".config"); }
+
 std::filesystem::path KickbackStateDir() { return KickbackDir("XDG_STATE_HOME", ".local/state"); }
 
 std::optional<std::string> EnsureDirectory(const std::filesystem::path& dir) {

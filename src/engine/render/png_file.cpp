@@ -75,6 +75,16 @@ std::optional<std::string> PngFault(const std::string& path) {
     return fault;
 }
 
+// stb's decoded RGBA pixels as an image, freeing them.
+static PngImage TakeImage(stbi_uc* data, int w, int h) {
+    PngImage image;
+    image.width = w;
+    image.height = h;
+    image.rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(data);
+    return image;
+}
+
 std::optional<PngImage> ReadPngFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
@@ -88,12 +98,14 @@ std::optional<PngImage> ReadPngFile(const std::string& path) {
         Log::Error("image {}: not a readable PNG image ({})", path, stbi_failure_reason());
         return std::nullopt;
     }
-    PngImage image;
-    image.width = w;
-    image.height = h;
-    image.rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(data);
-    return image;
+    return TakeImage(data, w, h);
+}
+
+std::optional<PngImage> DecodePng(std::span<const uint8_t> bytes) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!data) return std::nullopt;
+    return TakeImage(data, w, h);
 }
 
 } // namespace kb

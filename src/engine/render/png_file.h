@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ std::optional<PngImage> ReadPngFile(const std::string& path);
 /// refused from their header, before anything is decoded.
 std::optional<std::string> PngFault(const std::string& path);
 inline constexpr int kMaxPngSide = 8192;
+/// Decodes PNG bytes held in memory as RGBA8; nothing when they are not a PNG image.
+std::optional<PngImage> DecodePng(std::span<const uint8_t> bytes);
 
 /// Writes RGBA8 pixels, rows given bottom-up as GL reads them, to a PNG
 /// file top-down. False, with one error line naming the path and the

@@ -12,7 +12,7 @@ namespace kb {
 
 void RenderSystem::RenderPass(Scene& scene) {
     StepParticles(scene, scene.GetTime().deltaTime);
-    if (!renderer_) return;
+    if (!renderer_ || (drawnFrame_ >= 0 && scene.GetTime().frameCount != drawnFrame_)) return;
     BuildView(scene, renderer_->Meshes());
     view_.ui.Clear();
     if (uiBuilder_) uiBuilder_(view_.ui);

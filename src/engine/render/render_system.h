@@ -17,6 +17,7 @@
 #include "engine/render/environment_settings.h"
 #include "engine/render/render_view.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace kb {
@@ -34,6 +35,11 @@ public:
 
     void RenderPass(Scene& scene) override;
 
+    /// Only frame `frame` is drawn (the others step their particles and
+    /// nothing more): a headless screenshot pays for one frame's drawing.
+    /// -1: every frame.
+    void SetDrawnFrame(int64_t frame) { drawnFrame_ = frame; }
+
     /// Fills the interface layer of each frame (drawn over the scene).
     void SetUiBuilder(std::function<void(UiDrawList&)> builder) { uiBuilder_ = std::move(builder); }
 
@@ -48,6 +54,7 @@ public:
 
 private:
     Renderer* renderer_;
+    int64_t drawnFrame_ = -1;
     std::function<void(UiDrawList&)> uiBuilder_;
     RenderView view_;
     EnvironmentSettings environment_;   ///< keeps the frame's sky material alive

@@ -2,6 +2,8 @@
 
 #include "engine/app/manual_clock.h"
 #include "engine/core/log.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/virtual_controller.h"
 #include "gl_required.h"
 
 #include <SDL.h>
@@ -194,19 +196,24 @@ TEST_F(WindowEvents, EscIsAKeyFocusLossIsNotedAndF11OrAltEnterToggleFullscreen) 
     EXPECT_TRUE(window_->TakeKeys().empty()) << "the window's own keys are not the game's";
 }
 
-TEST_F(WindowEvents, TheLeftStickIsThePointerAndTheSouthButtonSubmits) {
-    auto axis = [&](Uint8 which, Sint16 value) {
-        SDL_Event e{};
-        e.type = SDL_CONTROLLERAXISMOTION;
-        e.caxis.axis = which;
-        e.caxis.value = value;
-        SDL_PushEvent(&e);
-    };
-    SDL_Event south{};
-    south.type = SDL_CONTROLLERBUTTONDOWN;
-    south.cbutton.button = SDL_CONTROLLER_BUTTON_A;
-    SDL_PushEvent(&south);
-    axis(SDL_CONTROLLER_AXIS_LEFTY, -32767); // up on the stick
+// Through SDL's own controller path: a virtual pad's stick and buttons
+// become joystick, then controller events (with background events allowed,
+// since a hidden test window never has the focus).
+class WindowPads : public WindowEvents {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        WindowEvents::SetUp();
+    }
+    void TearDown() override { SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr); }
+};
+
+TEST_F(WindowPads, TheLeftStickIsThePointerAndTheSouthButtonSubmits) {
+    test::VirtualController pad;
+    ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+    Poll(); // the window opens the pad it is told of
+    pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
+    pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767); // up on the stick
     std::vector<PointerEvent> events = Poll();
     EXPECT_EQ(window_->TakeKeys(), std::vector<Key>{Key::Submit});
     ASSERT_EQ(events.size(), 2u);
@@ -215,10 +222,48 @@ TEST_F(WindowEvents, TheLeftStickIsThePointerAndTheSouthButtonSubmits) {
     EXPECT_EQ(events[1].kind, PointerEvent::Kind::Move);
     EXPECT_EQ(events[1].position, Vec2(135, 300)); // an eighth of the height up
     PushMouse(SDL_MOUSEBUTTONDOWN, 10, 10); // the stick holds the pointer
-    axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+    pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     events = Poll();
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[1].kind, PointerEvent::Kind::Up);
+    // Unplugged mid-aim, the pad lets go of the pointer.
+    pad.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    Poll();
+    pad.Unplug();
+    events = Poll();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(window_->PlayedPad(), -1);
+}
+
+TEST_F(WindowPads, PulsesRumbleThePadBeingPlayedOnly) {
+    test::VirtualController first("Kickback test pad 1"), second("Kickback test pad 2");
+    ASSERT_TRUE(first.Attached() && second.Attached()) << SDL_GetError();
+    Poll();
+    EXPECT_EQ(window_->PlayedPad(), -1) << "plugged in is not played";
+    Trace trace;
+    trace.OpenMemory();
+    Haptics haptics(trace);
+    haptics.Start(true);
+    haptics.SetPlayedPad(window_->PlayedPad());
+    haptics.Play(HapticKind::MediumImpact);
+    EXPECT_TRUE(first.Rumbles().empty() && second.Rumbles().empty()) << "no pad played yet: the mouse plays";
+
+    second.SetAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    Poll();
+    EXPECT_EQ(window_->PlayedPad(), second.InstanceId());
+    haptics.SetPlayedPad(window_->PlayedPad());
+    haptics.Play(HapticKind::LightImpact);
+    const Rumble light = RumbleFor(HapticKind::LightImpact);
+    EXPECT_TRUE(first.Rumbles().empty());
+    EXPECT_EQ(second.Rumbles(), (std::vector<std::pair<Uint16, Uint16>>{{light.lowFrequency, light.highFrequency}}));
+
+    first.SetButton(SDL_CONTROLLER_BUTTON_A, true); // the other player takes over
+    Poll();
+    haptics.SetPlayedPad(window_->PlayedPad());
+    haptics.Play(HapticKind::LightImpact);
+    EXPECT_EQ(first.Rumbles().size(), 1u);
+    EXPECT_EQ(second.Rumbles().size(), 1u);
 }
 
 } // namespace

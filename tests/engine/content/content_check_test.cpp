@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <sstream>
 
 #include <unistd.h>
@@ -134,6 +136,18 @@ TEST_F(ContentDirTest, FindsTheDirectoryGivenOrBesideTheExecutable) {
     auto beside = FindContentDir({}, error);
     ASSERT_TRUE(beside) << error;
     EXPECT_EQ(*beside, ExecutableDir() / "content");
+}
+
+TEST_F(ContentDirTest, AnInstalledGameReadsOnlyShareKickbackContent) {
+    // A prefix with a stray content/ beside the binary as well as its own.
+    const std::filesystem::path prefix = dir / "prefix";
+    for (const char* folder : {"games/content", "bin/content", "share/kickback/content"})
+        std::filesystem::create_directories(prefix / folder);
+    EXPECT_EQ(LayoutContentDir(prefix / "games"), prefix / "share/kickback/content");
+    EXPECT_EQ(LayoutContentDir(prefix / "bin"), prefix / "share/kickback/content");
+    // A build folder is told by its CMake cache.
+    std::ofstream(prefix / "bin" / "CMakeCache.txt") << "# a build\n";
+    EXPECT_EQ(LayoutContentDir(prefix / "bin"), prefix / "bin" / "content");
 }
 
 TEST(ShippedContentTest, PassesTheCheck) {

@@ -129,6 +129,22 @@ TEST(AnalyticsClient, AnOutboxThatCannotBeWrittenIsReportedOnceAndEventsAreDropp
     EXPECT_TRUE(InTrace(trace).empty());
 }
 
+// The player's setting (or a run that keeps nothing): the game plays and traces the same, and no file is made.
+TEST(AnalyticsClient, SwitchedOffItWritesNoOutboxAndTracesAsUsual) {
+    TempDir dir;
+    const auto outbox = dir / "state" / "analytics.jsonl";
+    Trace trace;
+    trace.OpenMemory();
+    LogRecorder log;
+    AnalyticsClient analytics(trace, outbox, false);
+    analytics.Initialize();
+    analytics.ProgressionEvent(ProgressionStatus::Start, "level_1");
+    analytics.Flush();
+    EXPECT_EQ(InTrace(trace), (Sent{{"start", "level_1"}}));
+    EXPECT_TRUE(dir.Entries().empty());
+    EXPECT_TRUE(log.All().empty());
+}
+
 TEST(AnalyticsClient, AWriteThatFailsLaterIsReportedOnceAndLaterEventsAreDropped) {
     TempDir dir;
     const auto outbox = dir / "analytics.jsonl";

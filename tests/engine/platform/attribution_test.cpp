@@ -171,10 +171,11 @@ TEST(Attribution, StartNeverWaitsForTheOutbox) {
     EXPECT_EQ(nlohmann::json::parse(line, nullptr, false)["type"], "session");
 }
 
+// Its info lines (the start) and below are our debug lines: a healthy start prints nothing.
 TEST(Attribution, TheSdkLogsAtItsConfiguredLevel) {
     struct Case {
         AttributionLogLevel level;
-        bool infoLines, debugLines;
+        bool startLine, sentLine;
     };
     for (const Case& c : {Case{AttributionLogLevel::Verbose, true, true}, Case{AttributionLogLevel::Info, true, false},
                           Case{AttributionLogLevel::Suppress, false, false}}) {
@@ -187,10 +188,30 @@ TEST(Attribution, TheSdkLogsAtItsConfiguredLevel) {
         config.SetLogLevel(c.level);
         attribution.Start(config);
         attribution.Flush();
-        EXPECT_EQ(!log.Lines(LogLevel::Info).empty(), c.infoLines);
-        EXPECT_EQ(!log.Lines(LogLevel::Debug).empty(), c.debugLines);
+        const std::vector<std::string> debug = log.Lines(LogLevel::Debug);
+        auto has = [&](const char* text) {
+            return std::any_of(debug.begin(), debug.end(), [&](const std::string& l) { return l.find(text) != l.npos; });
+        };
+        EXPECT_EQ(has("started in production"), c.startLine);
+        EXPECT_EQ(has("session package sent"), c.sentLine);
+        EXPECT_TRUE(log.Lines(LogLevel::Info).empty());
         EXPECT_EQ(ReadJsonLines(dir / "attribution.jsonl").size(), 1u);
     }
+}
+
+TEST(Attribution, SwitchedOffItStartsAndTracesButWritesNoOutbox) {
+    TempDir dir;
+    Trace trace;
+    trace.OpenMemory();
+    LogRecorder log;
+    Attribution attribution(trace, dir / "state" / "attribution.jsonl", false);
+    attribution.Start(GameConfig());
+    attribution.Flush();
+    EXPECT_TRUE(attribution.IsEnabled());
+    ASSERT_EQ(trace.Events().size(), 1u);
+    EXPECT_EQ(trace.Events()[0]["event"], "start");
+    EXPECT_TRUE(dir.Entries().empty());
+    EXPECT_EQ(log.Problems(), 0u);
 }
 
 TEST(Attribution, ASecondStartIsIgnored) {

@@ -1,5 +1,7 @@
 #include "engine/platform/haptics.h"
 
+#include "engine/platform/virtual_controller.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,43 +11,7 @@
 namespace kb {
 namespace {
 
-// A game controller made by SDL itself (its virtual joystick driver), which
-// records every rumble it is asked for.
-class VirtualController {
-public:
-    VirtualController() {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
-        initialised_ = true;
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Kickback test pad";
-        desc.userdata = this;
-        desc.Rumble = [](void* self, Uint16 low, Uint16 high) {
-            if (low != 0 || high != 0) static_cast<VirtualController*>(self)->rumbles_.emplace_back(low, high);
-            return 0;
-        };
-        index_ = SDL_JoystickAttachVirtualEx(&desc);
-    }
-    ~VirtualController() {
-        Unplug();
-        if (initialised_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-    bool Attached() const { return index_ >= 0; }
-    void Unplug() {
-        if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
-        index_ = -1;
-    }
-    /// Motor strengths asked for, stops (0, 0) left out.
-    const std::vector<std::pair<Uint16, Uint16>>& Rumbles() const { return rumbles_; }
-
-private:
-    bool initialised_ = false;
-    int index_ = -1;
-    std::vector<std::pair<Uint16, Uint16>> rumbles_;
-};
+using test::VirtualController;
 
 std::vector<std::string> TracedKinds(const Trace& trace) {
     std::vector<std::string> kinds;

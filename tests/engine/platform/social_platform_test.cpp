@@ -44,8 +44,9 @@ TEST(SocialPlatform, TheAnswerComesOnALaterUpdateNeverInline) {
 
     EXPECT_EQ(SocialEvents(trace), (std::vector<std::string>{"initialize", "initialized", "activate_app"}));
     EXPECT_EQ(log.Problems(), 0u);
-    const auto info = log.Lines(LogLevel::Info);
-    EXPECT_NE(std::find(info.begin(), info.end(), "social platform: app activated"), info.end());
+    const auto debug = log.Lines(LogLevel::Debug);
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "social platform: app activated"), debug.end());
+    EXPECT_TRUE(log.Lines(LogLevel::Info).empty()) << "a healthy start prints nothing at the default level";
 }
 
 TEST(SocialPlatform, AFailingInitialisationReachesTheHandlerAsNotInitialised) {
