@@ -35,7 +35,7 @@ constexpr ShippedLevel kLevels[] = {
     {7, "level_07", "Level7"},            {8, "level_08", "Level8"},            {9, "level_09", "Level9"},
     {10, "level_10", "Level10"},          {11, "level_11", "Level11"},          {12, "level_12", "Level12"},
     {13, "level_13", "Level13"},          {14, "level_14", "Level14"},          {15, "level_15", "Level15"},
-    {16, "level_16", "Level16"},
+    {16, "level_16", "Level16"},          {17, "level_17", "Level17"},          {18, "level_18", "Level18"},
 };
 
 constexpr int kStartFrame = 120; ///< every script taps the start button here
