@@ -133,7 +133,8 @@ TEST_P(LevelTemplateTest, TheCharacterTheEnemiesAndTheFinishStandOnGround) {
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelTemplateTest,
                          ::testing::Values("level_tutorial_0", "level_tutorial_1", "level_03", "level_04", "level_05", "level_06",
                                            "level_07", "level_08", "level_09", "level_10", "level_11", "level_12", "level_13", "level_14",
-                                           "level_15", "level_16", "level_17", "level_18"));
+                                           "level_15", "level_16", "level_17", "level_18",
+                                           "level_19", "level_20"));
 
 } // namespace
 } // namespace kb

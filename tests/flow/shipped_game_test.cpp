@@ -149,7 +149,7 @@ TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.Of("haptic").empty()) << "neither the start nor the shots pulse";
     EXPECT_GE(run.Of("joystick").size(), 2u);
-    // Level number 4 with two tutorials and sixteen looping levels: looping entry 4, the fifth level.
+    // Level number 4 with two tutorials and eighteen looping levels: looping entry 4, the fifth level.
     EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Level5"})"}));
     EXPECT_EQ(run.Of("analytics"), (Strings{R"({"name":"level_5","status":"start"})"}));
     EXPECT_TRUE(run.Of("prefs").empty());

@@ -36,6 +36,7 @@ constexpr ShippedLevel kLevels[] = {
     {10, "level_10", "Level10"},          {11, "level_11", "Level11"},          {12, "level_12", "Level12"},
     {13, "level_13", "Level13"},          {14, "level_14", "Level14"},          {15, "level_15", "Level15"},
     {16, "level_16", "Level16"},          {17, "level_17", "Level17"},          {18, "level_18", "Level18"},
+    {19, "level_19", "Level19"},          {20, "level_20", "Level20"},
 };
 
 constexpr int kStartFrame = 120; ///< every script taps the start button here
