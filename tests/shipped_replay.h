@@ -28,6 +28,20 @@ inline std::string ReplayPlayingOn(const std::string& name, const std::string& e
     return text + extra;
 }
 
+/// The frame on which the shipped winning replay `name` wins: it quits on the
+/// frame after. -1 when it has no `quit` line.
+inline int ReplayWinFrame(const std::string& name) {
+    std::ifstream in(ShippedReplayPath(name));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        int frame = 0;
+        std::string kind;
+        if (words >> frame >> kind && kind == "quit") return frame - 1;
+    }
+    return -1;
+}
+
 /// The same, written to a file of the running test's own; returns its path.
 inline std::string ReplayFilePlayingOn(const std::string& name, const std::string& extra = "") {
     const std::filesystem::path path = TestTempFile("replay-" + name);

@@ -19,7 +19,10 @@ namespace {
 TEST(ProgramHeap, ALevelsShotsTakeTheirMemoryBack) {
     if (!ProgramUsesBlockHeap()) GTEST_SKIP() << "sanitizer builds give operator new to the sanitizer";
     constexpr float kDt = test::kReplayFrameTime;
-    constexpr int kFrames = 1600, kStarted = 400;
+    // Played until shortly before the finish is entered (a second before the
+    // win): the finish's confetti and the win's screens are not the shots'.
+    const int kFrames = test::ReplayWinFrame(WinReplayName(2)) - 90, kStarted = 300;
+    ASSERT_GT(kFrames, kStarted + 150);
     std::string error;
     {
         const std::unique_ptr<GameSession> first = test::StartShippedLevel(2, error);

@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
               "scenes/game.yaml:5:1: "},
         Spoil{"ObjectsAMap", [](const fs::path& d) { WriteAll(d / "scenes/game.yaml", "objects:\n  a: 1\n"); },
               "scenes/game.yaml:2:3: expected a list of object entries"},
-        Spoil{"UnknownLevel", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "level_08]", "level_99]"); },
-              "scenes/game.yaml:9:95: unknown template \"level_99\""},
+        Spoil{"UnknownLevel", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "level_18]", "level_99]"); },
+              "scenes/game.yaml:9:195: unknown template \"level_99\""},
         Spoil{"MissingObject", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "\"#confetti\"", "\"#nothing\""); },
               "scenes/game.yaml:14:41: no object with id \"nothing\""},
         Spoil{"BinaryGameScene", [](const fs::path& d) { WriteAll(d / "scenes/game.yaml", std::string("\x01\xff\xfe\"\\q\x80", 7)); },
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first rock_dusk renderer of level 4 is its ground.
         Spoil{"SkyOnTheGround",
               [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "{ material: rock_dusk }", "{ material: sky }"); },
-              "templates/level_04.yaml:23:119: material \"sky\" is a SkyGradient material, which draws only as the sky"},
+              "templates/level_04.yaml:20:125: material \"sky\" is a SkyGradient material, which draws only as the sky"},
         Spoil{"GroundAsTheSky", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "skyMaterial: sky", "skyMaterial: floor"); },
               "scenes/game.yaml:54:24: material \"floor\" is not a SkyGradient material, which a sky needs"},
         Spoil{"UnknownClickSound",
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
               "templates/player.yaml:48:20: template \"player\" has no Bullet on its root object"},
         Spoil{"BlockAsTheJoystick", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "joystickPref: joystick", "joystickPref: block"); },
               "scenes/game.yaml:44:47: template \"block\" has no Joystick active in it"},
-        Spoil{"BlockAsALevel", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_listLevels: [level_09", "_listLevels: [block"); },
+        Spoil{"BlockAsALevel", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_listLevels: [level_19", "_listLevels: [block"); },
               "scenes/game.yaml:9:25: template \"block\" has no Level on its root object"},
         // Files that are no files: a folder opens and reads as empty.
         Spoil{"MaterialsAFolder",
@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A game with nothing to play once the tutorials are done.
         Spoil{"NoLoopingLevels",
               [](const fs::path& d) {
-                  Replace(d / "scenes/game.yaml", "_listLevels: [level_09, level_10, level_03, level_04, level_05, level_06, level_07, level_08]",
+                  Replace(d / "scenes/game.yaml", "_listLevels: [level_19, level_20, level_03, level_04, level_05, level_06, level_07, level_08, level_09, level_10, level_11, level_12, level_13, level_14, level_15, level_16, level_17, level_18]",
                           "_listLevels: []");
               },
               "scenes/game.yaml:9:24: LevelsContainer needs \"_listLevels\" (a required field)"},
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_levelsContainer: \"#game:LevelsContainer\", ", ""); },
               "scenes/game.yaml:10:9: GameManager needs \"_levelsContainer\" (a required field)"},
         // Levels that could never be won.
-        Spoil{"LevelWithoutAFinish", [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "  - { template: finish, position: [41, 0, 0] }\n", ""); },
+        Spoil{"LevelWithoutAFinish", [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "  - { template: finish, position: [40, 0, 0] }\n", ""); },
               "scenes/game.yaml:9:55: template \"level_04\" holds no Finish, which a Level needs"},
         Spoil{"LevelsWithoutTheCharacter", [](const fs::path& d) { Replace(d / "templates/level_base.yaml", "  - template: player\n", ""); },
               "scenes/game.yaml:8:25: template \"level_tutorial_0\" holds no active Player, which a Level needs"},

@@ -1,4 +1,4 @@
-// The ten shipped level templates, each copied into a headless game with real
+// The shipped level templates, each copied into a headless game with real
 // physics: every drawn piece in the play plane is solid level geometry, the
 // far scenery stays out of it, walls and a roof enclose the route, nothing
 // lies open below it but lethal floor, and the character, the enemies and
@@ -132,7 +132,9 @@ TEST_P(LevelTemplateTest, TheCharacterTheEnemiesAndTheFinishStandOnGround) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelTemplateTest,
                          ::testing::Values("level_tutorial_0", "level_tutorial_1", "level_03", "level_04", "level_05", "level_06",
-                                           "level_07", "level_08", "level_09", "level_10"));
+                                           "level_07", "level_08", "level_09", "level_10", "level_11", "level_12", "level_13", "level_14",
+                                           "level_15", "level_16", "level_17", "level_18",
+                                           "level_19", "level_20"));
 
 } // namespace
 } // namespace kb

@@ -33,8 +33,11 @@ using Strings = std::vector<std::string>;
 
 // The loading screen lasts 1.5 s (90 frames); the start screen is up from then on.
 // The outcomes come from the shipped replays: level-01-win.txt wins the first
-// level at frame 1713, death.txt dies there and shows the lose screen at frame 419.
+// level (at kWin), death.txt dies there and shows the lose screen at frame 419.
 std::string Replay(const std::string& name) { return test::ReplayPlayingOn(name); }
+const int kWin = test::ReplayWinFrame("level-01-win.txt");
+// A line of script `after` frames past the first level's win.
+std::string AfterWin(int after, const std::string& what) { return std::to_string(kWin + after) + " " + what + "\n"; }
 
 // A store file holding `values`.
 std::filesystem::path StoreWith(const std::vector<std::pair<std::string, int>>& values) {
@@ -85,7 +88,7 @@ TEST(ShippedGameTest, StartsOnTheLoadingScreenThenShowsTheStartScreen) {
 // After the win the coins fly for a while; each arrival is a light pulse,
 // and the collect button comes up only after the last one.
 TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) {
-    GameRun run = Play(Replay("level-01-win.txt") + "2060 tap ContinueButton\n", 2080);
+    GameRun run = Play(Replay("level-01-win.txt") + AfterWin(347, "tap ContinueButton"), kWin + 367);
     ASSERT_EQ(run.exitCode, 0);
     const int win = FrameOfState(run, "Finish");
     ASSERT_GT(win, 0) << "the replay wins";
@@ -97,14 +100,14 @@ TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) 
     EXPECT_TRUE(Between(run, "haptic", win, win + 75).empty());
     EXPECT_EQ(run.Of("ui_state"),
               (Strings{R"({"state":"Start"})", R"({"state":"ActionPhase"})", R"({"state":"Finish"})", R"({"state":"Start"})"}));
-    EXPECT_EQ(run.FramesOf("ui_state").back(), 2061);
+    EXPECT_EQ(run.FramesOf("ui_state").back(), kWin + 348);
     EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
-    EXPECT_EQ(Between(run, "haptic", 2060, 2080), (Strings{R"({"kind":"medium"})"})) << "the collect button's pulse";
+    EXPECT_EQ(Between(run, "haptic", kWin + 347, kWin + 367), (Strings{R"({"kind":"medium"})"})) << "the collect button's pulse";
 }
 
 TEST(ShippedGameTest, TheCollectButtonIsHiddenUntilTheCoinsHaveArrived) {
     // The tap comes during the flight: there is nothing to press yet.
-    GameRun run = Play(Replay("level-01-win.txt") + "1810 tap ContinueButton\n", 1860);
+    GameRun run = Play(Replay("level-01-win.txt") + AfterWin(97, "tap ContinueButton"), kWin + 147);
     EXPECT_EQ(run.exitCode, 1) << "a tap that finds nothing to press ends the scripted run as an error";
     EXPECT_EQ(run.Of("ui_state").back(), R"({"state":"Finish"})");
     EXPECT_EQ(run.Of("level").size(), 1u);
@@ -126,7 +129,7 @@ TEST(ShippedGameTest, LossShowsLoseAndRetryRebuildsTheSameLevel) {
 // pulses from then on, not even the win's coins.
 TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
     const std::filesystem::path save = StoreWith({{"Coins", 100000}});
-    GameRun run = Play("100 tap UpgradeButton\n110 tap HapticButton\n" + Replay("level-01-win.txt"), 2200, save.string());
+    GameRun run = Play("100 tap UpgradeButton\n110 tap HapticButton\n" + Replay("level-01-win.txt"), kWin + 487, save.string());
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Coins","value":99900})", R"({"key":"UpgradeElement","value":1})",
                                         R"({"key":"HapticEnabled","value":0})", R"({"key":"Level","value":1})",
@@ -134,7 +137,7 @@ TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
     EXPECT_EQ(run.FramesOf("prefs").front(), 101) << "the click lands on the release";
     // The switch's first frame with haptics on pulses once; after the switch, nothing.
     EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})"}));
-    EXPECT_TRUE(Between(run, "haptic", 110, 2200).empty());
+    EXPECT_TRUE(Between(run, "haptic", 110, kWin + 487).empty());
     EXPECT_EQ(run.Of("ui_state")[2], R"({"state":"Finish"})");
     // Taps on the start screen's buttons make no joystick.
     EXPECT_EQ(run.FramesOf("joystick").front(), 122) << "the replay's first press";
@@ -148,7 +151,7 @@ TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.Of("haptic").empty()) << "neither the start nor the shots pulse";
     EXPECT_GE(run.Of("joystick").size(), 2u);
-    // Level number 4 with two tutorials and eight looping levels: looping entry 4, the fifth level.
+    // Level number 4 with two tutorials and eighteen looping levels: looping entry 4, the fifth level.
     EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Level5"})"}));
     EXPECT_EQ(run.Of("analytics"), (Strings{R"({"name":"level_5","status":"start"})"}));
     EXPECT_TRUE(run.Of("prefs").empty());
@@ -164,7 +167,7 @@ TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
     EXPECT_EQ(lost.Of("analytics"), (Strings{R"({"name":"level_1","status":"start"})", R"({"name":"level_1","status":"fail"})"}));
     EXPECT_TRUE(lost.Of("prefs").empty());
 
-    GameRun won = Play(Replay("level-01-win.txt") + "2060 tap ContinueButton\n", 2080, save.string(), "--level 1");
+    GameRun won = Play(Replay("level-01-win.txt") + AfterWin(347, "tap ContinueButton"), kWin + 367, save.string(), "--level 1");
     ASSERT_EQ(won.exitCode, 0);
     EXPECT_EQ(won.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
     EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));

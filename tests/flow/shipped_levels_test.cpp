@@ -1,6 +1,6 @@
-// The ten shipped levels, each opened with --level N and played by the real
-// binary on the shipped content: its winning replay wins it in 20-60 s of
-// game time, no single held direction wins it, and random play never
+// The shipped levels, each opened with --level N and played by the real
+// binary on the shipped content: its winning replay wins it within 30 s of
+// game time (a short level: a person takes two to four times as long), no single held direction wins it, and random play never
 // crashes it, never shows a position that is not a number and never leaves
 // the character falling below the level for more than two seconds.
 #include "app/game_run.h"
@@ -33,7 +33,10 @@ constexpr ShippedLevel kLevels[] = {
     {1, "level_tutorial_0", "Tutorial0"}, {2, "level_tutorial_1", "Tutorial1"}, {3, "level_03", "Level3"},
     {4, "level_04", "Level4"},            {5, "level_05", "Level5"},            {6, "level_06", "Level6"},
     {7, "level_07", "Level7"},            {8, "level_08", "Level8"},            {9, "level_09", "Level9"},
-    {10, "level_10", "Level10"},
+    {10, "level_10", "Level10"},          {11, "level_11", "Level11"},          {12, "level_12", "Level12"},
+    {13, "level_13", "Level13"},          {14, "level_14", "Level14"},          {15, "level_15", "Level15"},
+    {16, "level_16", "Level16"},          {17, "level_17", "Level17"},          {18, "level_18", "Level18"},
+    {19, "level_19", "Level19"},          {20, "level_20", "Level20"},
 };
 
 constexpr int kStartFrame = 120; ///< every script taps the start button here
@@ -72,9 +75,9 @@ float LowestSafeHeight(const char* templateName) {
 
 class ShippedLevelTest : public ::testing::TestWithParam<ShippedLevel> {};
 
-TEST_P(ShippedLevelTest, ItsReplayWinsItIn20To60SecondsTheSameTwice) {
+TEST_P(ShippedLevelTest, ItsReplayWinsItIn4To30SecondsTheSameTwice) {
     const ShippedLevel level = GetParam();
-    const GameRun run = Play(level.number, ReplayPath(level.number), kStartFrame + 62 * 60);
+    const GameRun run = Play(level.number, ReplayPath(level.number), kStartFrame + 32 * 60);
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_FALSE(run.Of("level").empty());
     EXPECT_EQ(run.Of("level").front(), std::string(R"({"name":")") + level.rootName + R"("})");
@@ -87,7 +90,7 @@ TEST_P(ShippedLevelTest, ItsReplayWinsItIn20To60SecondsTheSameTwice) {
     // The threat arrows along the way: at most one per live enemy and one for
     // the finish, and somewhere on the way one of them shows; none over the
     // start screen before play, nor over the win screen after it.
-    int playFrom = -1, playTo = kStartFrame + 62 * 60;
+    int playFrom = -1, playTo = kStartFrame + 32 * 60;
     for (const auto& e : run.events) {
         if (e["type"] != "ui_state") continue;
         if (e["state"] == "ActionPhase") playFrom = e["frame"];
@@ -106,10 +109,10 @@ TEST_P(ShippedLevelTest, ItsReplayWinsItIn20To60SecondsTheSameTwice) {
     }
     EXPECT_GE(mostArrows, 1);
     const float seconds = (win - start) / 60.f;
-    EXPECT_GE(seconds, 20.f);
-    EXPECT_LE(seconds, 60.f);
+    EXPECT_GE(seconds, 4.f);
+    EXPECT_LE(seconds, 30.f);
 
-    const GameRun again = Play(level.number, ReplayPath(level.number), kStartFrame + 62 * 60);
+    const GameRun again = Play(level.number, ReplayPath(level.number), kStartFrame + 32 * 60);
     ASSERT_EQ(again.events.size(), run.events.size());
     for (size_t i = 0; i < run.events.size(); ++i) ASSERT_EQ(again.events[i], run.events[i]) << "event " << i;
 }

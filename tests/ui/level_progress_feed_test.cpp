@@ -1,7 +1,8 @@
 // The progress bar of a winding shipped level, fed along the level's way:
-// level 7 goes out to the right, back left along the middle floor and right
-// again along the top one to a finish above the start, so a bar measured as
-// the crow flies would read three quarters full on the way back left.
+// level 11 climbs a shaft at the right, goes back left along the first floor,
+// climbs at the left and runs right again to a finish above the start, so a
+// bar measured as the crow flies would read under a third full at the left
+// end of the first floor, where more than half the way lies behind.
 #include "engine/ui/slider.h"
 #include "player/player_movement.h"
 #include "shipped_level_session.h"
@@ -19,7 +20,7 @@ constexpr float kDt = test::kReplayFrameTime;
 
 TEST(LevelProgressFeed, AWindingLevelsBarFillsAlongItsWay) {
     std::string error;
-    const std::unique_ptr<GameSession> session = test::StartShippedLevel(7, error);
+    const std::unique_ptr<GameSession> session = test::StartShippedLevel(11, error);
     ASSERT_TRUE(session) << error;
     App& app = session->GetApp();
 
@@ -39,11 +40,11 @@ TEST(LevelProgressFeed, AWindingLevelsBarFillsAlongItsWay) {
         last = share();
         const PlayerMovement* character = app.GetScene().Find<PlayerMovement>();
         const Transform* hips = character ? character->Hips() : nullptr;
-        if (backLeft < 0.f && hips && hips->Position().x < -5.f && hips->Position().y > 10.f) backLeft = share();
+        if (backLeft < 0.f && hips && hips->Position().x < -1.f && hips->Position().y > 7.f) backLeft = share();
     }
-    EXPECT_GT(backLeft, 0.3f) << "the way out and the shaft up lie behind";
-    EXPECT_LT(backLeft, 0.6f) << "the way back left and the top floor lie ahead";
-    EXPECT_EQ(last, 1.f);
+    EXPECT_GT(backLeft, 0.4f) << "the climb at the right and the first floor lie behind";
+    EXPECT_LT(backLeft, 0.75f) << "the climb at the left and the top floor lie ahead";
+    EXPECT_GT(last, 0.98f) << "full at the finish, but for the finish's own half width";
 }
 
 } // namespace
