@@ -27,7 +27,8 @@
 namespace kb {
 
 void RegisterEngineTypes() {
-    RegisterTypes<Body, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, DriveJoint>();
+    // Collider by name too: the content check finds every collider by it.
+    RegisterTypes<Body, Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, DriveJoint>();
     RegisterTypes<Camera, MeshRenderer, DirectionalLight, RenderEnvironment, ParticleSystem>();
     RegisterTypes<Canvas, CanvasGroup, RectTransform, Image, Text, Button, Slider, EventSystem>();
     RegisterTypes<Animator, ClipPlayer>();
