@@ -3,6 +3,7 @@
 // target untouched; a write that fails (a file size limit, a full disk)
 // leaves the target as it was, and nothing else in its folder goes.
 #include "app/game_run.h"
+#include "engine/content/text_file.h"
 #include "shipped_replay.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
 namespace kb {
@@ -22,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ReadAll(const fs::path& p) { return ReadTextFile(p).value_or(""); }
 
 std::set<std::string> Names(const fs::path& dir) {
     std::set<std::string> names;

@@ -3,6 +3,8 @@
 // in its folder is removed or left behind.
 #include "engine/util/output_file.h"
 
+#include "engine/content/text_file.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,9 +16,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace kb {
 namespace {
@@ -32,13 +32,8 @@ protected:
     }
     ~OutputFileTest() override { fs::remove_all(dir_); }
 
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    static std::string Read(const fs::path& p) { return ReadTextFile(p).value_or(""); }
+    static void Write(const fs::path& p, const std::string& text) { ASSERT_TRUE(WriteTextFile(p, text)); }
     std::set<std::string> Names() const {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
