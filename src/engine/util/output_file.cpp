@@ -46,6 +46,7 @@ fs::path TempName(const fs::path& target) {
 } // namespace
 
 std::optional<std::string> OutputFile::Refusal(const fs::path& path) {
+    if (path.filename().empty()) return "it names a folder"; // "out/"
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? std::nullopt : std::optional<std::string>(KindOf(st.st_mode));
     struct stat link {};
@@ -84,10 +85,6 @@ bool OutputFile::Open(const fs::path& path, std::string* error) {
     target_ = fs::is_symlink(fs::symlink_status(path, absent)) ? fs::canonical(path, ec) : path;
     if (ec) {
         *error = ec.message();
-        return false;
-    }
-    if (target_.filename().empty()) {
-        *error = "it names a folder";
         return false;
     }
     int fd = -1;

@@ -143,6 +143,7 @@ TEST_F(OutputFileTest, OnlyARegularFileOrANewNameIsATarget) {
     const Case cases[] = {
         {fifo, "it is a FIFO", true},          {toFifo, "it is a FIFO", true},      {folder, "it is a folder", true},
         {dangling, "it is a link to nothing", true}, {socket, "it is a socket", haveSocket}, {device, "it is a device", haveDevice},
+        {dir_ / "absent" / "", "it names a folder", true},
         {file, nullptr, true},                 {toFile, nullptr, true},             {dir_ / "new.txt", nullptr, true},
     };
     for (const Case& c : cases) {
@@ -152,10 +153,11 @@ TEST_F(OutputFileTest, OnlyARegularFileOrANewNameIsATarget) {
         if (!c.refusal) continue;
         // Opening refuses them too and never touches them: a FIFO with no
         // reader would block, a device must stay as it is.
+        const bool existed = fs::exists(fs::symlink_status(c.path));
         OutputFile out;
         std::string error;
         EXPECT_FALSE(out.Open(c.path, &error)) << c.path;
-        EXPECT_TRUE(fs::exists(fs::symlink_status(c.path))) << c.path;
+        EXPECT_EQ(fs::exists(fs::symlink_status(c.path)), existed) << c.path;
     }
     if (fd >= 0) ::close(fd);
     EXPECT_TRUE(fs::is_fifo(fifo));
