@@ -27,6 +27,7 @@ public:
     BenchDir(const BenchDir&) = delete;
     BenchDir& operator=(const BenchDir&) = delete;
 
+    const std::filesystem::path& Path() const { return path_; }
     /// A path for a new file, "STEM-N.db", not used before in this run.
     std::string Fresh(const std::string& stem) { return (path_ / (stem + "-" + std::to_string(++count_) + ".db")).string(); }
 

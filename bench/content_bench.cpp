@@ -4,6 +4,8 @@
 // (goal: at most 3, and flat in N); `ratio_to_events` is over yaml-cpp's
 // event parser alone, the least any loader on yaml-cpp can take.
 #include "../tests/engine/content/sample_behaviours.h"
+#include "bench_dir.h"
+#include "engine/content/content_watcher.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/stored_scene.h"
 #include "engine/content/template_library.h"
@@ -16,6 +18,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -129,6 +133,34 @@ void BM_YamlCppParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_YamlCppParse)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kb
+
+namespace kb {
+namespace {
+
+// --watch over a large content folder while nothing changes: one look, as
+// the reloader takes every kPollFrames frames, told by the system against
+// the look at every file. Arg: the number of files.
+void BM_WatchUnchanged(benchmark::State& state) {
+    const auto mode = state.range(1) == 0 ? ContentWatcher::Mode::Notified : ContentWatcher::Mode::Polled;
+    BenchDir dir("watch");
+    const int files = static_cast<int>(state.range(0));
+    for (int i = 0; i < files; ++i) {
+        const std::filesystem::path folder = dir.Path() / ("folder_" + std::to_string(i / 500));
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / ("file_" + std::to_string(i) + ".yaml")) << "name: File\n";
+    }
+    ContentWatcher watcher(dir.Path(), mode);
+    if (watcher.GetMode() != mode) {
+        state.SkipWithError("the system will not watch the folder");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(watcher.Changed());
+    state.SetLabel(mode == ContentWatcher::Mode::Notified ? "notified" : "polled");
+}
+BENCHMARK(BM_WatchUnchanged)->Args({20000, 0})->Args({20000, 1})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kb

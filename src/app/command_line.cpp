@@ -1,12 +1,16 @@
 #include "app/command_line.h"
 
+#include "engine/content/content_dir.h"
 #include "engine/platform/progress_store.h"
+#include "engine/platform/store_file.h"
+#include "engine/util/output_file.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -54,34 +58,63 @@ std::optional<std::string> EmptyAssignment(int argc, const char* const* argv) {
     return std::nullopt;
 }
 
-// The same file, existing or not (a trace written over the store would wipe it).
-bool SamePath(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-    fs::path pa = fs::weakly_canonical(fs::absolute(a, ec), ec), pb = fs::weakly_canonical(fs::absolute(b, ec), ec);
-    return !pa.empty() && pa == pb;
+// Games played at once by the solver or the difficulty curve: each is a
+// process of its own, and far more of them than cores only slows the rest.
+constexpr int kMaxJobs = 256;
+
+bool ParseJobs(const std::string& text, int& jobs) { return ParseWhole(text, jobs) && jobs >= 1 && jobs <= kMaxJobs; }
+
+struct Output {
+    const char* option;
+    std::string path;
+    bool stdoutAllowed; ///< "-" is stdout for the streams (trace, record)
+};
+
+// Why an output may not be written, or nothing: it is not a file to
+// replace, or replacing it would wipe what something else keeps (the save
+// and its companions, the content, the input script, another output).
+std::optional<std::string> OutputRefusal(const std::vector<Output>& outputs, size_t i, const AppOptions& o,
+                                         const std::optional<std::filesystem::path>& content) {
+    const Output& out = outputs[i];
+    if (out.path == "-") {
+        if (!out.stdoutAllowed) return fmt::format("{}: \"-\" (stdout) cannot take this output; name a file", out.option);
+        for (size_t j = 0; j < i; ++j)
+            if (outputs[j].path == "-")
+                return fmt::format("{}: \"-\" (stdout) is also the output of {}; choose another", out.option, outputs[j].option);
+        return std::nullopt;
+    }
+    if (auto why = OutputFile::Refusal(out.path))
+        return fmt::format("{}: \"{}\": {}; choose a regular file or a new name", out.option, out.path, *why);
+    const std::string save = o.savePath.empty() ? ProgressStore::DefaultPath() : o.savePath;
+    if (save != ProgressStore::kInMemory)
+        for (const std::filesystem::path& name : StoreFile::Names(save))
+            if (OutputFile::SameFile(out.path, name))
+                return fmt::format("{}: \"{}\" is the progress store's file; choose another", out.option, out.path);
+    if (content && OutputFile::Inside(out.path, *content))
+        return fmt::format("{}: \"{}\" is inside the content folder {}; choose another", out.option, out.path,
+                           content->string());
+    if (!o.inputScript.empty() && OutputFile::SameFile(out.path, o.inputScript))
+        return fmt::format("{}: \"{}\" is the input script being played; choose another", out.option, out.path);
+    for (size_t j = 0; j < i; ++j)
+        if (outputs[j].path != "-" && OutputFile::SameFile(out.path, outputs[j].path))
+            return fmt::format("{}: \"{}\" is also the file of {}; choose another", out.option, out.path, outputs[j].option);
+    return std::nullopt;
 }
 
-// An output option naming the save file or one of its companions, the input
-// script or another output: writing it would wipe what the other holds.
-std::optional<std::string> OutputClash(const AppOptions& o) {
-    const std::string save = o.savePath.empty() ? ProgressStore::DefaultPath() : o.savePath;
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--trace", &o.tracePath}, {"--screenshot", &o.screenshotPath}, {"--record", &o.recordPath}};
-    for (size_t i = 0; i < std::size(outputs); ++i) {
-        const auto& [option, path] = outputs[i];
-        if (path->empty() || *path == "-") continue;
-        if (save != ProgressStore::kInMemory)
-            for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})
-                if (SamePath(*path, save + suffix))
-                    return fmt::format("{}: \"{}\" is the progress store's file; choose another", option, *path);
-        if (!o.inputScript.empty() && SamePath(*path, o.inputScript))
-            return fmt::format("{}: \"{}\" is the input script being played; choose another", option, *path);
-        for (size_t j = 0; j < i; ++j)
-            if (const std::string& other = *outputs[j].second; !other.empty() && other != "-" && SamePath(*path, other))
-                return fmt::format("{}: \"{}\" is also the file of {}; choose another", option, *path, outputs[j].first);
-    }
+// The first output that may not be written, checked before anything runs.
+std::optional<std::string> OutputClash(const CommandLine& cl) {
+    const AppOptions& o = cl.options;
+    std::vector<Output> outputs;
+    for (const Output& out : {Output{"--trace", o.tracePath, true}, Output{"--screenshot", o.screenshotPath, false},
+                              Output{"--record", o.recordPath, true}})
+        if (!out.path.empty()) outputs.push_back(out);
+    if (cl.mode == CommandLine::Mode::Solve)
+        outputs.push_back({"solve --out", cl.solve.out.empty() ? WinReplayName(cl.solve.level) : cl.solve.out, false});
+    if (outputs.empty()) return std::nullopt;
+    std::string unknown; // a content folder that cannot be found is reported when the run starts
+    const std::optional<std::filesystem::path> content = FindContentDir(o.contentDir, unknown);
+    for (size_t i = 0; i < outputs.size(); ++i)
+        if (auto refused = OutputRefusal(outputs, i, o, content)) return refused;
     return std::nullopt;
 }
 
@@ -137,7 +170,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     auto* solve = app.add_subcommand("solve", "Search input scripts that win a level and write the fastest win found");
     solve->add_option("--level", cl.solve.level, "Level to win (1 = the first tutorial)")->required()->type_name("UINT");
     solve->add_option("--seconds", cl.solve.seconds, "Wall time for the search (default 600)");
-    solve->add_option("--jobs", cl.solve.jobs, "Games played at once (default: every core)")->type_name("UINT");
+    std::string solveJobs;
+    solve->add_option("--jobs", solveJobs, "Games played at once (default: every core)")->type_name("UINT");
     solve->add_option("--out", cl.solve.out, "Script to write (default level-NN-win.txt)")->type_name("FILE");
     solve->add_flag("--report", cl.solve.report, "Also print how many candidates survived to 10 s, to 20 s and won");
     solve->fallthrough(); // --content may come after the subcommand too
@@ -185,7 +219,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         }
         o.dt = dt;
     }
-    auto bad = [&](const char* what) {
+    auto bad = [&](const std::string& what) -> std::optional<CommandLine> {
         if (error) *error = what;
         return std::nullopt;
     };
@@ -201,28 +235,31 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         o.level = number;
     }
     if (app.count("--trace-every") && (!ParseWhole(traceEvery, o.traceEvery) || o.traceEvery < 1))
-        return bad("--trace-every: expected a period of 1 frame or more");
+        return bad(fmt::format("--trace-every: expected a period from 1 to {} frames, got \"{}\"", INT_MAX, traceEvery));
     if (app.count("--at-frame") && (!ParseWhole(atFrame, o.screenshotFrame) || o.screenshotFrame < 0))
         return bad("--at-frame: expected a frame of 0 or more");
     if (app.count("--save") && o.savePath.empty()) return bad("--save: expected a file, or :memory: to keep nothing");
-    if (auto clash = OutputClash(o)) {
-        if (error) *error = *clash;
-        return std::nullopt;
+    // An empty folder name would quietly mean the default content.
+    if (app.count("--content") && o.contentDir.empty()) return bad("--content: expected a content folder");
+    if (*check) {
+        if (check->count("dir") && cl.checkDir.empty()) return bad("check: expected a content folder");
+        cl.mode = CommandLine::Mode::Check;
     }
-    if (*check) cl.mode = CommandLine::Mode::Check;
     if (*dump) cl.mode = CommandLine::Mode::Dump;
     if (*levels) {
-        if (levels->count("--jobs") && (!ParseWhole(levelsJobs, cl.levels.jobs) || cl.levels.jobs < 1))
-            return bad("levels --jobs: expected a whole number of 1 or more");
+        if (levels->count("--jobs") && !ParseJobs(levelsJobs, cl.levels.jobs))
+            return bad(fmt::format("levels --jobs: expected a whole number of games from 1 to {}, got \"{}\"", kMaxJobs, levelsJobs));
         cl.mode = CommandLine::Mode::Levels;
     }
     if (*solve) {
         if (cl.solve.level < 1) return bad("solve --level: expected a level number of 1 or more");
         if (!std::isfinite(cl.solve.seconds) || cl.solve.seconds <= 0) return bad("solve --seconds: expected a time above 0");
-        if (solve->count("--jobs") && cl.solve.jobs < 1) return bad("solve --jobs: expected 1 or more");
+        if (solve->count("--jobs") && !ParseJobs(solveJobs, cl.solve.jobs))
+            return bad(fmt::format("solve --jobs: expected a whole number of games from 1 to {}, got \"{}\"", kMaxJobs, solveJobs));
         cl.mode = CommandLine::Mode::Solve;
     }
     if (*reset) cl.mode = CommandLine::Mode::Reset;
+    if (auto clash = OutputClash(cl)) return bad(*clash);
     return cl;
 }
 

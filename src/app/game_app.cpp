@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -31,13 +32,11 @@ int Fail(int code, const std::string& message) {
 
 // Where a search would end by writing its win, checked before it starts:
 // a win found after minutes must not be lost to a folder that is not there.
+// (What the file may be is the command line's check.) The win is written
+// beside the file and renamed onto it, so its folder is what must be writable.
 std::optional<std::string> CannotWrite(const std::filesystem::path& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::exists(file, ec)) {
-        if (!fs::is_regular_file(file, ec)) return "it is not a regular file";
-        return ::access(file.c_str(), W_OK) == 0 ? std::nullopt : std::optional<std::string>(std::strerror(errno));
-    }
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) return "there is no folder " + folder.string();
     return ::access(folder.c_str(), W_OK) == 0 ? std::nullopt : std::optional<std::string>(std::strerror(errno));
@@ -77,6 +76,10 @@ int RunLevelsCheck(LevelsCheckOptions options, const std::filesystem::path& dir)
 
 int RunUntilDone(int argc, char** argv) {
     StopSignal::Install();
+    // Past a file size limit (ulimit -f) a write fails with EFBIG instead of
+    // killing the game: the store and every output then take the path they
+    // take for a full disk (a notice, nothing lost, the target as it was).
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     std::optional<CommandLine> cl = ParseCommandLine(argc, argv, &error);
     if (!cl) return Fail(2, error);
@@ -104,6 +107,7 @@ int RunUntilDone(int argc, char** argv) {
     if (!cl->options.inputScript.empty()) {
         script = InputScript::Load(cl->options.inputScript, &error);
         if (!script) return Fail(2, error);
+        if (!script->OrderNote().empty()) Log::Warning("{}", script->OrderNote());
     }
 
     GameSession session(cl->options, *dir);

@@ -60,6 +60,13 @@ void GameManager::SetSoundEnabled(bool on) {
 }
 int GameManager::UpgradeElement() const { return Store().GetInt(kUpgradeKey, 0); }
 void GameManager::SetUpgradeElement(int value) { Store().SetInt(kUpgradeKey, value); }
+void GameManager::BuyUpgrade(int price) {
+    // Changes to what is stored, as a win's coins are: another game on the
+    // same save keeps its coins and upgrades too.
+    Store().Change({{kCoinsKey, -price, StoreChange::Op::Add},
+                    {kCoinsKey, 0, StoreChange::Op::AtLeast},
+                    {kUpgradeKey, 1, StoreChange::Op::Add}});
+}
 
 void GameManager::OnCreate() {
     instance_ = this;
@@ -119,13 +126,16 @@ void GameManager::OnLevelFinished(bool success) {
         PlaySound(game_sound::kWin);
         if (ui) ui->ChangeState(UIState::Finish);
         _isFinished = true;
-        // The level after the one played (not the stored one plus one: a second
-        // game on the same save may have moved it meanwhile), and the coins,
-        // in one transaction so a crash never keeps one without the other.
-        const int64_t coins = int64_t(Coins()) + _coinsAddByLvl;
-        openedLevel_ = -1;
-        Store().SetInts({{kLevelKey, std::min(builtLevel_ + 1, INT_MAX - 1)},
-                         {kCoinsKey, int(std::clamp<int64_t>(coins, 0, INT_MAX))}});
+        // The stored level raised to the one after the level played (never
+        // lowered: a second game on the same save may be further on), and the
+        // coins added to what is stored (the other game's wins count too), in
+        // one transaction so a crash never keeps one without the other.
+        // An opened level goes on to the one after it, the stored level or not.
+        openedLevel_ = openedLevel_ >= 0 ? std::min(builtLevel_ + 1, INT_MAX - 1) : -1;
+        // Coins a damaged store holds below zero count as none.
+        Store().Change({{kLevelKey, std::min(builtLevel_ + 1, INT_MAX - 1), StoreChange::Op::AtLeast},
+                        {kCoinsKey, 0, StoreChange::Op::AtLeast},
+                        {kCoinsKey, _coinsAddByLvl, StoreChange::Op::Add}});
     } else {
         PlaySound(game_sound::kLose);
         if (ui) ui->ChangeState(UIState::Lose);

@@ -61,6 +61,8 @@ public:
     void SetSoundEnabled(bool on);
     int UpgradeElement() const;
     void SetUpgradeElement(int value);
+    /// Pays `price` coins for the next upgrade, in one transaction.
+    void BuyUpgrade(int price);
 
     bool IsInAP() const { return _isInAP; }
     bool IsFinished() const { return _isFinished; }

@@ -18,7 +18,8 @@ public:
 
     static void Declare(Declaration<LevelPath>& d) {
         d.Field("points", &LevelPath::points, "the turns of the way from the start to the finish, in the level's frame")
-            .Range(-1e5, 1e5);
+            .Range(-1e5, 1e5)
+            .Required(); // a path with no turns is a way straight ahead: leave the LevelPath out
     }
 };
 

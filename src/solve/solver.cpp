@@ -1,6 +1,7 @@
 #include "solve/solver.h"
 
 #include "engine/app/stop_signal.h"
+#include "engine/util/output_file.h"
 #include "solve/beam.h"
 #include "solve/isolated_run.h"
 #include "solve/scratch_state_dir.h"
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 
 namespace kb {
@@ -234,10 +234,11 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
             say(fmt::format("warning: the win on frame {} does not replay from a fresh game; trying the next\n", win.frame));
             continue;
         }
-        std::ofstream file(path);
-        file << text;
-        if (!file.flush()) {
-            say(fmt::format("solve: level {}: cannot write {}\n", o.level, path));
+        OutputFile file;
+        std::string error;
+        if (!file.Open(path, &error) || std::fwrite(text.data(), 1, text.size(), file.Stream()) != text.size() ||
+            !file.Commit(&error)) {
+            say(fmt::format("solve: level {}: cannot write {}: {}; it is as it was\n", o.level, path, error));
             return r;
         }
         r.won = true;

@@ -68,9 +68,8 @@ void UIUpgrade::Upgrade() {
     if (!game || game->UpgradeElement() >= _maxUpgrade) return;
     const int price = CalculateUpgradePrice();
     if (game->Coins() < price) return;
-    game->SetCoins(game->Coins() - price);
+    game->BuyUpgrade(price);
     if (UICoins* coins = UICoins::Instance()) coins->UpdateText();
-    game->SetUpgradeElement(game->UpgradeElement() + 1);
     UpdateVisual();
 }
 

@@ -3,6 +3,8 @@
 #include "gl_required.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
@@ -120,14 +122,31 @@ TEST(CommandLineTest, BadValuesAreOneLineErrors) {
         {"--trace-every", "0x2"}, {"--level", "0x1"}, {"--seed", "0x10"},
         // An empty value after '=' is refused, not filled from the next argument.
         {"--save=", "--frames", "5"}, {"--trace=", "--headless"},
-        // An empty save path would quietly mean the default store.
-        {"--save", ""},
+        // An empty save path would quietly mean the default store, an empty
+        // content folder the default content.
+        {"--save", ""}, {"--content", ""}, {"check", ""},
+        {"solve", "--level", "1", "--jobs", "0"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(Parse(c, &error)) << c[0];
         EXPECT_FALSE(error.empty()) << c[0];
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, BoundsAreNamedInTheError) {
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{"--trace-every", "9223372036854775807"}, "--trace-every: expected a period from 1 to 2147483647 frames, got \"9223372036854775807\""},
+        {{"solve", "--level", "1", "--jobs", "1000000000"}, "solve --jobs: expected a whole number of games from 1 to 256, got \"1000000000\""},
+        {{"levels", "--curve", "--jobs", "1000000000"}, "levels --jobs: expected a whole number of games from 1 to 256, got \"1000000000\""},
+        {{"--content", ""}, "--content: expected a content folder"},
+        {{"check", ""}, "check: expected a content folder"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, &error)) << message;
+        EXPECT_EQ(error, message);
     }
 }
 
@@ -145,6 +164,20 @@ TEST(CommandLineTest, NoOutputMayBeTheSaveFileTheInputScriptOrAnotherOutput) {
     std::ofstream(script) << "1 quit\n";
     std::filesystem::remove(link);
     std::filesystem::create_symlink(save, link);
+    const std::string hard = dir + "/hard.db", saveLock = save + ".lock", fifo = dir + "/fifo", folder = dir + "/folder",
+                      device = dir + "/device";
+    std::filesystem::remove(hard);
+    std::filesystem::create_hard_link(save, hard);
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(folder);
+    // A node like /dev/null's, of our own: only root may make one.
+    std::filesystem::remove(device);
+    const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    const std::string content = dir + "/content";
+    std::filesystem::create_directories(content + "/replays");
+    std::ofstream(content + "/settings.yaml") << "startScene: startup\n";
+    const std::string contentFile = content + "/settings.yaml", intoContent = content + "/replays/new.txt";
     struct Case {
         std::vector<const char*> args;
         const char* option; // the option named in the error; none: accepted
@@ -164,7 +197,29 @@ TEST(CommandLineTest, NoOutputMayBeTheSaveFileTheInputScriptOrAnotherOutput) {
         {{"--save", ":memory:", "--trace", trace.c_str(), "--record", trace.c_str()}, "--record", "also the file of --trace"},
         {{"--save", ":memory:", "--trace", trace.c_str(), "--screenshot", trace.c_str(), "--at-frame", "1"}, "--screenshot",
          "also the file of --trace"},
+        // Through a link to the save, SQLite's companions are named after the file it names.
+        {{"--save", link.c_str(), "--trace", saveWal.c_str()}, "--trace", "progress store"},
+        {{"--save", save.c_str(), "--trace", hard.c_str()}, "--trace", "progress store"},
+        {{"--save", save.c_str(), "--record", saveLock.c_str()}, "--record", "progress store"},
+        {{"--save", save.c_str(), "solve", "--level", "1", "--out", save.c_str()}, "solve --out", "progress store"},
+        {{"--save", save.c_str(), "solve", "--level", "1", "--out", link.c_str()}, "solve --out", "progress store"},
+        // What is not a file, or lies in the content folder.
+        {{"--save", ":memory:", "--trace", fifo.c_str()}, "--trace", "it is a FIFO"},
+        {{"--save", ":memory:", "--record", fifo.c_str()}, "--record", "it is a FIFO"},
+        {{"--save", ":memory:", "--screenshot", fifo.c_str(), "--at-frame", "1"}, "--screenshot", "it is a FIFO"},
+        {{"--save", ":memory:", "solve", "--level", "1", "--out", fifo.c_str()}, "solve --out", "it is a FIFO"},
+        {{"--save", ":memory:", "--trace", folder.c_str()}, "--trace", "it is a folder"},
+        {{"--save", ":memory:", "--trace", haveDevice ? device.c_str() : fifo.c_str()}, "--trace", haveDevice ? "it is a device" : "it is a FIFO"},
+        {{"--save", ":memory:", "--content", content.c_str(), "--trace", contentFile.c_str()}, "--trace", "inside the content folder"},
+        {{"--save", ":memory:", "--content", content.c_str(), "--record", intoContent.c_str()}, "--record", "inside the content folder"},
+        {{"--save", ":memory:", "--content", content.c_str(), "solve", "--level", "1", "--out", contentFile.c_str()}, "solve --out",
+         "inside the content folder"},
+        // "-" is stdout for the streams, and only one of them may have it.
+        {{"--save", ":memory:", "--trace", "-", "--record", "-"}, "--record", "also the output of --trace"},
+        {{"--save", ":memory:", "--screenshot", "-", "--at-frame", "1"}, "--screenshot", "cannot take this output"},
+        {{"--save", ":memory:", "--record", "-"}, nullptr, nullptr},
         {{"--save", save.c_str(), "--trace", trace.c_str()}, nullptr, nullptr},
+        {{"--save", ":memory:", "--content", content.c_str(), "--trace", trace.c_str()}, nullptr, nullptr},
         {{"--save", ":memory:", "--trace", save.c_str()}, nullptr, nullptr},
         {{"--save", save.c_str(), "--trace", "-"}, nullptr, nullptr},
         {{"--save", ":memory:", "--input", script.c_str(), "--record", absent.c_str(), "--trace", trace.c_str()}, nullptr, nullptr},

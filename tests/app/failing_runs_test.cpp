@@ -33,10 +33,11 @@ struct FailingRun {
 
 TEST(KickbackProcess, FailingRunsSayWhyOnceAndExitWithAnError) {
     const FailingRun runs[] = {
-        {"a trace on a full disk", "--headless --save :memory: --frames 30 --trace /dev/full", 1,
-         "/dev/full: cannot write the trace: No space left on device"},
-        {"a recording on a full disk", "--headless --save :memory: --frames 30 --record /dev/full", 1,
-         "--record /dev/full: the file could not be written in full"},
+        // A device is no file to replace: refused before the run (only looked at).
+        {"a trace on a device", "--headless --save :memory: --frames 30 --trace /dev/full", 2,
+         "--trace: \"/dev/full\": it is a device"},
+        {"a recording on a device", "--headless --save :memory: --frames 30 --record /dev/full", 2,
+         "--record: \"/dev/full\": it is a device"},
         {"a screenshot of a frame the run never reaches",
          "--headless --save :memory: --frames 10 --screenshot " + test::TestTempFile("never.png").string() + " --at-frame 50", 1,
          "the run ended at frame 9, before frame 50"},

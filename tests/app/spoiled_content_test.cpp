@@ -246,6 +246,32 @@ INSTANTIATE_TEST_SUITE_P(
         Spoil{"CoinSpeedsTheWrongWayRound",
               [](const fs::path& d) { Replace(d / "scenes/game.yaml", "_coinsSpeeds: [1500, 2200]", "_coinsSpeeds: [2200, 1500]"); },
               "scenes/game.yaml:531:29: the lowest coin speed 2200 is above the highest 1500"},
+        // A collider scaled flat, mirrored or to almost nothing holds no shape.
+        Spoil{"WallScaledToNothing",
+              [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "name: BackWall, position: [-5.5, 10.5, 0], scale: [1, 36, 6]",
+                                              "name: BackWall, position: [-5.5, 10.5, 0], scale: [0, 36, 6]"); },
+              "templates/level_04.yaml:18:74: BoxCollider on \"BackWall\": its scale (0, 36, 6) holds no shape"},
+        Spoil{"WallMirrored",
+              [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "name: BackWall, position: [-5.5, 10.5, 0], scale: [1, 36, 6]",
+                                              "name: BackWall, position: [-5.5, 10.5, 0], scale: [-1, 36, 6]"); },
+              "templates/level_04.yaml:18:74: BoxCollider on \"BackWall\": its scale (-1, 36, 6) holds no shape"},
+        Spoil{"WallScaledToATrillionth",
+              [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "name: BackWall, position: [-5.5, 10.5, 0], scale: [1, 36, 6]",
+                                              "name: BackWall, position: [-5.5, 10.5, 0], scale: [1e-30, 36, 6]"); },
+              "templates/level_04.yaml:18:74: BoxCollider on \"BackWall\": its scale (1e-30, 36, 6) holds no shape"},
+        Spoil{"EmptyLevelPath",
+              [](const fs::path& d) {
+                  Replace(d / "templates/level_04.yaml", "points: [[10, 8, 0], [8, 18, 0], [13, 25, 0], [20, 16, 0], [17, 2, 0], [32, 5, 0]]",
+                          "points: []");
+              },
+              "templates/level_04.yaml:14:26: LevelPath needs \"points\" (a required field), given empty"},
+        // A sprite is read from the content folder only.
+        Spoil{"SpriteByAbsolutePath",
+              [](const fs::path& d) { Replace(d / "scenes/game.yaml", "sprite: sprites/arrow_enemy.png", "sprite: /etc/passwd"); },
+              "scenes/game.yaml:88:34: sprite \"/etc/passwd\" lies outside the content folder"},
+        Spoil{"SpriteClimbingOut",
+              [](const fs::path& d) { Replace(d / "scenes/game.yaml", "sprite: sprites/arrow_enemy.png", "sprite: sprites/../../outside.png"); },
+              "scenes/game.yaml:88:34: sprite \"sprites/../../outside.png\" lies outside the content folder"},
         Spoil{"NoWinScreen",
               [](const fs::path& d) {
                   Replace(d / "scenes/game.yaml", "            - { title: Finish, uIState: Finish, activeElements: [\"#win\", \"#reward\", \"#coins\"] }\n", "");

@@ -3,6 +3,7 @@
 #include "app/game_run.h"
 #include "shipped_replay.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace kb {
@@ -28,12 +28,11 @@ struct Stop {
 
 class StopSignalRun : public ::testing::TestWithParam<Stop> {};
 
-bool TraceHolds(const fs::path& trace, const std::string& text) {
-    std::ifstream in(trace);
-    std::string line;
-    while (std::getline(in, line))
-        if (line.find(text) != std::string::npos) return true;
-    return false;
+// What the child has written to the pipe so far, added to `seen`.
+void ReadAvailable(int fd, std::string& seen) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) seen.append(buffer, size_t(n));
 }
 
 int StoredLevel(const fs::path& save) {
@@ -56,15 +55,22 @@ TEST_P(StopSignalRun, EndsTheRunByTheSignalWithProgressSaved) {
     const fs::path dir = test::TestTempFile(std::string("stop_") + stop.name);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const fs::path save = dir / "progress.db", trace = dir / "trace.jsonl";
+    const fs::path save = dir / "progress.db";
+    // The trace is read as it is written, from the pipe of its "-" (a trace
+    // file is only put in its place when the run ends).
+    int trace[2];
+    ASSERT_EQ(pipe(trace), 0);
     // The winning replay without its quit line: the run goes on after the
     // win until something stops it.
     const std::string replay = test::ReplayFilePlayingOn("level-01-win.txt");
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        dup2(trace[1], STDOUT_FILENO);
+        close(trace[0]);
+        close(trace[1]);
         std::vector<const char*> args = {KICKBACK_BINARY, "--save", save.c_str(), "--seed", "1", "--dt", "0.0166667", "--input",
-                                         replay.c_str(), "--trace", trace.c_str()};
+                                         replay.c_str(), "--trace", "-"};
         if (!stop.windowed) args.push_back("--headless");
         else args.insert(args.end(), {"--screen", "270x480"});
         args.push_back(nullptr);
@@ -74,10 +80,14 @@ TEST_P(StopSignalRun, EndsTheRunByTheSignalWithProgressSaved) {
     // Waits for the win's save, or in a window for the start's haptic pulse:
     // SDL's haptics have started either way.
     const std::string awaited = stop.windowed ? "\"type\":\"haptic\"" : "\"key\":\"Level\"";
+    close(trace[1]);
+    fcntl(trace[0], F_SETFL, O_NONBLOCK);
+    std::string written;
     bool seen = false;
     for (int i = 0; i < 1200 && !seen; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        seen = TraceHolds(trace, awaited);
+        ReadAvailable(trace[0], written);
+        seen = written.find(awaited) != std::string::npos;
     }
     ASSERT_TRUE(seen) << "no " << awaited << " in the trace";
     ASSERT_EQ(kill(child, stop.signal), 0);
@@ -85,8 +95,10 @@ TEST_P(StopSignalRun, EndsTheRunByTheSignalWithProgressSaved) {
     pid_t ended = 0;
     for (int i = 0; i < 200 && ended == 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ReadAvailable(trace[0], written); // a full pipe would hold the run up
         ended = waitpid(child, &status, WNOHANG);
     }
+    close(trace[0]);
     if (ended == 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);

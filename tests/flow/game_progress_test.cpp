@@ -46,7 +46,8 @@ TEST(GameProgress, StoredValuesOutOfRangeAreClampedAndAWinNeverOverflows) {
         {"coins just below the limit stop at it", 3, INT_MAX - 10, 3, INT_MAX - 10, 4, INT_MAX},
         {"a level of -1 is the first", -1, 0, 0, 0, 1, kCoinsPerWin},
         {"the smallest level is the first", INT_MIN, 0, 0, 0, 1, kCoinsPerWin},
-        {"the largest level leaves room for the next", INT_MAX, 0, INT_MAX - 1, 0, INT_MAX - 1, kCoinsPerWin},
+        // The win never lowers what is stored; the level read stays the last one.
+        {"the largest level leaves room for the next", INT_MAX, 0, INT_MAX - 1, 0, INT_MAX, kCoinsPerWin},
         {"negative coins read as none", 0, -5, 0, 0, 1, kCoinsPerWin},
         {"the smallest coins read as none", 0, INT_MIN, 0, 0, 1, kCoinsPerWin},
     };
@@ -81,6 +82,36 @@ TEST(GameProgress, TwoGamesOnOneSaveWinningTheSameLevelNeverSkipTheNext) {
     Trace trace;
     ProgressStore store(trace, path);
     EXPECT_EQ(store.GetInt("Level"), 1);
+}
+
+// Two games on one save, each started before the other won: both games'
+// coins count, and the game further on keeps its level.
+TEST(GameProgress, TwoGamesOnOneSaveKeepBothGamesWins) {
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    {
+        Trace trace;
+        ProgressStore store(trace, path);
+        store.SetInts({{"Level", 4}, {"Coins", 100}});
+        ASSERT_TRUE(store.Flush(std::chrono::seconds(10)));
+    }
+    Template level("Level");
+    {
+        AppOptions replaying = SaveAt(path);
+        replaying.level = 1; // the first level played again, as --level 1 does
+        test::GameTestContext first(replaying);
+        test::GameTestContext second(SaveAt(path));
+        GameManager& a = StartGame(first, level);
+        GameManager& b = StartGame(second, level);
+        b.OnLevelFinished(true);
+        ASSERT_TRUE(second.GetApp().Progress().Flush(std::chrono::seconds(10)));
+        a.OnLevelFinished(true);
+        ASSERT_TRUE(first.GetApp().Progress().Flush(std::chrono::seconds(10)));
+    }
+    Trace trace;
+    ProgressStore store(trace, path);
+    EXPECT_EQ(store.GetInt("Coins"), 100 + 2 * kCoinsPerWin);
+    EXPECT_EQ(store.GetInt("Level"), 5);
 }
 
 // A child plays win after win on a real save and is killed at a random

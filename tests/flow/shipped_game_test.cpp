@@ -158,7 +158,8 @@ TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
 }
 
 // --level opens a level without touching the store: a loss retries it, a
-// win stores the next level as any win does and goes on to it.
+// win goes on to the next level and raises the stored one to it, as any
+// win does (a store further on keeps its level).
 TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
     const std::filesystem::path save = StoreWith({{"Level", 4}});
     GameRun lost = Play(Replay("death.txt") + "450 tap RetryButton\n", 470, save.string(), "--level 1");
@@ -170,7 +171,7 @@ TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
     GameRun won = Play(Replay("level-01-win.txt") + AfterWin(347, "tap ContinueButton"), kWin + 367, save.string(), "--level 1");
     ASSERT_EQ(won.exitCode, 0);
     EXPECT_EQ(won.Of("level"), (Strings{R"({"name":"Tutorial0"})", R"({"name":"Tutorial1"})"}));
-    EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":1})", R"({"key":"Coins","value":50})"}));
+    EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":4})", R"({"key":"Coins","value":50})"}));
 }
 
 // The colour row under the trophy road: a tap picks a scheme and stores

@@ -27,7 +27,8 @@
 namespace kb {
 
 void RegisterEngineTypes(std::vector<const TypeInfo*>* out) {
-    RegisterTypes<Body, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, DriveJoint>(out);
+    // Collider by name too: the content check finds every collider by it.
+    RegisterTypes<Body, Collider, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, DriveJoint>(out);
     RegisterTypes<Camera, MeshRenderer, DirectionalLight, RenderEnvironment, ParticleSystem>(out);
     RegisterTypes<Canvas, CanvasGroup, RectTransform, Image, Text, Button, Slider, EventSystem>(out);
     RegisterTypes<Animator, ClipPlayer>(out);

@@ -9,11 +9,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 #include "engine/render/png_file.h"
+#include "engine/util/indefinite_article.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace kb {
 namespace {
@@ -22,6 +24,8 @@ namespace {
 // of where the physics loses its precision.
 constexpr ValueRange kPositionRange{-1e5, 1e5};
 constexpr ValueRange kScaleRange{-1e4, 1e4};
+// Below this (or negative) on any axis, a collider's object holds no shape.
+constexpr float kMinColliderScale = 1e-3f;
 
 const std::vector<std::string>& EntryKeys() {
     static const std::vector<std::string> keys = {"id", "name", "tag", "layer", "active", "position", "rotation",
@@ -158,9 +162,16 @@ void ObjectReader::CheckName(NameKind kind, const YamlNode& at, const std::strin
             Error(at, fmt::format("unknown mesh \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.meshes)));
         return;
     case NameKind::Sprite: {
+        // A sprite is the content's own: a name from outside would read
+        // whatever file it names on the player's machine.
+        const std::filesystem::path relative = std::filesystem::path(name).lexically_normal();
+        if (!relative.is_relative() || relative.has_root_name() || *relative.begin() == "..") {
+            Error(at, fmt::format("sprite \"{}\" lies outside the content folder; name it from the content folder", name));
+            return;
+        }
         if (env_.sprites) env_.sprites->insert(name);
         if (!env_.files) return;
-        const std::filesystem::path path = std::filesystem::path(name).is_relative() ? *env_.files / name : std::filesystem::path(name);
+        const std::filesystem::path path = *env_.files / relative;
         // Decoded as the game will, so a picture it cannot show fails here.
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) Error(at, fmt::format("no PNG image at \"{}\" in the content folder", name));
@@ -195,6 +206,7 @@ void ObjectReader::ReadTemplate(const YamlNode& entry, Template& into) {
     pathRoot_ = &into.Root();
     rootIsObject_ = true;
     if (entry.IsMap()) ApplyEntry(into.Root(), entry, into, nested, false);
+    entries_.emplace_back(&into.Root(), &entry);
 }
 
 void ObjectReader::ReadRoots(const YamlNode& list, Template& container) {
@@ -242,6 +254,7 @@ void ObjectReader::ReadEntry(const YamlNode& entry, Template& into, SceneObject*
         object = &into.CreateObject(id && id->IsScalar() && !id->Text().empty() ? id->Text() : "Object", parent);
     }
     ApplyEntry(*object, entry, into, nested, false);
+    entries_.emplace_back(object, &entry);
 }
 
 void ObjectReader::ApplyEntry(SceneObject& object, const YamlNode& entry, Template& into, const Template* nested, bool isOverride) {
@@ -456,6 +469,7 @@ void ObjectReader::Finish() {
     for (const PendingRef& ref : pending_)
         if (!ref.dropped) Resolve(ref);
     CheckRequired();
+    CheckColliderScales();
 }
 
 SceneObject* ObjectReader::FindPath(SceneObject& from, std::string_view path) {
@@ -549,7 +563,7 @@ void ObjectReader::Resolve(const PendingRef& ref) {
                 return;
             }
         if (named == target) return fail(fmt::format("object \"{}\" has no {}", object->Name(), named->name));
-        return fail(fmt::format("object \"{}\" has no {} that is a {}", object->Name(), named->name, target->name));
+        return fail(fmt::format("object \"{}\" has no {} that is {}", object->Name(), named->name, WithArticle(target->name)));
     }
     size_t wanted = text.component, found = 0;
     for (const auto& b : object->Behaviours())
@@ -569,6 +583,38 @@ void ObjectReader::CheckMethodNames(const ValueOps& holderOps, const void* holde
         std::vector<std::string> names;
         for (const MethodInfo& info : target.Type().methods) names.push_back(info.name);
         Error(at, fmt::format("{} has no method \"{}\"{}", target.Type().name, method, ScalarText::DidYouMean(method, names)));
+    }
+}
+
+void ObjectReader::CheckColliderScales() {
+    const TypeInfo* collider = TypeRegistry::Get().Find("Collider");
+    if (!collider) return;
+    std::unordered_set<const SceneObject*> written;
+    for (const auto& [object, entry] : entries_) written.insert(object);
+    // The colliders on an entry's object and on what it copies from a
+    // template (down to the next entry of this file): a level scales a block.
+    std::function<const Behaviour*(const SceneObject&)> flat = [&](const SceneObject& o) -> const Behaviour* {
+        for (const auto& b : o.Behaviours()) {
+            if (!collider->isInstance(*b)) continue;
+            // The scale down the tree goes into the shape: a flat, mirrored
+            // or vanishing one leaves a shape the physics cannot hold.
+            const Vec3 s = o.GetTransform().LossyScale();
+            if (!(s.x >= kMinColliderScale && s.y >= kMinColliderScale && s.z >= kMinColliderScale)) return b.get();
+        }
+        for (const Transform* child : o.GetTransform().Children())
+            if (!written.contains(&child->Owner()))
+                if (const Behaviour* found = flat(child->Owner())) return found;
+        return nullptr;
+    };
+    for (const auto& [object, entry] : entries_) {
+        const Behaviour* b = flat(*object);
+        if (!b) continue;
+        const Vec3 s = b->Owner().GetTransform().LossyScale();
+        const YamlNode* scale = entry->IsMap() ? entry->Find("scale") : nullptr;
+        Error(scale ? *scale : *entry,
+              fmt::format("{} on \"{}\": its scale ({}, {}, {}) holds no shape; a collider needs at least {} on every axis, "
+                          "never mirrored",
+                          b->Type().name, b->Owner().Name(), s.x, s.y, s.z, kMinColliderScale));
     }
 }
 

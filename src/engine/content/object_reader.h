@@ -143,6 +143,9 @@ private:
     void Resolve(const PendingRef& ref);
     SceneObject* FindPath(SceneObject& from, std::string_view path);
     void CheckRequired();
+    /// Every collider on an object read here, or copied into one, has a
+    /// usable scale down its object's tree.
+    void CheckColliderScales();
 
     ReadEnvironment env_;
     std::string file_;
@@ -158,6 +161,7 @@ private:
     std::unordered_map<std::string, IdEntry> ids_;
     std::unordered_set<const SceneObject*> copied_; ///< objects that came from nested templates
     std::unordered_map<Behaviour*, const YamlNode*> touched_; ///< components written here, for required checks
+    std::vector<std::pair<const SceneObject*, const YamlNode*>> entries_; ///< objects read here, by their entries
     std::map<FieldKey, FieldState> fields_;
     std::vector<PendingRef> pending_;
     FieldKey current_{};

@@ -8,6 +8,7 @@
 #include "engine/core/declaration.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
+#include "engine/util/indefinite_article.h"
 
 #include <fmt/format.h>
 
@@ -63,7 +64,7 @@ std::optional<std::string> NotCarrying(const Template& t, const std::string& nam
     for (const TypeInfo::Held& held : info->holds) {
         const TypeInfo* h = TypeRegistry::Get().Find(held.type);
         if (h && !TreeCarries(t.Root(), *h, !held.mayStartInactive))
-            return fmt::format("template \"{}\" holds no {}{}, which a {} needs", name, held.mayStartInactive ? "" : "active ", h->name, info->name);
+            return fmt::format("template \"{}\" holds no {}{}, which {} needs", name, held.mayStartInactive ? "" : "active ", h->name, WithArticle(info->name));
     }
     return std::nullopt;
 }

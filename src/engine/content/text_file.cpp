@@ -1,5 +1,7 @@
 #include "engine/content/text_file.h"
 
+#include "engine/util/output_file.h"
+
 #include <cerrno>
 
 #include <fstream>
@@ -32,9 +34,9 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
 }
 
 bool WriteTextFile(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return static_cast<bool>(out);
+    OutputFile out;
+    std::string error;
+    return out.Open(path, &error) && std::fwrite(text.data(), 1, text.size(), out.Stream()) == text.size() && out.Commit(&error);
 }
 
 } // namespace kb

@@ -14,7 +14,8 @@ std::optional<std::string> FileFault(const std::filesystem::path& path);
 /// The file's bytes, or nullopt when it cannot be read (or is no regular
 /// file: a folder opens, and then reads as empty).
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
-/// Replaces the file's contents; false when it cannot be written.
+/// Replaces the file with `text`, written beside it and renamed into place
+/// (OutputFile); false, the file as it was, when it cannot be written.
 bool WriteTextFile(const std::filesystem::path& path, std::string_view text);
 
 } // namespace kb

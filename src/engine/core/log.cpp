@@ -34,11 +34,25 @@ std::string_view LogLevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (level >= s.consoleLevel) {
+    // A line a sink logs while taking one (the trace saying it cannot write
+    // the line it was given) goes to stderr alone: this thread already holds
+    // the lock, and the sinks are busy with the line before.
+    static thread_local bool inSinks = false;
+    auto print = [&] {
+        if (level < s.consoleLevel) return;
         std::string line = fmt::format("[{}] {}\n", LogLevelName(level), text);
         std::fputs(line.c_str(), stderr);
+    };
+    if (inSinks) {
+        print();
+        return;
     }
+    std::lock_guard lock(s.mutex);
+    print();
+    struct InSinks {
+        InSinks() { inSinks = true; }
+        ~InSinks() { inSinks = false; }
+    } busy;
     for (auto& [id, sink] : s.sinks) sink(level, text);
 }
 

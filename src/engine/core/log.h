@@ -1,7 +1,8 @@
 #pragma once
 // The game's log. Lines go to stderr and to every attached sink (the trace,
 // tests). Single-threaded like the rest of the frame loop, except Write,
-// which is safe to call from service worker threads.
+// which is safe to call from service worker threads, and from a sink (its
+// line then goes to stderr only).
 #include <fmt/format.h>
 
 #include <functional>

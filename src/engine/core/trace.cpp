@@ -16,12 +16,12 @@ bool Trace::Open(const std::string& path) {
         file_ = stdout;
         return true;
     }
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) {
-        Log::Error("{}: cannot write the trace: {}", path, std::strerror(errno));
+    std::string error;
+    if (!output_.Open(path, &error)) {
+        Log::Error("{}: cannot write the trace: {}", path, error);
         return false;
     }
-    ownsFile_ = true;
+    file_ = output_.Stream();
     return true;
 }
 
@@ -31,12 +31,12 @@ void Trace::OpenMemory() {
 }
 
 void Trace::Close() {
-    if (file_) {
-        std::fflush(file_);
-        if (ownsFile_) std::fclose(file_);
-    }
+    if (file_ && !output_.IsOpen()) std::fflush(file_);
     file_ = nullptr;
-    ownsFile_ = false;
+    std::string error;
+    if (output_.IsOpen() && !failed_ && !output_.Commit(&error))
+        Log::Error("{}: cannot write the trace: {}; the file is as it was", path_, error);
+    output_.Abandon(); // a failed write leaves the target as it was
     memory_ = false;
     failed_ = false;
 }

@@ -2,6 +2,8 @@
 // JSON-lines trace of what a run did: one object per line, each stamped with
 // the frame number and the game time of the frame it happened in. Tests and
 // tools read it; its types and fields are a contract.
+#include "engine/util/output_file.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -20,7 +22,9 @@ public:
     Trace& operator=(const Trace&) = delete;
 
     /// Writes to a file, or to stdout for "-". Returns false (and logs) when
-    /// the file cannot be opened.
+    /// the file cannot be opened. The file is written beside its target and
+    /// put in its place at Close (OutputFile): until then the target is as
+    /// it was, and it stays so when a write failed.
     bool Open(const std::string& path);
     /// Keeps events in memory (tests read them back with Events()).
     void OpenMemory();
@@ -41,7 +45,7 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
-    bool ownsFile_ = false;
+    OutputFile output_; ///< open unless the trace goes to stdout
     bool failed_ = false;
     std::string path_;
     bool memory_ = false;

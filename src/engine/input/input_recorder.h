@@ -5,9 +5,10 @@
 // last frame so the replay ends where the session did.
 #include "engine/input/keyboard.h"
 #include "engine/input/pointer_event.h"
+#include "engine/util/output_file.h"
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,18 +16,24 @@ namespace kb {
 
 class InputRecorder {
 public:
-    /// False, with one error line, when the file cannot be written.
+    /// False, with one error line, when the file cannot be written. "-" is
+    /// stdout, as for the trace. A file is written beside its target and
+    /// put in its place by Finish (OutputFile).
     bool Open(const std::string& path);
-    bool IsOpen() const { return out_.is_open(); }
+    bool IsOpen() const { return out_ != nullptr; }
 
     /// The input of one frame: its pointer events in order, then its keys.
     void Frame(int64_t frame, const std::vector<PointerEvent>& pointer, const Keyboard& keys);
     /// Ends the script with "<lastFrame> quit" and closes the file; false,
-    /// with one error line, when the file could not be written in full.
+    /// with one error line, when the file could not be written in full (the
+    /// target is then as it was).
     bool Finish(int64_t lastFrame);
 
 private:
-    std::ofstream out_;
+    void Put(const std::string& text);
+
+    std::FILE* out_ = nullptr;
+    OutputFile file_; ///< open unless the script goes to stdout
     std::string path_;
     Vec2 position_{0.f};
 };

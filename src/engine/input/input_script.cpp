@@ -98,6 +98,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         }
         if (w.size() != expected)
             return fail(fmt::format("\"{}\" takes {} argument{}", Shown(kind), expected - 2, expected - 2 == 1 ? "" : "s"));
+        if (!script.events_.empty() && e.frame < script.events_.back().frame && script.orderNote_.empty())
+            script.orderNote_ = fmt::format("{}:{}: frame {} comes after frame {}; the events are played in frame order",
+                                            source, lineNo, e.frame, script.events_.back().frame);
         script.events_.push_back(std::move(e));
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),

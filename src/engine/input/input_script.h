@@ -40,6 +40,10 @@ public:
 
     /// Events in frame order (lines of one frame in file order).
     const std::vector<ScriptEvent>& Events() const { return events_; }
+    /// The first line whose frame comes before the line above it, as
+    /// "<source>:<line>: ..." (the events are played sorted); empty when the
+    /// lines are in frame order.
+    const std::string& OrderNote() const { return orderNote_; }
     /// Where the script came from (its file), for messages.
     const std::string& Source() const { return source_; }
     /// A word of the script as it goes into a message: control bytes and
@@ -50,6 +54,7 @@ public:
 private:
     std::vector<ScriptEvent> events_;
     std::string source_;
+    std::string orderNote_;
 };
 
 } // namespace kb

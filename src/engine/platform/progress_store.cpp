@@ -6,6 +6,8 @@
 #include "engine/platform/user_dirs.h"
 #include "engine/util/utf8.h"
 
+#include <algorithm>
+
 namespace kb {
 
 std::string ProgressStore::DefaultPath() {
@@ -53,13 +55,21 @@ bool ProgressStore::CheckKey(std::string_view key, const char* operation) const 
 }
 
 void ProgressStore::Save(std::vector<StoreChange> changes) {
+    // One trace line a key, with what the changes made of it, in the order
+    // the keys first come (a key may be changed twice: raised, then added to).
+    std::vector<std::string_view> traced;
     for (const StoreChange& change : changes) {
-        if (change.value)
-            values_.insert_or_assign(change.key, *change.value);
-        else if (auto it = values_.find(change.key); it != values_.end())
+        auto it = values_.find(change.key);
+        const std::optional<int> value = Applied(change, it == values_.end() ? std::nullopt : std::optional<int>(it->second));
+        if (value)
+            values_.insert_or_assign(change.key, *value);
+        else if (it != values_.end())
             values_.erase(it);
-        trace_.Event("prefs", {{"key", change.key},
-                               {"value", change.value ? nlohmann::json(*change.value) : nlohmann::json(nullptr)}});
+        if (std::find(traced.begin(), traced.end(), change.key) == traced.end()) traced.push_back(change.key);
+    }
+    for (std::string_view key : traced) {
+        auto it = values_.find(key);
+        trace_.Event("prefs", {{"key", key}, {"value", it != values_.end() ? nlohmann::json(it->second) : nlohmann::json(nullptr)}});
     }
     if (writer_) unsent_.insert(unsent_.end(), std::make_move_iterator(changes.begin()), std::make_move_iterator(changes.end()));
 }
@@ -82,10 +92,13 @@ void ProgressStore::SetInt(std::string_view key, int value) { SetInts({{key, val
 
 void ProgressStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
     std::vector<StoreChange> changes;
-    for (const auto& [key, value] : values) {
-        if (!CheckKey(key, "SetInt")) return; // all or nothing
-        changes.push_back({std::string(key), value});
-    }
+    for (const auto& [key, value] : values) changes.push_back({std::string(key), value});
+    Change(std::move(changes));
+}
+
+void ProgressStore::Change(std::vector<StoreChange> changes) {
+    for (const StoreChange& change : changes)
+        if (!CheckKey(change.key, "SetInt")) return; // all or nothing
     Save(std::move(changes));
 }
 

@@ -21,7 +21,10 @@
 //
 // Sharing. Two games on one file are safe: SQLite's locking, and a commit
 // that meets the other game's lock is retried until it lands. Each game reads
-// the values it found at start and its own writes.
+// the values it found at start and its own writes. What both may change (a
+// win's coins and level) is written as a change to the stored value, worked
+// out inside the commit (StoreChange::Op), so neither game's win is lost to
+// the other's: coins are added to what is stored, the level only raised.
 //
 // Trouble. Opening (StoreFile) refuses what is not a regular file, moves
 // aside what is not a store, and shows a file it cannot write read-only. When
@@ -41,6 +44,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace kb {
 
@@ -68,6 +72,10 @@ public:
     void SetInt(std::string_view key, int value);
     /// Several values in one transaction: a crash keeps all of them or none.
     void SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
+    /// Several changes (set, add, raise) in one transaction, each applied to
+    /// the value stored when it commits; this game reads them applied to the
+    /// values it knows.
+    void Change(std::vector<StoreChange> changes);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
 

@@ -78,6 +78,8 @@ bool IsDamage(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+fs::path TempStoreName(const fs::path& file) { return file.string() + ".new"; }
+
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 std::string ErrnoText() { return std::strerror(errno); }
@@ -221,7 +223,7 @@ std::optional<StoreValues> ReadOnlyValues(const fs::path& file, std::chrono::mil
 }
 
 std::optional<std::string> CreateStore(const fs::path& file, const ProgressStoreSettings& settings) {
-    fs::path temp = file.string() + ".new";
+    fs::path temp = TempStoreName(file);
     RemoveWithJournals(temp); // left over from a start that was interrupted
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(temp.c_str(), &db, kOpenFlags | SQLITE_OPEN_CREATE, nullptr);
@@ -290,6 +292,19 @@ fs::path StoreFile::LockFile(const fs::path& file) { return file.string() + ".lo
 std::array<fs::path, 4> StoreFile::WithCompanions(const fs::path& file) {
     const std::array<fs::path, 3> c = Companions(file);
     return {file, c[0], c[1], c[2]};
+}
+
+std::vector<fs::path> StoreFile::Names(const fs::path& file) {
+    std::vector<fs::path> bases{file};
+    std::error_code ec;
+    if (fs::path resolved = fs::weakly_canonical(fs::absolute(file, ec), ec); !ec && resolved != file) bases.push_back(resolved);
+    std::vector<fs::path> names;
+    for (const fs::path& base : bases) {
+        for (const fs::path& f : WithCompanions(base)) names.push_back(f);
+        names.push_back(LockFile(base));
+        names.push_back(TempStoreName(base));
+    }
+    return names;
 }
 
 std::optional<std::string> StoreFile::NotOurs(const fs::path& file) {
@@ -431,11 +446,21 @@ bool StoreFile::ConnectChecked(std::string* error, bool* broken) {
         *error = "cannot set its durability: " + *failed;
         return false;
     }
-    static constexpr const char* kSet =
-        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+    // The bounds are the table's own (CHECK): an Add saturates instead of failing the commit.
+    static constexpr const char* kSql[] = {
+        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET "
+        "value = max(-2147483648, min(2147483647, prefs.value + excluded.value))",
+        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = max(prefs.value, excluded.value)",
+    };
     static constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
-    if (sqlite3_prepare_v3(db_, kSet, -1, SQLITE_PREPARE_PERSISTENT, &set_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &delete_, nullptr) != SQLITE_OK) {
+    for (size_t i = 0; i < set_.size(); ++i) {
+        if (sqlite3_prepare_v3(db_, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &set_[i], nullptr) != SQLITE_OK) {
+            *error = "cannot prepare its queries: " + std::string(sqlite3_errmsg(db_));
+            return false;
+        }
+    }
+    if (sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &delete_, nullptr) != SQLITE_OK) {
         *error = "cannot prepare its queries: " + std::string(sqlite3_errmsg(db_));
         return false;
     }
@@ -443,9 +468,12 @@ bool StoreFile::ConnectChecked(std::string* error, bool* broken) {
 }
 
 void StoreFile::Close() {
-    sqlite3_finalize(set_);
+    for (sqlite3_stmt*& statement : set_) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
     sqlite3_finalize(delete_);
-    set_ = delete_ = nullptr;
+    delete_ = nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -456,13 +484,13 @@ void StoreFile::Reopen() {
 }
 
 std::optional<std::string> StoreFile::Commit(const std::vector<StoreChange>& changes) {
-    if (!set_ || !delete_) {
+    if (!set_.back() || !delete_) {
         std::string error;
         if (!Connect(&error, nullptr)) return error;
     }
     if (auto error = Exec(db_, "BEGIN IMMEDIATE")) return error;
     for (const StoreChange& change : changes) {
-        sqlite3_stmt* statement = change.value ? set_ : delete_;
+        sqlite3_stmt* statement = change.value ? set_[static_cast<size_t>(change.op)] : delete_;
         // Keys only ever reach SQLite as bound parameters. An empty key may
         // carry a null pointer, which SQLite would bind as NULL.
         const std::string& key = change.key;

@@ -68,6 +68,11 @@ public:
     static std::filesystem::path LockFile(const std::filesystem::path& path);
     /// The store's file, then its companions.
     static std::array<std::filesystem::path, 4> WithCompanions(const std::filesystem::path& path);
+    /// Every file a store at `path` may touch: the file, its companions, its
+    /// open lock and the fresh store made under a temporary name, each under
+    /// the name given and under the name a link resolves to (SQLite names its
+    /// companions after the file a link names). No output may be one of them.
+    static std::vector<std::filesystem::path> Names(const std::filesystem::path& path);
 
     ~StoreFile();
     StoreFile(const StoreFile&) = delete;
@@ -95,7 +100,7 @@ private:
     std::filesystem::path file_;
     ProgressStoreSettings settings_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt* set_ = nullptr;
+    std::array<sqlite3_stmt*, 3> set_{}; ///< by StoreChange::Op
     sqlite3_stmt* delete_ = nullptr;
 };
 

@@ -29,10 +29,22 @@ struct ProgressStoreSettings {
 /// Values by key; keys may hold any bytes (a NUL too).
 using StoreValues = std::map<std::string, int, std::less<>>;
 
-/// One write: a value for a key, or no value to delete it.
+/// One write: a value for a key, or no value to delete it. An Add or AtLeast
+/// is worked out from the value stored when it is committed, not from the
+/// one this game read, so another game's writes to the same file in between
+/// are kept (its coins added to ours, its level not taken back).
 struct StoreChange {
+    enum class Op {
+        Set,     ///< the value replaces what is stored
+        Add,     ///< the value is added to what is stored (0 if none), within 32 bits
+        AtLeast, ///< what is stored is raised to the value if it is lower
+    };
     std::string key;
     std::optional<int> value;
+    Op op = Op::Set;
 };
+
+/// What `change` makes of the value `stored` (nothing: no value stored).
+std::optional<int> Applied(const StoreChange& change, std::optional<int> stored);
 
 } // namespace kb

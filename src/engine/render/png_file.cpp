@@ -1,6 +1,7 @@
 #include "engine/render/png_file.h"
 
 #include "engine/core/log.h"
+#include "engine/util/output_file.h"
 
 #include <fmt/format.h>
 
@@ -38,20 +39,21 @@ bool WritePngFile(const std::string& path, int width, int height, const std::vec
         Log::Error("screenshot {}: {}x{} does not match {} bytes of pixels", path, width, height, rgbaBottomUp.size());
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        Log::Error("screenshot {}: cannot write the file: {}", path, std::strerror(errno));
+    OutputFile output;
+    std::string error;
+    if (!output.Open(path, &error)) {
+        Log::Error("screenshot {}: cannot write the file: {}", path, error);
         return false;
     }
     const int stride = width * 4;
     // Start at the top row and walk down with a negative stride.
     const uint8_t* top = rgbaBottomUp.data() + static_cast<std::size_t>(height - 1) * stride;
-    bool encoded = stbi_write_png_to_func(WriteToFile, file, width, height, 4, top, -stride) != 0;
-    bool written = std::ferror(file) == 0;
-    bool closed = std::fclose(file) == 0;
-    if (!encoded || !written || !closed) {
-        Log::Error("screenshot {}: writing the PNG failed{}", path, encoded ? " (disk full?)" : "");
-        std::remove(path.c_str());
+    if (stbi_write_png_to_func(WriteToFile, output.Stream(), width, height, 4, top, -stride) == 0) {
+        Log::Error("screenshot {}: the PNG could not be encoded", path);
+        return false; // the output abandons its temporary file: the target is as it was
+    }
+    if (!output.Commit(&error)) {
+        Log::Error("screenshot {}: writing the PNG failed ({}); the file is as it was", path, error);
         return false;
     }
     return true;

@@ -594,6 +594,80 @@ TEST(ProgressStore, TwoProcessesWritingAtOnceLoseNothing) {
     }
 }
 
+// Two processes that both opened the store before either wrote: each adds
+// to the coins and raises the level, and both changes are in the file.
+TEST(ProgressStore, TwoProcessesChangingOneValueKeepBothChanges) {
+    TempDir dir;
+    const std::string path = (dir / "progress.db").string();
+    {
+        Trace trace;
+        ProgressStore store(trace, path);
+        store.SetInts({{"Level", 3}, {"Coins", 100}});
+        ASSERT_TRUE(store.Flush(std::chrono::seconds(10)));
+    }
+    int opened[2], go[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(go), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Trace trace;
+        ProgressStore store(trace, path);
+        char byte = 'o';
+        if (write(opened[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(2);
+        store.Change({{"Level", 5, StoreChange::Op::AtLeast}, {"Coins", 50, StoreChange::Op::Add}});
+        _exit(store.GetInt("Coins") == 150 && store.Flush(std::chrono::seconds(30)) ? 0 : 3);
+    }
+    Trace trace;
+    ProgressStore store(trace, path);
+    char byte = 0;
+    ASSERT_EQ(read(opened[0], &byte, 1), 1); // both have read Level 3, Coins 100
+    store.Change({{"Level", 4, StoreChange::Op::AtLeast}, {"Coins", 30, StoreChange::Op::Add}});
+    ASSERT_EQ(write(go[1], "x", 1), 1);
+    EXPECT_TRUE(store.Flush(std::chrono::seconds(30)));
+    EXPECT_EQ(store.GetInt("Coins"), 130); // what this game knows: its own change
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (int fd : {opened[0], opened[1], go[0], go[1]}) close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ProgressStore reopened(trace, path);
+    EXPECT_EQ(reopened.GetInt("Coins"), 180);
+    EXPECT_EQ(reopened.GetInt("Level"), 5);
+}
+
+TEST(ProgressStore, ChangesSaturateAndApplyInOrder) {
+    struct Case {
+        const char* what;
+        std::optional<int> stored;
+        std::vector<StoreChange> changes;
+        int expected;
+    };
+    const Case cases[] = {
+        {"an add to nothing starts at 0", std::nullopt, {{"k", 7, StoreChange::Op::Add}}, 7},
+        {"an add stops at the top", INT_MAX - 1, {{"k", 5, StoreChange::Op::Add}}, INT_MAX},
+        {"an add stops at the bottom", INT_MIN + 1, {{"k", -5, StoreChange::Op::Add}}, INT_MIN},
+        {"a raise never lowers", 9, {{"k", 4, StoreChange::Op::AtLeast}}, 9},
+        {"a raise of nothing sets", std::nullopt, {{"k", 4, StoreChange::Op::AtLeast}}, 4},
+        {"in order: raised to 0, then added", -20, {{"k", 0, StoreChange::Op::AtLeast}, {"k", 5, StoreChange::Op::Add}}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = (dir / "progress.db").string();
+        Trace trace;
+        {
+            ProgressStore store(trace, path);
+            if (c.stored) store.SetInt("k", *c.stored);
+            store.Change(c.changes);
+            EXPECT_EQ(store.GetInt("k"), c.expected); // as this game reads it
+            ASSERT_TRUE(store.Flush(std::chrono::seconds(10)));
+        }
+        ProgressStore reopened(trace, path);
+        EXPECT_EQ(reopened.GetInt("k"), c.expected); // as the file holds it
+    }
+}
+
 // Another connection holding the write lock, as a second game mid-commit would.
 class WriteLock {
 public:
