@@ -50,6 +50,11 @@ bool GameSession::Start(const std::string& scene) {
 
 void GameSession::UseContent() {
     for (const MaterialSettings& m : content_->Materials()) app_->Materials().Replace(m);
+    // Meshes never change once added: a reload brings new models, not new looks of old ones.
+    if (Renderer* renderer = app_->GetRenderer()) {
+        for (const auto& [name, model] : content_->Models().Models())
+            if (!renderer->Meshes().Find(name)) renderer->Meshes().Add(name, model);
+    }
     // Read now rather than on a first draw, which may come mid-level.
     if (UiSystem* ui = app_->Ui())
         for (const std::string& sprite : content_->SpriteNames()) ui->Sprites().Get(sprite);
