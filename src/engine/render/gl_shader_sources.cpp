@@ -81,10 +81,13 @@ uniform float u_time;
 vec3 SurfaceAlbedo(vec3 base, vec3 n, vec3 worldPos) {
     vec3 albedo = base * v_color.rgb;
     if (u_hazard != 0) {
-        // Diagonal bands in world space, so every hazard's stripes match whatever its size.
+        // Diagonal bands in world space, so every hazard's stripes match
+        // whatever its size; on its flat faces only, so spikes stay whole.
         float band = fract((worldPos.x + worldPos.y) / (2.0 * u_stripeWidth));
         float edge = fwidth(band) + 1e-4;
-        albedo = mix(albedo, u_stripeColor, smoothstep(0.5 - edge, 0.5 + edge, band));
+        vec3 a = abs(n);
+        float flatFace = smoothstep(0.9, 0.97, max(a.x, max(a.y, a.z)));
+        albedo = mix(albedo, u_stripeColor, smoothstep(0.5 - edge, 0.5 + edge, band) * flatFace);
     }
     albedo *= 1.0 + u_topLight * max(n.y, 0.0);
     albedo *= mix(1.0 - u_gradient, 1.0, clamp(v_meshHeight + 0.5, 0.0, 1.0));
