@@ -215,20 +215,34 @@ bool GlRenderer::Drawable(const DrawItem& item) const {
 }
 
 void GlRenderer::FillInstance(const DrawItem& item) {
-    for (int copy = 0; copy < std::max(item.copies, 1); ++copy) {
-        const Mat4 model = CopyMatrix(item, copy);
+    glm::mat3 linear(item.model);
+    // A zero scale has no inverse; its normals do not matter, it covers nothing.
+    const glm::mat3 normal = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+    auto push = [this](const Vec4 (&model)[4], const Vec3 (&normals)[3]) {
         GlInstance instance;
-        std::memcpy(instance.model, glm::value_ptr(model), sizeof(instance.model));
-        glm::mat3 linear(model);
-        // A zero scale has no inverse; its normals do not matter, it covers nothing.
-        glm::mat3 normal = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+        for (int c = 0; c < 4; ++c) std::memcpy(instance.model + 4 * c, glm::value_ptr(model[c]), 4 * sizeof(float));
         for (int c = 0; c < 3; ++c) {
-            instance.normal[4 * c + 0] = normal[c].x;
-            instance.normal[4 * c + 1] = normal[c].y;
-            instance.normal[4 * c + 2] = normal[c].z;
+            std::memcpy(instance.normal + 4 * c, glm::value_ptr(normals[c]), 3 * sizeof(float));
             instance.normal[4 * c + 3] = 0.f;
         }
         instances_.push_back(instance);
+    };
+    const Vec4 m0 = item.model[0], m1 = item.model[1], m2 = item.model[2], m3 = item.model[3];
+    const int copies = std::max(item.copies, 1);
+    if (copies == 1 && !item.copiesAlongY) {
+        push({m0, m1, m2, m3}, {normal[0], normal[1], normal[2]});
+        return;
+    }
+    // CopyMatrix's slices worked out by column, so the inverse is taken once per item:
+    // a slice is a move along the side, a quarter turn about z when standing, and
+    // a squeeze to 1/copies along the mesh's x, whose inverse transpose is as simple.
+    const float width = 1.f / static_cast<float>(copies);
+    const Vec4 along = item.copiesAlongY ? m1 : m0;
+    const Vec4 x = item.copiesAlongY ? m1 * width : m0 * width, y = item.copiesAlongY ? -m0 : m1;
+    const Vec3 nx = item.copiesAlongY ? normal[1] / width : normal[0] / width, ny = item.copiesAlongY ? -normal[0] : normal[1];
+    for (int copy = 0; copy < copies; ++copy) {
+        const float at = (static_cast<float>(copy) + 0.5f) * width - 0.5f;
+        push({x, y, m2, m3 + along * at}, {nx, ny, normal[2]});
     }
 }
 
