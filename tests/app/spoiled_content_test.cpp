@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                   const std::string bytes = ReadAll(d / "meshes/spikes.glb");
                   WriteAll(d / "meshes/spikes.glb", bytes.substr(0, bytes.size() / 2));
               },
-              "templates/hazard_block.yaml:9:27: mesh \"spikes\": spikes.glb: the file is cut short"},
+              "templates/hazard_block.yaml:10:27: mesh \"spikes\": spikes.glb: the file is cut short"},
         Spoil{"ModelNotAModel", [](const fs::path& d) { WriteAll(d / "meshes/hero_head.glb", "{\"asset\": {}}"); },
               "templates/player.yaml:195:43: mesh \"hero_head\": hero_head.glb: not a binary glTF file"},
         Spoil{"UnknownRendererMaterial",
