@@ -10,7 +10,7 @@ JOBS ?= $(shell mem=$$(awk '/^MemAvailable:/ {print int($$2 / 1500000)}' /proc/m
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build play test levels-check test-crash bench test-asan fuzz install clean
+.PHONY: deps configure build play test levels-check test-crash bench test-asan fuzz install clean models
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,11 @@ play: configure
 test: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback kickback-tests
 	@scripts/run-tests build/release
+
+# The game's models (content/meshes/*.glb), built from their shapes in
+# scripts/make-models; the built files are committed.
+models:
+	scripts/make-models
 
 # Every level's shipped winning replay must win it. The test suite checks the
 # replays that are there; this also fails on a level that has none, and

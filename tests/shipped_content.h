@@ -1,7 +1,7 @@
 #pragma once
 // The game's own content folder, loaded for tests that build shipped
 // templates into a headless run: the game's types registered, the content
-// read, its materials and physics settings given to the run.
+// read, its materials, models and physics settings given to the run.
 #include "app/game_session.h"
 #include "app/game_types.h"
 #include "engine/app/app.h"
@@ -21,6 +21,7 @@ public:
         if (!content_.Load(std::filesystem::path(KICKBACK_SOURCE_DIR) / "content", faults)) ADD_FAILURE() << "the content has faults";
         for (const Diagnostic& d : faults.All()) ADD_FAILURE() << d.Format();
         for (const MaterialSettings& m : content_.Materials()) app.Materials().Add(m);
+        AddModels(content_, app);
         ApplyProjectSettings(content_.Settings(), app);
     }
 

@@ -54,6 +54,7 @@ bool GameSession::Start(const std::string& scene) {
 
 void GameSession::UseContent() {
     for (const MaterialSettings& m : content_->Materials()) app_->Materials().Replace(m);
+    AddModels(*content_, *app_);
     // Read now rather than on a first draw, which may come mid-level.
     if (UiSystem* ui = app_->Ui())
         for (const std::string& sprite : content_->SpriteNames()) ui->Sprites().Get(sprite);
@@ -86,6 +87,13 @@ void GameSession::ReloadContent(Scene& scene) {
     trace.Event("content", {{"status", "reloaded"}});
     Log::Info("content: reloaded; building {} again", scene.Name());
     scene.LoadScene(scene.Name());
+}
+
+void AddModels(const Content& content, App& app) {
+    Renderer* renderer = app.GetRenderer();
+    if (!renderer) return;
+    for (const auto& [name, model] : content.Models().Models())
+        if (!renderer->Meshes().Find(name)) renderer->Meshes().Add(name, model);
 }
 
 void ApplyProjectSettings(const ProjectSettings& settings, App& app) {

@@ -14,6 +14,10 @@
 
 namespace kb {
 
+/// Adds the content's models that read to the run's renderer (the null
+/// renderer's too, so headless runs resolve the same mesh names). Meshes
+/// never change once added: a reload brings new models, not new looks of old ones.
+void AddModels(const Content& content, App& app);
 /// The project's physics settings reach the run's clock and world.
 void ApplyProjectSettings(const ProjectSettings& settings, App& app);
 

@@ -77,11 +77,11 @@ TEST(SpoiledMaterial, IsOneFaultAndNoneWhereItIsNamed) {
     const fs::path dir = fs::path(::testing::TempDir()) / ("kickback_spoiled_material_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::copy(fs::path(KICKBACK_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
-    Replace(dir / "materials.yaml", "player_teal:            # a colour scheme of the character (PlayerColorScheme)\n  shader: Lit\n  colors: { _Color: \"#2a9d8f\" }",
-            "player_teal:\n  shader: Lit\n  colors: { _Color: \"#2a9d8f\", _Foo: \"#000000\" }");
+    Replace(dir / "materials.yaml", "player_teal:            # a colour scheme of the character (PlayerColorScheme)\n  shader: Lit\n  colors: { _Color: \"#2a9d8f\"",
+            "player_teal:\n  shader: Lit\n  colors: { _Color: \"#2a9d8f\", _Foo: \"#000000\"");
     test::ProcessResult check = test::RunKickback("check " + dir.string(), "timeout 60");
     EXPECT_EQ(check.exitCode, 1) << check.out;
-    EXPECT_NE(check.out.find(dir.string() + "/materials.yaml:57:32: Lit materials have no colour \"_Foo\""), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find(dir.string() + "/materials.yaml:58:32: Lit materials have no colour \"_Foo\""), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("1 fault in 1 file"), std::string::npos) << check.out;
     fs::remove_all(dir);
 }
@@ -137,11 +137,23 @@ INSTANTIATE_TEST_SUITE_P(
               "materials.yaml:8:24: -1e+30 is out of range: expected 0.01 to 100"},
         // Names the game resolves only as it builds or first draws a level.
         Spoil{"UnknownMesh",
-              [](const fs::path& d) { Replace(d / "templates/block.yaml", "mesh: box, material: wall", "mesh: boxx, material: wall"); },
-              "templates/block.yaml:9:27: unknown mesh \"boxx\" (did you mean \"box\"?)"},
+              [](const fs::path& d) { Replace(d / "templates/block.yaml", "mesh: block, material: wall", "mesh: blok, material: wall"); },
+              "templates/block.yaml:9:27: unknown mesh \"blok\" (did you mean \"block\"?)"},
+        // A model file: gone, or spoiled so that it does not read. The fault is
+        // where a template names it, with what is wrong with the file.
+        Spoil{"MissingModel", [](const fs::path& d) { fs::remove(d / "meshes/block.glb"); },
+              "templates/block.yaml:9:27: unknown mesh \"block\""},
+        Spoil{"TruncatedModel",
+              [](const fs::path& d) {
+                  const std::string bytes = ReadAll(d / "meshes/spikes.glb");
+                  WriteAll(d / "meshes/spikes.glb", bytes.substr(0, bytes.size() / 2));
+              },
+              "templates/hazard_block.yaml:10:27: mesh \"spikes\": spikes.glb: the file is cut short"},
+        Spoil{"ModelNotAModel", [](const fs::path& d) { WriteAll(d / "meshes/hero_head.glb", "{\"asset\": {}}"); },
+              "templates/player.yaml:195:43: mesh \"hero_head\": hero_head.glb: not a binary glTF file"},
         Spoil{"UnknownRendererMaterial",
-              [](const fs::path& d) { Replace(d / "templates/block.yaml", "mesh: box, material: wall", "mesh: box, material: wal"); },
-              "templates/block.yaml:9:42: unknown material \"wal\""},
+              [](const fs::path& d) { Replace(d / "templates/block.yaml", "mesh: block, material: wall", "mesh: block, material: wal"); },
+              "templates/block.yaml:9:44: unknown material \"wal\""},
         Spoil{"UnknownSkyMaterial", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "skyMaterial: sky", "skyMaterial: skyy"); },
               "scenes/game.yaml:54:24: unknown material \"skyy\""},
         // The first rock_dusk renderer of level 4 is its ground.

@@ -3,7 +3,6 @@
 #include "engine/content/text_file.h"
 #include "engine/content/yaml_folder.h"
 #include "engine/core/scene_registry.h"
-#include "engine/mesh/mesh_library.h"
 
 #include <fmt/format.h>
 
@@ -43,7 +42,9 @@ bool Content::Load(const std::filesystem::path& dir, Diagnostics& out) {
     out.Append(animations_->Faults());
     templates_ = std::make_unique<TemplateLibrary>(settings_, codecs_, &scenes_, animations_.get());
     spriteNames_.clear();
-    templates_->CheckNamesAgainst(&materialNames_, &skyMaterialNames_, &MeshLibrary::PrimitiveNames(), &dir_, &spriteNames_);
+    models_ = ModelAssets();
+    models_.AddDirectory(dir);
+    templates_->CheckNamesAgainst(&materialNames_, &skyMaterialNames_, &models_.MeshNames(), &dir_, &spriteNames_, &models_);
     templates_->AddDirectory(dir / "templates");
     templates_->BuildAll();
     out.Append(templates_->Faults());
@@ -77,7 +78,8 @@ std::unique_ptr<StoredScene> Content::LoadScene(std::string_view name, Diagnosti
     env.animations = animations_.get();
     env.materials = &materialNames_;
     env.skyMaterials = &skyMaterialNames_;
-    env.meshes = &MeshLibrary::PrimitiveNames();
+    env.meshes = &models_.MeshNames();
+    env.models = &models_;
     env.files = &dir_;
     env.sprites = names == NameCheck::Check ? &spriteNames_ : nullptr;  // a load at run time adds nothing
     return StoredScene::Read(*text, std::string(name), path.string(), env, out);

@@ -7,6 +7,7 @@
 //   controllers/*.yaml   animator controllers, named by file stem
 //   templates/*.yaml     object templates, named by file stem (object_reader.h)
 //   scenes/*.yaml        scenes, named by file stem (stored_scene.h)
+//   meshes/*.glb         models, named by file stem (model_assets.h)
 //
 // Load reads the settings, the clips, then the controllers (they name
 // clips), lists the scenes and builds every template (they may name both);
@@ -16,6 +17,7 @@
 #include "engine/content/animation_assets.h"
 #include "engine/content/diagnostics.h"
 #include "engine/content/material_file.h"
+#include "engine/content/model_assets.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/stored_scene.h"
 #include "engine/content/template_library.h"
@@ -61,6 +63,8 @@ public:
     /// CheckScenes fill it), so that the game can read them all before play
     /// instead of on a first draw.
     const std::set<std::string>& SpriteNames() const { return spriteNames_; }
+    /// The models of meshes/*.glb; the game adds those that read to its renderer.
+    const ModelAssets& Models() const { return models_; }
 
     /// Reads a scene's file; null when it is missing or has faults (in `out`).
     /// Whether names of scenes inside a scene file are checked against the
@@ -80,6 +84,7 @@ private:
     std::vector<std::string> materialNames_; ///< sorted, for the loader's check
     std::vector<std::string> skyMaterialNames_; ///< the SkyGradient ones, sorted
     std::vector<std::string> scenes_;
+    ModelAssets models_;
     mutable std::set<std::string> spriteNames_;  ///< what checking the scenes finds is a record, not a change
     std::unique_ptr<AnimationAssets> animations_; ///< before the templates, which point at it
     std::unique_ptr<TemplateLibrary> templates_;

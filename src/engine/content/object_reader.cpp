@@ -1,5 +1,6 @@
 #include "engine/content/object_reader.h"
 
+#include "engine/content/model_assets.h"
 #include "engine/content/program_names.h"
 #include "engine/content/project_settings.h"
 #include "engine/content/scalar_text.h"
@@ -8,6 +9,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
+#include "engine/mesh/mesh_library.h"
 #include "engine/render/png_file.h"
 #include "engine/util/indefinite_article.h"
 
@@ -160,7 +162,15 @@ void ObjectReader::CheckName(NameKind kind, const YamlNode& at, const std::strin
     case NameKind::Mesh:
         if (env_.meshes && !std::binary_search(env_.meshes->begin(), env_.meshes->end(), name))
             Error(at, fmt::format("unknown mesh \"{}\"{}", name, ScalarText::DidYouMean(name, *env_.meshes)));
+        else if (std::optional<std::string> fault = env_.models ? env_.models->FaultOf(name) : std::nullopt)
+            Error(at, fmt::format("mesh \"{}\": {}", name, *fault));
         return;
+    case NameKind::Primitive: {
+        const std::vector<std::string>& primitives = MeshLibrary::PrimitiveNames();
+        if (env_.meshes && !std::binary_search(primitives.begin(), primitives.end(), name))
+            Error(at, fmt::format("unknown primitive mesh \"{}\"{}", name, ScalarText::DidYouMean(name, primitives)));
+        return;
+    }
     case NameKind::Sprite: {
         // A sprite is the content's own: a name from outside would read
         // whatever file it names on the player's machine.

@@ -55,6 +55,7 @@ class FieldInfo;
 class SceneObject;
 class Template;
 class TemplateLibrary;
+class ModelAssets;
 struct ProjectSettings;
 
 /// What a file is read against.
@@ -67,6 +68,7 @@ struct ReadEnvironment {
     const std::vector<std::string>* materials = nullptr; ///< sorted; null: material names are not checked
     const std::vector<std::string>* skyMaterials = nullptr; ///< the SkyGradient ones of `materials`, sorted
     const std::vector<std::string>* meshes = nullptr;    ///< sorted; null: mesh names are not checked
+    const ModelAssets* models = nullptr;                 ///< the model files' faults; null: not checked
     const std::filesystem::path* files = nullptr;        ///< the content folder for sprites; null: not checked
     std::set<std::string>* sprites = nullptr;             ///< collects every sprite named; null: not collected
 };

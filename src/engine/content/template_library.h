@@ -22,6 +22,7 @@
 namespace kb {
 
 class AnimationAssets;
+class ModelAssets;
 class CodecContext;
 class SceneObject;
 class Template;
@@ -39,15 +40,17 @@ public:
 
     /// Material and mesh names in templates must be among these (sorted), and
     /// sprites files under `files`; each may be null (not checked) and must
-    /// outlive the library. The sprites named go into `sprites` (when not null).
+    /// outlive the library. The sprites named go into `sprites` (when not null);
+    /// a model file that `models` could not read is a fault where it is named.
     void CheckNamesAgainst(const std::vector<std::string>* materials, const std::vector<std::string>* skyMaterials,
                            const std::vector<std::string>* meshes, const std::filesystem::path* files,
-                           std::set<std::string>* sprites = nullptr) {
+                           std::set<std::string>* sprites = nullptr, const ModelAssets* models = nullptr) {
         env_.materials = materials;
         env_.skyMaterials = skyMaterials;
         env_.meshes = meshes;
         env_.files = files;
         env_.sprites = sprites;
+        env_.models = models;
     }
     /// Adds every *.yaml file in `dir` (a missing folder adds nothing).
     void AddDirectory(const std::filesystem::path& dir);

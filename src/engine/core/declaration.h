@@ -113,7 +113,8 @@ enum class NameKind {
     None,
     Material, ///< a material of materials.yaml that draws surfaces (not a SkyGradient one)
     SkyMaterial, ///< a SkyGradient material of materials.yaml
-    Mesh,     ///< a procedural mesh: box, sphere, capsule, cylinder, plane, quad
+    Mesh,     ///< a mesh: a primitive or a model of the content (meshes/*.glb)
+    Primitive, ///< a primitive mesh only: box, sphere, capsule, cylinder, plane, quad
     Sprite,   ///< a PNG file, relative to the content folder
     Sound,    ///< a sound the program makes (ProgramNames)
     Method,   ///< (a struct's member) a method declared by the behaviour its reference member names

@@ -42,14 +42,14 @@ std::vector<std::pair<float, float>> SphereRings(int rings) {
 
 } // namespace
 
-uint32_t Mesh::AddVertex(Vec3 position, Vec3 normal) {
+uint32_t Mesh::AddVertex(Vec3 position, Vec3 normal, Vec4 color) {
     if (vertices_.empty()) {
         boundsMin_ = boundsMax_ = position;
     } else {
         boundsMin_ = glm::min(boundsMin_, position);
         boundsMax_ = glm::max(boundsMax_, position);
     }
-    vertices_.push_back({position, normal});
+    vertices_.push_back({position, normal, color});
     return static_cast<uint32_t>(vertices_.size() - 1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Triangle meshes built in code; the game ships no model files. Sizes follow
+// Triangle meshes: the primitives built in code, and the models read from
+// .glb files (GlbFile). Sizes of the primitives follow
 // the usual primitive conventions so level designers can think in unit
 // shapes: a 1 m box and sphere, a 2 m tall capsule and cylinder of 1 m
 // diameter, a 10 m ground plane facing +y and a 1 m quad facing -z (towards
@@ -19,6 +20,7 @@ namespace kb {
 struct MeshVertex {
     Vec3 position{0.f};
     Vec3 normal{0.f, 1.f, 0.f};
+    Vec4 color{1.f};   ///< multiplies the material's colour; the primitives are white
 };
 
 class Mesh {
@@ -31,7 +33,7 @@ public:
     static Mesh Quad();
 
     /// Appends a vertex and returns its index.
-    uint32_t AddVertex(Vec3 position, Vec3 normal);
+    uint32_t AddVertex(Vec3 position, Vec3 normal, Vec4 color = Vec4(1.f));
     /// Appends a triangle, reordering it so it faces along its vertices' normals.
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
 

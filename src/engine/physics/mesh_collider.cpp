@@ -9,7 +9,7 @@ namespace kb {
 void MeshCollider::Declare(Declaration<MeshCollider>& d) {
     d.Inherit<Collider>()
         .Field("mesh", &MeshCollider::mesh_, "a procedural mesh: box, sphere, capsule, cylinder, plane or quad; empty: the triangle list")
-        .Names(NameKind::Mesh)
+        .Names(NameKind::Primitive)
         .Field("vertices", &MeshCollider::vertices_, "the triangle list's corners, in the object's frame")
         .Range(-1e4, 1e4)
         .Field("indices", &MeshCollider::indices_, "three vertex indices per triangle")

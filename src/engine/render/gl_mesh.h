@@ -1,6 +1,6 @@
 #pragma once
 // A mesh on the GPU: vertex and index buffers in a vertex array whose
-// attributes 2..8 carry the per-instance model and normal matrices (see
+// attributes 0, 1 and 9 are position, normal and colour, and 2..8 carry the per-instance model and normal matrices (see
 // GlInstance). Those attributes either stream from an instance buffer, one
 // set per instance, or are left as constant attributes set per draw.
 #include "engine/mesh/mesh.h"
@@ -17,6 +17,7 @@ struct GlInstance {
 
 inline constexpr GLuint kInstanceFirstAttribute = 2;
 inline constexpr GLuint kInstanceAttributeCount = 7;
+inline constexpr GLuint kColorAttribute = 9;
 
 class GlMesh {
 public:

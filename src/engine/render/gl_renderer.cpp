@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 
 namespace kb {
 
@@ -108,7 +109,7 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(const GlRendererOptions& options) {
-    bool ok = lit_.Build("lit", Source({kSurfaceVertexShader}), Source({kFogFunctions, kLitFragmentShader})) &&
+    bool ok = lit_.Build("lit", Source({kSurfaceVertexShader}), Source({kFogFunctions, kSurfaceLookFunctions, kLitFragmentShader})) &&
               unlit_.Build("unlit", Source({kSurfaceVertexShader}), Source({kFogFunctions, kUnlitFragmentShader})) &&
               shadow_.Build("shadow", Source({kShadowVertexShader}), Source({kShadowFragmentShader})) &&
               sky_.Build("sky", Source({kSkyVertexShader}), Source({kSkyFragmentShader})) &&
@@ -130,6 +131,9 @@ bool GlRenderer::Init(const GlRendererOptions& options) {
             program->Location("u_fogColor"),
         };
     }
+    lookUniforms_ = LookUniforms{lit_.Location("u_topLight"),   lit_.Location("u_gradient"),    lit_.Location("u_rimColor"),
+                                 lit_.Location("u_rimPower"),   lit_.Location("u_hazard"),      lit_.Location("u_stripeColor"),
+                                 lit_.Location("u_stripeWidth"), lit_.Location("u_pulseSpeed"), lit_.Location("u_time")};
     shadowViewProj_ = shadow_.Location("u_lightViewProj");
 
     glGenBuffers(1, &instanceBuffer_);
@@ -211,18 +215,71 @@ bool GlRenderer::Drawable(const DrawItem& item) const {
 }
 
 void GlRenderer::FillInstance(const DrawItem& item) {
-    GlInstance instance;
-    std::memcpy(instance.model, glm::value_ptr(item.model), sizeof(instance.model));
     glm::mat3 linear(item.model);
     // A zero scale has no inverse; its normals do not matter, it covers nothing.
-    glm::mat3 normal = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
-    for (int c = 0; c < 3; ++c) {
-        instance.normal[4 * c + 0] = normal[c].x;
-        instance.normal[4 * c + 1] = normal[c].y;
-        instance.normal[4 * c + 2] = normal[c].z;
-        instance.normal[4 * c + 3] = 0.f;
+    const glm::mat3 normal = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+    auto push = [this](const Vec4 (&model)[4], const Vec3 (&normals)[3]) {
+        GlInstance instance;
+        for (int c = 0; c < 4; ++c) std::memcpy(instance.model + 4 * c, glm::value_ptr(model[c]), 4 * sizeof(float));
+        for (int c = 0; c < 3; ++c) {
+            std::memcpy(instance.normal + 4 * c, glm::value_ptr(normals[c]), 3 * sizeof(float));
+            instance.normal[4 * c + 3] = 0.f;
+        }
+        instances_.push_back(instance);
+    };
+    const Vec4 m0 = item.model[0], m1 = item.model[1], m2 = item.model[2], m3 = item.model[3];
+    const int copies = std::max(item.copies, 1);
+    if (copies == 1 && !item.copiesAlongY) {
+        push({m0, m1, m2, m3}, {normal[0], normal[1], normal[2]});
+        return;
     }
-    instances_.push_back(instance);
+    // CopyMatrix's slices worked out by column, so the inverse is taken once per item:
+    // a slice is a move along the side, a quarter turn about z when standing, and
+    // a squeeze to 1/copies along the mesh's x, whose inverse transpose is as simple.
+    const float width = 1.f / static_cast<float>(copies);
+    const Vec4 along = item.copiesAlongY ? m1 : m0;
+    const Vec4 x = item.copiesAlongY ? m1 * width : m0 * width, y = item.copiesAlongY ? -m0 : m1;
+    const Vec3 nx = item.copiesAlongY ? normal[1] / width : normal[0] / width, ny = item.copiesAlongY ? -normal[0] : normal[1];
+    for (int copy = 0; copy < copies; ++copy) {
+        const float at = (static_cast<float>(copy) + 0.5f) * width - 0.5f;
+        push({x, y, m2, m3 + along * at}, {nx, ny, normal[2]});
+    }
+}
+
+void GlRenderer::StreamInstances(std::size_t count, const std::function<const DrawItem&(std::size_t)>& itemOf) {
+    instances_.clear();
+    instanceStart_.clear();
+    for (std::size_t k = 0; k < count; ++k) {
+        instanceStart_.push_back(instances_.size());
+        FillInstance(itemOf(k));
+    }
+    instanceStart_.push_back(instances_.size());
+    UploadInstances();
+}
+
+void GlRenderer::DrawRun(GlMesh& gpu, std::size_t start, std::size_t end, const std::function<const DrawItem&(std::size_t)>& itemOf,
+                         bool shadowPass) {
+    auto counted = [&] {
+        ++stats_.drawCalls;
+        if (shadowPass) ++stats_.shadowDrawCalls;
+    };
+    if (instancing_) {
+        gpu.Bind(instanceBuffer_, instanceStart_[start] * sizeof(GlInstance));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount(), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(instanceStart_[end] - instanceStart_[start]));
+        counted();
+        return;
+    }
+    gpu.Bind(0, 0);
+    for (std::size_t k = start; k < end; ++k) {
+        instances_.clear();
+        FillInstance(itemOf(k));
+        for (const GlInstance& instance : instances_) {
+            SetConstantInstance(instance);
+            glDrawElements(GL_TRIANGLES, gpu.IndexCount(), GL_UNSIGNED_INT, nullptr);
+            counted();
+        }
+    }
 }
 
 void GlRenderer::UploadInstances() {
@@ -292,32 +349,13 @@ void GlRenderer::DrawShadowPass(const RenderView& view, const ShadowSetup& shado
     shadow_.Use();
     glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(shadow.lightViewProj));
 
-    if (instancing_) {
-        instances_.clear();
-        for (int i : casters_) FillInstance(view.items[static_cast<std::size_t>(i)]);
-        UploadInstances();
-    }
+    auto casterOf = [&view, this](std::size_t k) -> const DrawItem& { return view.items[static_cast<std::size_t>(casters_[k])]; };
+    if (instancing_) StreamInstances(casters_.size(), casterOf);
     for (std::size_t start = 0; start < casters_.size();) {
-        MeshId mesh = view.items[static_cast<std::size_t>(casters_[start])].mesh;
+        MeshId mesh = casterOf(start).mesh;
         std::size_t end = start + 1;
-        while (end < casters_.size() && view.items[static_cast<std::size_t>(casters_[end])].mesh == mesh) ++end;
-        GlMesh& gpu = gpuMeshes_[mesh.value - 1];
-        if (instancing_) {
-            gpu.Bind(instanceBuffer_, start * sizeof(GlInstance));
-            glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
-            ++stats_.drawCalls;
-            ++stats_.shadowDrawCalls;
-        } else {
-            gpu.Bind(0, 0);
-            for (std::size_t k = start; k < end; ++k) {
-                instances_.clear();
-                FillInstance(view.items[static_cast<std::size_t>(casters_[k])]);
-                SetConstantInstance(instances_.front());
-                glDrawElements(GL_TRIANGLES, gpu.IndexCount(), GL_UNSIGNED_INT, nullptr);
-                ++stats_.drawCalls;
-                ++stats_.shadowDrawCalls;
-            }
-        }
+        while (end < casters_.size() && casterOf(end).mesh == mesh) ++end;
+        DrawRun(gpuMeshes_[mesh.value - 1], start, end, casterOf, true);
         start = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -348,6 +386,8 @@ void GlRenderer::SetFrameUniforms(const RenderView& view, const Mat4& viewProj, 
         glUniform3fv(u->fogParams, 1, glm::value_ptr(fogParams));
         glUniform3fv(u->fogColor, 1, glm::value_ptr(Vec3(view.fog.color)));
     }
+    lit_.Use();
+    glUniform1f(lookUniforms_.time, static_cast<float>(std::fmod(view.time, 3600.0)));
     particle_.Use();
     glUniform1i(particle_.Location("u_fogMode"), fogMode);
     glUniform3fv(particle_.Location("u_fogParams"), 1, glm::value_ptr(fogParams));
@@ -368,10 +408,26 @@ void GlRenderer::ApplyMaterial(const Material& material, bool receiveShadows, bo
         glUniform1f(u.glossiness, Clamp01(material.FloatOr(kGlossiness, 0.f)));
         // Without a shadow pass this frame the map holds nothing worth reading.
         glUniform1i(u.receiveShadows, receiveShadows && frameShadows_ ? 1 : 0);
+        ApplyLook(material);
     }
     if (blended) {
         glBlendFunc(GL_SRC_ALPHA, material.Shader() == ShaderKind::ParticleAdditive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     }
+}
+
+void GlRenderer::ApplyLook(const Material& material) {
+    using namespace ShaderProperty;
+    const LookUniforms& u = lookUniforms_;
+    glUniform1f(u.topLight, Clamp01(material.FloatOr(kTopLight, 0.f)));
+    glUniform1f(u.gradient, Clamp01(material.FloatOr(kGradient, 0.f)));
+    glUniform3fv(u.rimColor, 1, glm::value_ptr(Vec3(material.ColorOr(kRimColor, Color(0.f)))));
+    glUniform1f(u.rimPower, std::clamp(material.FloatOr(kRimPower, 3.f), 0.5f, 16.f));
+    const bool hazard = material.IsKeywordEnabled(kHazardKeyword);
+    glUniform1i(u.hazard, hazard ? 1 : 0);
+    if (!hazard) return;
+    glUniform3fv(u.stripeColor, 1, glm::value_ptr(Vec3(material.ColorOr(kStripeColor, Color(0.f)))));
+    glUniform1f(u.stripeWidth, std::max(material.FloatOr(kStripeWidth, 0.5f), 0.05f));
+    glUniform1f(u.pulseSpeed, std::max(material.FloatOr(kPulseSpeed, 0.f), 0.f));
 }
 
 void GlRenderer::DrawSurfaces(const RenderView& view, const std::vector<Visible>& list, bool blended) {
@@ -380,11 +436,7 @@ void GlRenderer::DrawSurfaces(const RenderView& view, const std::vector<Visible>
     auto sameBatch = [](const DrawItem& a, const DrawItem& b) {
         return a.material == b.material && a.mesh == b.mesh && a.receiveShadows == b.receiveShadows;
     };
-    if (instancing_) {
-        instances_.clear();
-        for (std::size_t k = 0; k < list.size(); ++k) FillInstance(itemOf(k));
-        UploadInstances();
-    }
+    if (instancing_) StreamInstances(list.size(), itemOf);
     const Material* current = nullptr;
     bool currentReceive = false;
     for (std::size_t start = 0; start < list.size();) {
@@ -396,21 +448,7 @@ void GlRenderer::DrawSurfaces(const RenderView& view, const std::vector<Visible>
             current = first.material;
             currentReceive = first.receiveShadows;
         }
-        GlMesh& gpu = gpuMeshes_[first.mesh.value - 1];
-        if (instancing_) {
-            gpu.Bind(instanceBuffer_, start * sizeof(GlInstance));
-            glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
-            ++stats_.drawCalls;
-        } else {
-            gpu.Bind(0, 0);
-            for (std::size_t k = start; k < end; ++k) {
-                instances_.clear();
-                FillInstance(itemOf(k));
-                SetConstantInstance(instances_.front());
-                glDrawElements(GL_TRIANGLES, gpu.IndexCount(), GL_UNSIGNED_INT, nullptr);
-                ++stats_.drawCalls;
-            }
-        }
+        DrawRun(gpuMeshes_[first.mesh.value - 1], start, end, itemOf, false);
         start = end;
     }
 }

@@ -25,6 +25,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/texture_residency.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,10 @@ private:
         GLint shadowMap, shadowMatrix, receiveShadows, shadowStrength, shadowTexel, shadowNormalOffset;
         GLint fogMode, fogParams, fogColor;
     };
+    /// The lit shader's surface look (kSurfaceLookFunctions).
+    struct LookUniforms {
+        GLint topLight, gradient, rimColor, rimPower, hazard, stripeColor, stripeWidth, pulseSpeed, time;
+    };
     struct Visible {
         int item;
         float depth;   ///< along the camera's forward axis
@@ -88,16 +93,24 @@ private:
     void SetFrameUniforms(const RenderView& view, const Mat4& viewProj, const ShadowSetup& shadow);
     void DrawSurfaces(const RenderView& view, const std::vector<Visible>& list, bool blended);
     void ApplyMaterial(const Material& material, bool receiveShadows, bool blended);
+    void ApplyLook(const Material& material);
     void DrawSky(const RenderView& view, const Mat4& viewProj);
     void DrawParticles(const RenderView& view, const Mat4& viewProj);
     void DrawUi(const UiDrawList& ui);
     /// Binds the GPU copy of `texture`, copying it first when it is new or changed.
     void BindUiTexture(const std::shared_ptr<const Texture>& texture);
     void UploadInstances();
+    /// Appends the instances of an item's copies.
     void FillInstance(const DrawItem& item);
+    /// Fills and uploads the instances of `count` items; instanceStart_ marks where each begins.
+    void StreamInstances(std::size_t count, const std::function<const DrawItem&(std::size_t)>& itemOf);
+    /// Draws items [start, end) of one mesh: one instanced call, or one call per copy.
+    void DrawRun(GlMesh& gpu, std::size_t start, std::size_t end, const std::function<const DrawItem&(std::size_t)>& itemOf,
+                 bool shadowPass);
 
     GlProgram lit_, unlit_, shadow_, sky_, particle_, ui_;
     SurfaceUniforms litUniforms_{}, unlitUniforms_{};
+    LookUniforms lookUniforms_{};
     GLint shadowViewProj_ = -1;
     std::vector<GlMesh> gpuMeshes_;   ///< index = MeshId value - 1
     GLuint instanceBuffer_ = 0;
@@ -122,6 +135,7 @@ private:
     std::vector<Visible> opaque_, blended_;
     std::vector<int> casters_;
     std::vector<GlInstance> instances_;
+    std::vector<std::size_t> instanceStart_;   ///< per streamed item, then the end
     std::vector<float> particleData_;
     struct EmitterDepth {
         float depth;   ///< along the camera's forward axis

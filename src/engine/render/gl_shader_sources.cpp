@@ -27,6 +27,9 @@ float FogFactor(float distance) {
 
 // Per-instance model and normal matrices arrive as vertex attributes:
 // streamed for instanced batches, set as constant attributes otherwise.
+// The mesh's own height (-0.5 to 0.5 on the unit meshes) feeds the lit
+// shader's vertical gradient, so a tall wall darkens towards its foot at
+// any scale.
 const char* const kSurfaceVertexShader = R"glsl(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -37,18 +40,64 @@ layout(location = 5) in vec4 a_model3;
 layout(location = 6) in vec3 a_normal0;
 layout(location = 7) in vec3 a_normal1;
 layout(location = 8) in vec3 a_normal2;
+layout(location = 9) in vec4 a_color;
 
 uniform mat4 u_viewProj;
 
 out vec3 v_worldPos;
 out vec3 v_normal;
+out vec4 v_color;
+out float v_meshHeight;
 
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
     v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
+    v_color = a_color;
+    v_meshHeight = a_position.y;
     gl_Position = u_viewProj * world;
+}
+)glsl";
+
+// The surface look of a lit material (see ShaderReadsOf): the vertex colour
+// times the material colour, lighter on top faces, a gradient down the
+// mesh, danger stripes with a pulse on hazards, and a rim light that keeps
+// a figure's outline bright against any backdrop.
+const char* const kSurfaceLookFunctions = R"glsl(
+in vec4 v_color;
+in float v_meshHeight;
+
+uniform float u_topLight;
+uniform float u_gradient;
+uniform vec3 u_rimColor;
+uniform float u_rimPower;
+uniform int u_hazard;
+uniform vec3 u_stripeColor;
+uniform float u_stripeWidth;
+uniform float u_pulseSpeed;
+uniform float u_time;
+
+vec3 SurfaceAlbedo(vec3 base, vec3 n, vec3 worldPos) {
+    vec3 albedo = base * v_color.rgb;
+    if (u_hazard != 0) {
+        // Diagonal bands in world space, so every hazard's stripes match
+        // whatever its size; on its flat faces only, so spikes stay whole.
+        float band = fract((worldPos.x + worldPos.y) / (2.0 * u_stripeWidth));
+        float edge = fwidth(band) + 1e-4;
+        vec3 a = abs(n);
+        float flatFace = smoothstep(0.9, 0.97, max(a.x, max(a.y, a.z)));
+        albedo = mix(albedo, u_stripeColor, smoothstep(0.5 - edge, 0.5 + edge, band) * flatFace);
+    }
+    albedo *= 1.0 + u_topLight * max(n.y, 0.0);
+    albedo *= mix(1.0 - u_gradient, 1.0, clamp(v_meshHeight + 0.5, 0.0, 1.0));
+    return albedo;
+}
+
+vec3 SurfaceGlow(vec3 albedo, vec3 n, vec3 toEyeDir) {
+    vec3 glow = u_rimColor * pow(1.0 - clamp(dot(n, toEyeDir), 0.0, 1.0), u_rimPower);
+    if (u_hazard != 0) glow += albedo * (0.45 * (0.5 + 0.5 * sin(u_time * u_pulseSpeed * 6.28318530718)));
+    return glow;
 }
 )glsl";
 
@@ -102,7 +151,8 @@ void main() {
     float shininess = mix(8.0, 128.0, u_glossiness);
     vec3 specular = u_lightColor * (u_glossiness * pow(max(dot(n, halfway), 0.0), shininess)) * shadow;
 
-    vec3 color = u_color.rgb * (ambient + diffuse) + specular + u_emission;
+    vec3 albedo = SurfaceAlbedo(u_color.rgb, n, v_worldPos);
+    vec3 color = albedo * (ambient + diffuse) + specular + u_emission + SurfaceGlow(albedo, n, toEye / max(distance, 1e-4));
     color = mix(u_fogColor, color, FogFactor(distance));
     fragColor = vec4(color, u_color.a);
 }
@@ -111,6 +161,7 @@ void main() {
 const char* const kUnlitFragmentShader = R"glsl(
 in vec3 v_worldPos;
 in vec3 v_normal;
+in vec4 v_color;
 
 uniform vec4 u_color;
 uniform vec3 u_cameraPos;
@@ -119,7 +170,7 @@ out vec4 fragColor;
 
 void main() {
     float distance = length(u_cameraPos - v_worldPos);
-    fragColor = vec4(mix(u_fogColor, u_color.rgb, FogFactor(distance)), u_color.a);
+    fragColor = vec4(mix(u_fogColor, u_color.rgb * v_color.rgb, FogFactor(distance)), u_color.a);
 }
 )glsl";
 

@@ -8,6 +8,7 @@ extern const char* const kGlslVersion;
 extern const char* const kFogFunctions;
 
 extern const char* const kSurfaceVertexShader;
+extern const char* const kSurfaceLookFunctions;
 extern const char* const kLitFragmentShader;
 extern const char* const kUnlitFragmentShader;
 

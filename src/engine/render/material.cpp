@@ -30,10 +30,17 @@ using ColorProperty = ShaderReads::ColorProperty;
 using FloatProperty = ShaderReads::FloatProperty;
 
 constexpr ColorProperty kUnlitColors[] = {{kColor, Color(1.f)}};
-constexpr ColorProperty kLitColors[] = {{kColor, Color(1.f)}, {kEmissionColor, Color(0.f, 0.f, 0.f, 1.f)}};
+constexpr ColorProperty kLitColors[] = {{kColor, Color(1.f)},
+                                        {kEmissionColor, Color(0.f, 0.f, 0.f, 1.f)},
+                                        {kRimColor, Color(0.f, 0.f, 0.f, 1.f)},
+                                        {kStripeColor, Color(0.08f, 0.07f, 0.06f, 1.f)}};
 // The renderer clamps glossiness to 0..1: a value past an end draws as that end.
-constexpr FloatProperty kLitFloats[] = {{kGlossiness, 0.3f, 0.f, 1.f}};
-constexpr std::string_view kLitKeywords[] = {kEmissionKeyword};
+// A rim power below 0.5 lights the whole figure; past 16 the rim is gone.
+// Stripes under 5 cm shimmer at phone size; a pulse past 10 a second flickers.
+constexpr FloatProperty kLitFloats[] = {{kGlossiness, 0.3f, 0.f, 1.f},  {kTopLight, 0.f, 0.f, 1.f},
+                                        {kGradient, 0.f, 0.f, 1.f},     {kRimPower, 3.f, 0.5f, 16.f},
+                                        {kStripeWidth, 0.5f, 0.05f, 10.f}, {kPulseSpeed, 1.5f, 0.f, 10.f}};
+constexpr std::string_view kLitKeywords[] = {kEmissionKeyword, kHazardKeyword};
 constexpr ColorProperty kSkyColors[] = {{kTopColor, Color(0.25f, 0.45f, 0.85f, 1.f)},
                                         {kHorizonColor, Color(0.85f, 0.9f, 0.95f, 1.f)},
                                         {kBottomColor, Color(0.35f, 0.35f, 0.4f, 1.f)}};

@@ -9,7 +9,13 @@
 // (ShaderReadsOf), set to defaults:
 //   Unlit             _Color (white)
 //   Lit               _Color (white), _EmissionColor (black), _Glossiness 0.3;
-//                     keyword _EMISSION adds the emission colour
+//                     keyword _EMISSION adds the emission colour;
+//                     _TopLight 0 (up faces that much lighter), _Gradient 0
+//                     (the mesh's foot that much darker), _RimColor (black:
+//                     none) with _RimPower 3 (higher: a thinner rim);
+//                     keyword _HAZARD draws bands of _StripeColor (near
+//                     black) _StripeWidth 0.5 m wide and a glow pulsing
+//                     _PulseSpeed 1.5 times a second
 //   SkyGradient       _TopColor, _HorizonColor, _BottomColor, _Exponent 1
 //   ParticleAdditive  _TintColor (white), for particles and glows
 //   ParticleAlpha     _TintColor (white)
@@ -38,6 +44,14 @@ inline constexpr std::string_view kColor = "_Color";
 inline constexpr std::string_view kEmissionColor = "_EmissionColor";
 inline constexpr std::string_view kGlossiness = "_Glossiness";
 inline constexpr std::string_view kEmissionKeyword = "_EMISSION";
+inline constexpr std::string_view kTopLight = "_TopLight";
+inline constexpr std::string_view kGradient = "_Gradient";
+inline constexpr std::string_view kRimColor = "_RimColor";
+inline constexpr std::string_view kRimPower = "_RimPower";
+inline constexpr std::string_view kHazardKeyword = "_HAZARD";
+inline constexpr std::string_view kStripeColor = "_StripeColor";
+inline constexpr std::string_view kStripeWidth = "_StripeWidth";
+inline constexpr std::string_view kPulseSpeed = "_PulseSpeed";
 inline constexpr std::string_view kTopColor = "_TopColor";
 inline constexpr std::string_view kHorizonColor = "_HorizonColor";
 inline constexpr std::string_view kBottomColor = "_BottomColor";

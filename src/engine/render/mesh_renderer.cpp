@@ -3,6 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/mesh/mesh_library.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kb {
 
 namespace {
@@ -13,12 +16,14 @@ ComponentList<MeshRenderer>& Renderers() {
 } // namespace
 
 void MeshRenderer::Declare(Declaration<MeshRenderer>& d) {
-    d.Field("mesh", &MeshRenderer::mesh, "box, sphere, capsule, cylinder, plane or quad (code may set a mesh it added)")
+    d.Field("mesh", &MeshRenderer::mesh, "box, sphere, capsule, cylinder, plane, quad or a model of meshes/*.glb by its name")
         .Names(NameKind::Mesh)
         .Field("material", &MeshRenderer::material, "name of a shared material in the material library")
         .Names(NameKind::Material)
         .Field("castShadows", &MeshRenderer::castShadows, "default true")
-        .Field("receiveShadows", &MeshRenderer::receiveShadows, "default true");
+        .Field("receiveShadows", &MeshRenderer::receiveShadows, "default true")
+        .Field("repeat", &MeshRenderer::repeat, "metres per copy of the mesh along x; 0 (default): one copy, stretched")
+        .Range(0, 1e4);
 }
 
 const ComponentList<MeshRenderer>& MeshRenderer::Live() { return Renderers(); }
@@ -64,6 +69,13 @@ bool MeshRenderer::HasOwnMaterial() {
 const Material* MeshRenderer::DrawnMaterial() {
     const std::shared_ptr<Material>& shared = Shared();
     return own_ ? own_.get() : shared.get();
+}
+
+MeshRenderer::Repeat MeshRenderer::RepeatAt(const glm::mat4& world) const {
+    if (!(repeat > 0.f)) return {};
+    const float x = glm::length(glm::vec3(world[0])), y = glm::length(glm::vec3(world[1]));
+    const float copies = std::round(std::max(x, y) / repeat);
+    return {std::clamp(static_cast<int>(std::min(copies, static_cast<float>(kMaxRepeats))), 1, kMaxRepeats), y > x};
 }
 
 MeshId MeshRenderer::ResolveMesh(const MeshLibrary& meshes) {

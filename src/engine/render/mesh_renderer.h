@@ -17,6 +17,8 @@
 #include "engine/render/component_list.h"
 #include "engine/render/named_material.h"
 
+#include <glm/mat4x4.hpp>
+
 #include <memory>
 #include <string>
 
@@ -32,6 +34,17 @@ public:
     std::string material;
     bool castShadows = true;
     bool receiveShadows = true;
+    /// Metres per copy of the mesh along the object's longer side of x and
+    /// y; 0 draws one copy stretched to the object's size. Along y each copy
+    /// is turned a quarter about z, so the mesh's x runs along that side: a
+    /// row of spikes keeps its spikes spike-sized and pointing out of the big
+    /// faces on a hazard of any length, lying or standing.
+    float repeat = 0.f;
+    static constexpr int kMaxRepeats = 256;
+    struct Repeat {
+        int copies = 1;
+        bool alongY = false;
+    };
 
     static void Declare(Declaration<MeshRenderer>& d);
 
@@ -53,6 +66,8 @@ public:
     /// What the render pass draws: the own copy, else the shared material;
     /// null when there is neither.
     const Material* DrawnMaterial();
+    /// How the object at world matrix `world` repeats its mesh.
+    Repeat RepeatAt(const glm::mat4& world) const;
     /// The mesh's id in `meshes`, or no mesh.
     MeshId ResolveMesh(const MeshLibrary& meshes);
 

@@ -35,6 +35,7 @@ bool RenderSystem::BuildView(const Scene& scene, const MeshLibrary& meshes) {
         return false;
     }
     view_.camera = camera->View();
+    view_.time = scene.GetTime().time;
 
     DirectionalLight* light = DirectionalLight::First(scene);
     view_.light = light ? light->View() : LightView{};
@@ -51,7 +52,9 @@ bool RenderSystem::BuildView(const Scene& scene, const MeshLibrary& meshes) {
         MeshId mesh = r.ResolveMesh(meshes);
         const Material* material = r.DrawnMaterial();
         if (!mesh || !material) return;
-        view_.items.push_back(DrawItem{mesh, material, r.GetTransform().LocalToWorld(), r.castShadows, r.receiveShadows});
+        const glm::mat4 world = r.GetTransform().LocalToWorld();
+        const MeshRenderer::Repeat repeat = r.RepeatAt(world);
+        view_.items.push_back(DrawItem{mesh, material, world, r.castShadows, r.receiveShadows, repeat.copies, repeat.alongY});
     });
     ParticleSystem::Live().ForEachIn(scene, [&](ParticleSystem& p) {
         if (p.IsAlive()) view_.particles.push_back(&p.Emitter());

@@ -27,6 +27,7 @@ struct RenderView {
     const Material* sky = nullptr;   ///< a SkyGradient material, or none
     std::vector<const ParticleEmitter*> particles;
     UiDrawList ui;   ///< drawn last, over everything, in screen pixels
+    double time = 0.0;   ///< game time, for surfaces that move (a hazard's pulse)
 };
 
 } // namespace kb

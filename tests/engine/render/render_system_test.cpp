@@ -129,5 +129,47 @@ TEST_F(RenderSystemTest, OnlyTheSystemsOwnSceneIsDrawn) {
     EXPECT_EQ(View().items[0].mesh, MeshLibrary::kBox);
 }
 
+// A repeated mesh is one draw item whose copies lie side by side filling
+// the object's box along its longer side of x and y.
+TEST_F(RenderSystemTest, ARepeatedMeshFillsItsObjectWithCopies) {
+    AddCamera("Camera");
+    MeshRenderer& shape = AddShape();
+    shape.repeat = 1.f;
+    struct Case {
+        Vec3 scale;
+        int copies;
+        bool alongY;
+    };
+    for (const Case& c : {Case{Vec3(4.2f, 0.5f, 6.f), 4, false}, Case{Vec3(0.4f, 3.f, 6.f), 3, true}, Case{Vec3(0.3f, 0.2f, 1.f), 1, false},
+                          Case{Vec3(1e6f, 1.f, 1.f), MeshRenderer::kMaxRepeats, false}}) {
+        shape.GetTransform().SetLocalScale(c.scale);
+        Frames(1);
+        SCOPED_TRACE(c.copies);
+        ASSERT_EQ(View().items.size(), 1u);
+        const DrawItem& item = View().items[0];
+        ASSERT_EQ(item.copies, c.copies);
+        ASSERT_EQ(item.copiesAlongY, c.alongY);
+        Vec3 low(INFINITY), high(-INFINITY);
+        for (int i = 0; i < item.copies; ++i) {
+            const Mat4 copy = CopyMatrix(item, i);
+            for (float sx : {-0.5f, 0.5f})
+                for (float sy : {-0.5f, 0.5f}) {
+                    const Vec3 corner(copy * Vec4(sx, sy, 0.5f, 1.f));
+                    low = glm::min(low, corner);
+                    high = glm::max(high, corner);
+                }
+            // Each copy's own x (where a row of spikes lies side by side) runs along the repeat.
+            const Vec3 copyX(copy[0]);
+            EXPECT_EQ(std::abs(copyX.y) > std::abs(copyX.x), c.alongY);
+        }
+        // Together the copies cover the object's box and no more.
+        EXPECT_NEAR(high.x - low.x, c.scale.x, 1e-3f * c.scale.x);
+        EXPECT_NEAR(high.y - low.y, c.scale.y, 1e-4f);
+    }
+    shape.repeat = 0.f;
+    Frames(1);
+    EXPECT_EQ(View().items[0].copies, 1);
+}
+
 } // namespace
 } // namespace kb
