@@ -101,6 +101,9 @@ private:
     void FrameStart(Scene&) override;
     void RenderPass(Scene&) override;
     int RunWindow();
+    /// One frame of a window run: its events, the frame, the picture shown.
+    /// False once the run is over.
+    bool WindowFrame();
     int RunHeadless();
     /// A failed screenshot ends the run, and so does a taken one unless a frame count was given.
     /// After a frame: the run is over (a screenshot taken or failed, a trace
@@ -126,6 +129,8 @@ private:
     Services services_;
     std::unique_ptr<OffscreenGlContext> offscreen_;
     std::unique_ptr<Window> window_;
+    std::vector<PointerEvent> windowEvents_;
+    uint64_t windowClock_ = 0;  ///< SDL's performance counter at the last window frame
     std::unique_ptr<Renderer> renderer_;
     MaterialLibrary materials_;
     RenderSystem rendering_;
