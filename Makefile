@@ -85,6 +85,7 @@ web-serve: web
 web-test: web
 	@scripts/web-test
 
+# The browser build against the native game, in one run (tests/web/bench.mjs).
 web-bench: web configure
 	@cmake --build --preset release -j $(JOBS) --target kickback
 	@scripts/web-test --bench

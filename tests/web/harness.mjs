@@ -1,6 +1,8 @@
 // The web tests' harness: build/web served on 127.0.0.1 (an ephemeral
 // port), Debian's Chromium driven headless through puppeteer-core, the
 // page's console read as the game's trace.
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { inflateSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
@@ -113,4 +115,11 @@ export function decodePng(buffer) {
     line.copy(prev);
   }
   return { width, height, rgb: out };
+}
+
+// With KICKBACK_WEB_SHOTS set, saves the page as that folder's web-NAME.png.
+export const shooting = Boolean(process.env.KICKBACK_WEB_SHOTS);
+export async function keepShot(game, name) {
+  if (!shooting) return;
+  writeFileSync(join(process.env.KICKBACK_WEB_SHOTS, `web-${name}.png`), await game.page.screenshot());
 }

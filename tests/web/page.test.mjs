@@ -6,7 +6,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { decodePng, desktop, goto, launch, letterbox, openGame, phone, serve, toPage, touch, waitEvent, waitFrames, webDir } from "./harness.mjs";
+import { decodePng, desktop, goto, keepShot, launch, letterbox, openGame, phone, serve, shooting, toPage, touch, waitEvent, waitFrames, webDir } from "./harness.mjs";
 
 // Every game here samples every 10 frames: the samples tell the frames passing.
 const replay = "?level=1&seed=1&dt=0.0166667&input=replays/level-01-win.txt&trace=1&trace-every=10";
@@ -43,6 +43,7 @@ test("the page loads without console errors and draws the start screen", async (
   const shot = decodePng(await game.page.screenshot());
   const c = colours(shot);
   assert.ok(c.distinct > 200 && c.top < 0.6, `a start screen, not a blank canvas: ${JSON.stringify(c)}`);
+  await keepShot(game, "phone-start");
   assert.deepEqual(game.errors, []);
   await game.context.close();
 });
@@ -68,6 +69,7 @@ test("a touch on TAP TO PLAY, then a hold and drag, flies the character", async 
   await touch(game.page, "touchEnd", []);
   await waitFrames(game, 20);
   const last = game.trace.filter((e) => e.type === "sample" && e.hips).at(-1).hips;
+  await keepShot(game, "phone-play");
   const moved = Math.hypot(last[0] - first[0], last[1] - first[1], last[2] - first[2]);
   assert.ok(moved > 5, `the hips moved ${moved.toFixed(2)} m`);
   assert.deepEqual(game.errors, []);
@@ -75,10 +77,14 @@ test("a touch on TAP TO PLAY, then a hold and drag, flies the character", async 
 });
 
 test("the level-1 replay given by ?input= wins; a reload then shows level 2 and the coins won", long, async () => {
-  const game = await openGame(browser, server, replay, { viewport: small });
+  const viewport = shooting ? phone : small;
+  const game = await openGame(browser, server, replay, { viewport });
   const complete = await waitEvent(game, isComplete, 14 * 60);
   assert.equal(complete.name, "level_1");
-  await waitFrames(game, 30);
+  // The script ends the run a frame after the win, once the win's values are
+  // committed; their copy to IndexedDB lands soon after.
+  await game.page.waitForFunction(() => Module.persisted > 0, { timeout: 30000 });
+  await keepShot(game, "phone-win");
   const coins = game.trace.filter((e) => e.type === "prefs" && /coin/i.test(e.key)).at(-1);
   assert.ok(coins && coins.value > 0, "the win wrote its coins");
   await goto(game, server, plain);
@@ -92,7 +98,7 @@ test("the level-1 replay given by ?input= wins; a reload then shows level 2 and 
     "import json,sqlite3,sys; c=sqlite3.connect(sys.argv[1]); t=c.execute(\"select name from sqlite_master where type='table'\").fetchone()[0];" +
     " print(json.dumps(dict(c.execute('select * from ' + t).fetchall())))", file]).toString());
   assert.equal(stored[coins.key], coins.value);
-  await game.page.mouse.click(toPage(small, 270, 220).x, toPage(small, 270, 220).y, { delay: 300 });
+  await game.page.mouse.click(toPage(viewport, 270, 220).x, toPage(viewport, 270, 220).y, { delay: 300 });
   const started = await waitEvent(game, (e) => e.type === "analytics" && e.status === "start");
   assert.equal(started.name, "level_2");
   await game.context.close();
@@ -120,6 +126,7 @@ for (const [name, viewport] of [["phone", phone], ["desktop", desktop]]) {
     assert.ok(Math.abs(left / k - b.x) <= 2, `the screen starts at x ${left / k}, expected ${b.x}`);
     assert.ok(Math.abs(top / k - b.y) <= 2, `the screen starts at y ${top / k}, expected ${b.y}`);
     assert.deepEqual(game.errors, []);
+    if (name === "desktop") await keepShot(game, "desktop-start");
     await game.context.close();
   });
 }

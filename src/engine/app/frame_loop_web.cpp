@@ -9,8 +9,19 @@ namespace {
 
 std::function<bool()> gFrame;
 
+// The page keeps the last frames' times (Module.frameTimes, ms, inside the
+// page's clock) and when the first one ended (Module.firstFrameAt, from the
+// navigation's start): make web-bench reads them.
 void OneFrame() {
-    if (!gFrame()) emscripten_cancel_main_loop();
+    const double start = emscripten_get_now();
+    const bool more = gFrame();
+    EM_ASM({
+        const times = Module.frameTimes || (Module.frameTimes = []);
+        if (times.length === 600) times.shift();
+        times.push($0);
+        if (Module.firstFrameAt === undefined) Module.firstFrameAt = performance.now();
+    }, emscripten_get_now() - start);
+    if (!more) emscripten_cancel_main_loop();
 }
 
 } // namespace
