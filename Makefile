@@ -29,6 +29,7 @@ play: configure
 test: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback kickback-tests
 	@scripts/run-tests build/release
+	@$(MAKE) --no-print-directory web-test
 
 # Every level's shipped winning replay must win it. The test suite checks the
 # replays that are there; this also fails on a level that has none, and

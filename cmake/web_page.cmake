@@ -18,6 +18,6 @@ target_link_options(kickback PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${KICKBACK_WEB_FONT}@/fonts/DejaVuSans.ttf")
 set_property(TARGET kickback APPEND PROPERTY LINK_DEPENDS ${KICKBACK_WEB_FONT} ${CMAKE_SOURCE_DIR}/web/sdl_support.js)
-add_custom_command(TARGET kickback POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${KICKBACK_WEB_OUT}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/kickback.svg ${KICKBACK_WEB_OUT}/kickback.svg)
+# Copied whenever they change (a change reruns the configure step).
+configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${KICKBACK_WEB_OUT}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/kickback.svg ${KICKBACK_WEB_OUT}/kickback.svg COPYONLY)

@@ -26,6 +26,14 @@ after(async () => {
   server?.close();
 });
 
+// Until a second passes without a trace line: the run has ended.
+async function quiet(game) {
+  for (let n = -1; n !== game.trace.length; ) {
+    n = game.trace.length;
+    await new Promise((r) => setTimeout(r, 1000));
+  }
+}
+
 // How much of the picture is its commonest colour, and how many colours it has.
 function colours(png) {
   const counts = new Map();
@@ -82,21 +90,24 @@ test("the level-1 replay given by ?input= wins; a reload then shows level 2 and 
   const complete = await waitEvent(game, isComplete, 14 * 60);
   assert.equal(complete.name, "level_1");
   // The script ends the run a frame after the win, once the win's values are
-  // committed; their copy to IndexedDB lands soon after.
-  await game.page.waitForFunction(() => Module.persisted > 0, { timeout: 30000 });
+  // committed; then their copy to IndexedDB lands.
+  await quiet(game);
+  await game.page.waitForFunction(() => Module.persistIdle(), { timeout: 30000 });
   await keepShot(game, "phone-win");
   const coins = game.trace.filter((e) => e.type === "prefs" && /coin/i.test(e.key)).at(-1);
   assert.ok(coins && coins.value > 0, "the win wrote its coins");
   await goto(game, server, plain);
   await waitEvent(game, (e) => e.type === "ui_state");
   await waitFrames(game, 30);
-  // The store as the reloaded page read it back from IndexedDB.
-  const bytes = await game.page.evaluate(() => Array.from(FS.readFile("/save/progress.db")));
-  const file = join(mkdtempSync(join(tmpdir(), "kickback-web-")), "progress.db");
-  writeFileSync(file, Buffer.from(bytes));
+  // The store as the reloaded page read it back from IndexedDB: the file and its write-ahead log.
+  const folder = mkdtempSync(join(tmpdir(), "kickback-web-"));
+  for (const name of ["progress.db", "progress.db-wal"]) {
+    const bytes = await game.page.evaluate((f) => Array.from(FS.readFile(f)), `/save/${name}`);
+    writeFileSync(join(folder, name), Buffer.from(bytes));
+  }
   const stored = JSON.parse(execFileSync("python3", ["-c",
-    "import json,sqlite3,sys; c=sqlite3.connect(sys.argv[1]); t=c.execute(\"select name from sqlite_master where type='table'\").fetchone()[0];" +
-    " print(json.dumps(dict(c.execute('select * from ' + t).fetchall())))", file]).toString());
+    "import json,sqlite3,sys; c=sqlite3.connect(sys.argv[1]); print(json.dumps(dict(c.execute('select key, value from prefs').fetchall())))",
+    join(folder, "progress.db")]).toString());
   assert.equal(stored[coins.key], coins.value);
   await game.page.mouse.click(toPage(viewport, 270, 220).x, toPage(viewport, 270, 220).y, { delay: 300 });
   const started = await waitEvent(game, (e) => e.type === "analytics" && e.status === "start");

@@ -20,12 +20,14 @@ function nativeTrace(level, file) {
 
 // The comparable part of a trace: everything but log lines, by frame.
 const key = (e) => JSON.stringify({ ...e, time: undefined });
+// Compared up to the frame both traces reach.
 function firstDifference(a, b) {
-  const strip = (t) => t.filter((e) => e.type !== "log" && e.frame <= limit);
+  const end = Math.min(a.at(-1)?.frame ?? 0, b.at(-1)?.frame ?? 0, limit - 1);
+  const strip = (t) => t.filter((e) => e.type !== "log" && e.frame <= end);
   const x = strip(a), y = strip(b);
   for (let i = 0; i < Math.min(x.length, y.length); i++)
     if (key(x[i]) !== key(y[i])) return { frame: Math.min(x[i].frame, y[i].frame), native: x[i], browser: y[i] };
-  return x.length === y.length ? null : { frame: (x[y.length] ?? y[x.length]).frame, note: "one trace is longer" };
+  return x.length === y.length ? { none: true, through: end } : { frame: (x[y.length] ?? y[x.length]).frame, note: "one trace has more events" };
 }
 
 const server = await serve(webDir);
@@ -34,7 +36,9 @@ for (const file of replays) {
   const level = Number(/level-(\d+)/.exec(file)[1]);
   const native = nativeTrace(level, file);
   const game = await openGame(browser, server, `?level=${level}&seed=1&dt=0.0166667&input=replays/${file}&trace=1&trace-every=1`, { viewport: small });
+  // Until the limit, or the replay's end: its win or loss, or a quiet second after the script's quit.
   await waitEvent(game, (e) => e.frame >= limit || (e.type === "analytics" && e.status !== "start"), 60 * 30);
+  await new Promise((r) => setTimeout(r, 1000));
   const won = game.trace.some((e) => e.type === "analytics" && e.status === "complete");
   const nativeWon = native.some((e) => e.type === "analytics" && e.status === "complete");
   const diff = firstDifference(native, game.trace);
