@@ -21,6 +21,16 @@ inline constexpr const char* kGlslPrologue =
     "#version 330 core\n";
 #endif
 
+/// Whether the renderer asks for GL errors after each frame. In a browser
+/// glGetError waits for the GPU process to have run every command before it:
+/// once a frame it would make the page's frame wait for the whole draw.
+inline constexpr bool kGlErrorEachFrame =
+#ifdef __EMSCRIPTEN__
+    false;
+#else
+    true;
+#endif
+
 /// The context asked for, for messages: "OpenGL 3.3 core" or "WebGL 2".
 extern const char* const kGlContextName;
 /// Asks SDL for that context (version, profile, buffers) before a window opens.

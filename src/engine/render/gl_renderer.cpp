@@ -620,6 +620,7 @@ void GlRenderer::Render(const RenderView& view) {
     glBindVertexArray(0);
     target_.Resolve();
 
+    if (!kGlErrorEachFrame) return;
     GLenum error = glGetError();
     if (error != GL_NO_ERROR && !reportedGlError_) {
         Log::Error("renderer: GL error 0x{:x} during a frame", error);
