@@ -10,7 +10,7 @@ JOBS ?= $(shell mem=$$(awk '/^MemAvailable:/ {print int($$2 / 1500000)}' /proc/m
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build play test levels-check test-crash bench test-asan fuzz install clean models
+.PHONY: deps configure build play test levels-check test-crash bench test-asan fuzz install clean models web-deps web web-serve web-test web-bench
 
 deps:
 	@scripts/install-deps
@@ -29,6 +29,7 @@ play: configure
 test: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback kickback-tests
 	@scripts/run-tests build/release
+	@$(MAKE) --no-print-directory web-test
 
 # The game's models (content/meshes/*.glb), built from their shapes in
 # scripts/make-models; the built files are committed.
@@ -68,6 +69,32 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@scripts/run-fuzz build/fuzz $(ARGS)
+
+# The browser build, build/web: the same game for WebGL 2. Its libraries are
+# built once for the web, into a cache outside the clone (scripts/build-web-deps).
+# Debian's emscripten finds its JavaScript modules only with NODE_PATH.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web-deps:
+	@scripts/install-deps --web
+
+web: web-deps
+	@prefix=$$(JOBS=$(JOBS) scripts/build-web-deps) && \
+	  $(WEB_ENV) emcmake cmake -S . -B build/emscripten -G Ninja -DCMAKE_BUILD_TYPE=Release -DKICKBACK_WEB_DEPS="$$prefix" >/dev/null
+	@$(WEB_ENV) cmake --build build/emscripten -j $(JOBS)
+
+# Serves build/web to the local network, for a phone on the same one.
+web-serve: web
+	@node scripts/web-serve.mjs build/web
+
+# The page in headless Chromium (puppeteer-core, from npm into build/node).
+web-test: web
+	@scripts/web-test
+
+# The browser build against the native game, in one run (tests/web/bench.mjs).
+web-bench: web configure
+	@cmake --build --preset release -j $(JOBS) --target kickback
+	@scripts/web-test --bench
 
 clean:
 	rm -rf build

@@ -57,7 +57,7 @@ Routine MoveObjectsAB::C_MoveAnimation(std::vector<Ref<SceneObject>> objects, Re
         Vec3 position = object->GetTransform().Position();
         Vec3 targetPosition = goal->GetTransform().Position();
         Handle id = object->GetHandle();
-        if (Distance(position, targetPosition) < kArrivalDistance && std::ranges::find(arrived, id) == arrived.end()) {
+        if (Distance(position, targetPosition) < kArrivalDistance && std::find(arrived.begin(), arrived.end(), id) == arrived.end()) {
             --remaining;
             arrived.push_back(id);
             if (IEffect* effect = object->GetBehaviour<IEffect>()) effect->StartEffect();

@@ -1,5 +1,6 @@
 #include "engine/app/app.h"
 
+#include "engine/app/frame_loop.h"
 #include "engine/app/offscreen_gl_context.h"
 #include "engine/app/stop_signal.h"
 #include "engine/app/window.h"
@@ -186,29 +187,30 @@ int App::RunHeadless() {
 }
 
 int App::RunWindow() {
-    std::vector<PointerEvent> events;
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double ticks = double(SDL_GetPerformanceFrequency());
-    for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n) {
-        events.clear();
-        if (!window_->PollEvents(events)) break;
-        for (Key key : window_->TakeKeys()) keyboard_.Press(key);
-        if (window_->TakeFocusLost()) keyboard_.LoseFocus();
-        uint64_t now = SDL_GetPerformanceCounter();
-        float dt = options_.dt.value_or(float(double(now - last) / ticks));
-        last = now;
-        // The game asks for its frame rate through the clock.
-        if (int fps = scene_->GetTime().targetFrameRate; fps > 0 && fps != window_->TargetFrameRate())
-            window_->SetTargetFrameRate(fps);
-        window_->SetPointerLocked(pointer_.Locked());
-        haptics_.SetPlayedPad(window_->PlayedPad());
-        if (!Step(dt, events) || RunEnds()) break;
-        auto vp = window_->Viewport();
-        static_cast<GlRenderer&>(*renderer_).Present(window_->DrawableWidth(), window_->DrawableHeight(), vp.x, vp.y, vp.z, vp.w);
-        window_->SwapBuffers();
-    }
+    windowClock_ = SDL_GetPerformanceCounter();
+    RunFrameLoop([this, n = int64_t(0)]() mutable { return (!options_.frames || n++ < *options_.frames) && WindowFrame(); });
     RememberWindow();
     return ExitCode();
+}
+
+bool App::WindowFrame() {
+    windowEvents_.clear();
+    if (!window_->PollEvents(windowEvents_)) return false;
+    for (Key key : window_->TakeKeys()) keyboard_.Press(key);
+    if (window_->TakeFocusLost()) keyboard_.LoseFocus();
+    uint64_t now = SDL_GetPerformanceCounter();
+    float dt = options_.dt.value_or(float(double(now - windowClock_) / double(SDL_GetPerformanceFrequency())));
+    windowClock_ = now;
+    // The game asks for its frame rate through the clock.
+    if (int fps = scene_->GetTime().targetFrameRate; fps > 0 && fps != window_->TargetFrameRate())
+        window_->SetTargetFrameRate(fps);
+    window_->SetPointerLocked(pointer_.Locked());
+    haptics_.SetPlayedPad(window_->PlayedPad());
+    if (!Step(dt, windowEvents_) || RunEnds()) return false;
+    auto vp = window_->Viewport();
+    static_cast<GlRenderer&>(*renderer_).Present(window_->DrawableWidth(), window_->DrawableHeight(), vp.x, vp.y, vp.z, vp.w);
+    if (kLoopPacesFrames) window_->SwapBuffers();
+    return true;
 }
 
 void App::RememberWindow() {

@@ -105,6 +105,9 @@ private:
     void FrameStart(Scene&) override;
     void RenderPass(Scene&) override;
     int RunWindow();
+    /// One frame of a window run: its events, the frame, the picture shown.
+    /// False once the run is over.
+    bool WindowFrame();
     /// Stores where the window was left, for the next run to open there.
     void RememberWindow();
     int RunHeadless();
@@ -133,6 +136,8 @@ private:
     Services services_;
     std::unique_ptr<OffscreenGlContext> offscreen_;
     std::unique_ptr<Window> window_;
+    std::vector<PointerEvent> windowEvents_;
+    uint64_t windowClock_ = 0;  ///< SDL's performance counter at the last window frame
     std::unique_ptr<Renderer> renderer_;
     MaterialLibrary materials_;
     RenderSystem rendering_;

@@ -17,8 +17,8 @@ public:
 private:
     OffscreenGlContext() = default;
 
-    void* display_ = nullptr;
-    void* context_ = nullptr;
+    [[maybe_unused]] void* display_ = nullptr;  // unused where the browser has no offscreen context
+    [[maybe_unused]] void* context_ = nullptr;
 };
 
 } // namespace kb

@@ -1,6 +1,7 @@
 #include "engine/app/window.h"
 
 #include "engine/core/log.h"
+#include "engine/render/gl_api.h"
 #include "engine/render/png_file.h"
 
 #include <SDL.h>
@@ -73,9 +74,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         return nullptr;
     }
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    RequestGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The game draws offscreen and blits; the window needs no depth or samples.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -97,7 +96,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     w->SetIcon(options.iconPng);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        Log::Error("window: no OpenGL 3.3 core context ({}); run with --headless", SDL_GetError());
+        Log::Error("window: no {} context ({}); run with --headless", kGlContextName, SDL_GetError());
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
@@ -209,7 +208,8 @@ bool Window::PollEvents(std::vector<PointerEvent>& out) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateLetterbox();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED) NoteWindowed();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
+            // A hidden window (a browser tab in the background, a minimised one) pauses as a lost focus does.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN) focusLost_ = true;
             break;
         case SDL_KEYDOWN:
             if (e.key.windowID != Id() || e.key.repeat) break;

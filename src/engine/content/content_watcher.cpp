@@ -2,7 +2,8 @@
 
 #include <set>
 #include <unistd.h>
-#if defined(__linux__)
+// The browser's file system tells no changes: there the watcher polls.
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/inotify.h>
 #endif
 
@@ -62,7 +63,7 @@ std::vector<fs::path> ContentWatcher::Folders() const {
 
 bool ContentWatcher::Watch() {
     StopWatching();
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     notify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (notify_ < 0) return false;
     // Every way a folder's entries change: written, made, removed, renamed,

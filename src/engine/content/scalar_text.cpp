@@ -1,5 +1,7 @@
 #include "engine/content/scalar_text.h"
 
+#include "engine/util/char_conv.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -34,8 +36,7 @@ bool ParseFloat(std::string_view text, float& out) {
     text = StripPlus(text);
     if (text.empty()) return false;
     float v = 0.f;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    if (!FromChars(text, v) || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -60,11 +61,7 @@ bool ParseBool(std::string_view text, bool& out) {
     return true;
 }
 
-std::string FormatFloat(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
+std::string FormatFloat(float v) { return ToChars(v); }
 
 bool NeedsQuotes(std::string_view text) {
     if (text.empty() || text == "~" || EqualsIgnoreCase(text, "null")) return true;

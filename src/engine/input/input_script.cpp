@@ -1,9 +1,10 @@
 #include "engine/input/input_script.h"
 
+#include "engine/util/char_conv.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 
@@ -20,11 +21,6 @@ std::vector<std::string_view> Words(std::string_view line) {
         if (i > start) out.push_back(line.substr(start, i - start));
     }
     return out;
-}
-
-template <class T> bool ParseNumber(std::string_view s, T& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
 }
 
 } // namespace
@@ -63,7 +59,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
         ScriptEvent e;
         e.line = lineNo;
-        if (!ParseNumber(w[0], e.frame) || e.frame < 0) return fail(fmt::format("bad frame number \"{}\"", Shown(w[0])));
+        if (!FromChars(w[0], e.frame) || e.frame < 0) return fail(fmt::format("bad frame number \"{}\"", Shown(w[0])));
         if (w.size() < 2) return fail("missing event after the frame number");
         std::string_view kind = w[1];
         size_t expected;
@@ -71,7 +67,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             e.kind = kind == "down" ? ScriptEvent::Kind::Down : ScriptEvent::Kind::Move;
             expected = 4;
             if (w.size() == expected) {
-                if (!ParseNumber(w[2], e.position.x) || !ParseNumber(w[3], e.position.y) || !std::isfinite(e.position.x) ||
+                if (!FromChars(w[2], e.position.x) || !FromChars(w[3], e.position.y) || !std::isfinite(e.position.x) ||
                     !std::isfinite(e.position.y))
                     return fail(fmt::format("bad position \"{} {}\"", Shown(w[2]), Shown(w[3])));
             }

@@ -36,10 +36,9 @@ void Attribution::Start(const AttributionConfig& config) {
     }
     config_ = config;
     HoldWhileNotAllowed();
-    if (auto error = writeOutbox_ ? sender_.Start() : std::nullopt) {
-        Log::Error("attribution: cannot start its sender ({}); attribution stays off", *error);
-        return;
-    }
+    // Without a thread (the browser's page has none) the sender writes on the game thread, as analytics does.
+    if (auto error = writeOutbox_ ? sender_.Start() : std::nullopt)
+        Log::Warning("attribution: cannot start its sender thread ({}); packages are written on the game thread", *error);
     const std::string_view environment = AttributionEnvironmentName(config.Environment());
     if (writeOutbox_) sender_.Post({{"type", "session"},
                   {"time", UtcTimestamp()},

@@ -165,7 +165,7 @@ bool SettingsFile::Write(const std::vector<std::pair<std::string, int>>& changes
     std::map<std::string, int, std::less<>> current;
     Read(lines, current);
     for (const auto& [key, value] : changes) {
-        auto it = std::find_if(lines.begin(), lines.end(), [&](const Line& l) { return l.key == key; });
+        auto it = std::find_if(lines.begin(), lines.end(), [&k = key](const Line& l) { return l.key == k; });
         const std::string text = key + "=" + std::to_string(value);
         if (it != lines.end()) it->text = text;
         else lines.push_back(Line{text, key});

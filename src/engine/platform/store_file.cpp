@@ -449,8 +449,8 @@ bool StoreFile::ConnectChecked(std::string* error, bool* broken) {
     // The bounds are the table's own (CHECK): an Add saturates instead of failing the commit.
     static constexpr const char* kSql[] = {
         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-        "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET "
-        "value = max(-2147483648, min(2147483647, prefs.value + excluded.value))",
+        ("INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET "
+         "value = max(-2147483648, min(2147483647, prefs.value + excluded.value))"),
         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = max(prefs.value, excluded.value)",
     };
     static constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";

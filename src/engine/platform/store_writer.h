@@ -9,6 +9,10 @@
 // for as long as the run lasts: the store never gives up on the file. After
 // a run of failures the connection is opened again, in case the file was
 // replaced or its disk came back.
+//
+// Where no thread can be started (the browser's page has none), each batch
+// is committed on the caller's thread as it is queued, and a failed one
+// is tried again with the next batch, a flush or the stop.
 #include "engine/platform/store_types.h"
 
 #include <chrono>
@@ -17,6 +21,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +63,11 @@ private:
         std::vector<StoreChange> changes;
     };
     void Run();
+    /// Commits what is queued, with the lock held (let go during the commit); the error, if it failed.
+    std::optional<std::string> CommitQueued(std::unique_lock<std::mutex>& lock);
+    /// Without the thread: one attempt at committing what is queued.
+    void CommitHere();
+    std::vector<StoreChange> TakeQueued();
 
     std::unique_ptr<StoreFile> file_;
     mutable std::mutex mutex_;
@@ -68,6 +78,7 @@ private:
     uint64_t lastCommitted_ = 0;
     std::string lastError_;
     bool stopping_ = false;
+    int failures_ = 0;  ///< commits failed in a row
     Clock::time_point stopDeadline_;
     std::thread thread_;
 };

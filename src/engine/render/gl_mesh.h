@@ -5,7 +5,7 @@
 // set per instance, or are left as constant attributes set per draw.
 #include "engine/mesh/mesh.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 namespace kb {
 

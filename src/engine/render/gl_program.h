@@ -1,7 +1,7 @@
 #pragma once
 // A linked GLSL program. Compile and link errors go to the log with the
 // driver's message; a failed program is not valid and must not be used.
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <string>
 

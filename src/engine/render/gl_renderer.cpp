@@ -7,8 +7,6 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/render/png_file.h"
 
-#include <SDL.h>
-#include <epoxy/egl.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -66,7 +64,7 @@ bool InFrustum(const std::array<Vec4, 6>& planes, const Sphere& s) {
 }
 
 std::string Source(std::initializer_list<const char*> parts) {
-    std::string s = kGlslVersion;
+    std::string s = kGlslPrologue;
     for (const char* p : parts) s += p;
     return s;
 }
@@ -74,14 +72,8 @@ std::string Source(std::initializer_list<const char*> parts) {
 } // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererOptions& options) {
-    // A window's context (SDL) or an offscreen one (EGL, no display).
-    if (!SDL_GL_GetCurrentContext() && eglGetCurrentContext() == EGL_NO_CONTEXT) {
-        Log::Error("renderer: no current GL context (open a window first, or run headless)");
-        return nullptr;
-    }
-    if (epoxy_gl_version() < 33) {
-        Log::Error("renderer: OpenGL 3.3 is needed, the context offers {}.{}", epoxy_gl_version() / 10,
-                   epoxy_gl_version() % 10);
+    if (std::string problem = GlContextProblem(); !problem.empty()) {
+        Log::Error("renderer: {}", problem);
         return nullptr;
     }
     if (options.width < 1 || options.height < 1) {
@@ -666,6 +658,7 @@ void GlRenderer::Render(const RenderView& view) {
     glBindVertexArray(0);
     target_.Resolve();
 
+    if (!kGlErrorEachFrame) return;
     GLenum error = glGetError();
     if (error != GL_NO_ERROR && !reportedGlError_) {
         Log::Error("renderer: GL error 0x{:x} during a frame", error);

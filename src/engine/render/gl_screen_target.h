@@ -4,7 +4,7 @@
 // framebuffer that screenshots read and that is blitted, letterboxed, into
 // the window. Drawing offscreen also makes hidden test windows reliable,
 // since a hidden window's own back buffer may hold nothing.
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <cstdint>
 #include <vector>

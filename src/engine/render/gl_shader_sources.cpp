@@ -2,8 +2,6 @@
 
 namespace kb {
 
-const char* const kGlslVersion = "#version 330 core\n";
-
 // Fog modes match FogMode (0 = off); the formulas are those of FogFactor.
 const char* const kFogFunctions = R"glsl(
 uniform int u_fogMode;

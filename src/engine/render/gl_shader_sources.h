@@ -1,10 +1,10 @@
 #pragma once
-// GLSL 3.30 sources of the GL renderer. Each program is a vertex and a
+// GLSL sources of the GL renderer, without their version line (kGlslPrologue,
+// for GLSL 3.30 or GLSL ES 3.00). Each program is a vertex and a
 // fragment string; fragment shaders that need fog get kFogFunctions
 // spliced in after the version line by the renderer.
 namespace kb {
 
-extern const char* const kGlslVersion;
 extern const char* const kFogFunctions;
 
 extern const char* const kSurfaceVertexShader;

@@ -2,7 +2,7 @@
 // The directional light's depth map: a square depth texture with hardware
 // comparison, so the lit shader's sampler2DShadow returns filtered 0..1
 // visibility. Outside the map everything counts as lit.
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 namespace kb {
 

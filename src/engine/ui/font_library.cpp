@@ -2,7 +2,6 @@
 
 #include "engine/core/log.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
@@ -44,22 +43,6 @@ FontLibrary::~FontLibrary() {
     byFamily_.clear();
     byFile_.clear();   // the faces go before their library
     if (library_) FT_Done_Library(library_);
-}
-
-std::string FontLibrary::FindFontFile(const std::string& family) {
-    std::string file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (!pattern) return file;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) file = reinterpret_cast<const char*>(path);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return file;
 }
 
 GlyphAtlas* FontLibrary::Get(const std::string& family) {

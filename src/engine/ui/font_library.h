@@ -1,5 +1,6 @@
 #pragma once
-// Fonts by family name: fontconfig picks the file (its best match, so an
+// Fonts by family name: fontconfig (or, in the browser, the fonts packed
+// with the page) picks the file (its best match, so an
 // unknown family still gets a font), FreeType reads it, and each file has
 // one glyph atlas shared by every text that uses it.
 #include "engine/ui/glyph_atlas.h"
@@ -22,7 +23,7 @@ public:
     /// The atlas for `family`; null, with one error line per family, when
     /// no font file can be found or opened.
     GlyphAtlas* Get(const std::string& family);
-    /// The file fontconfig matches to `family`; empty when there is none.
+    /// The file matched to `family`; empty when there is none.
     static std::string FindFontFile(const std::string& family);
 
 private:

@@ -39,7 +39,9 @@ constexpr auto kClassOf = [] {
 
 } // namespace
 
-struct BlockHeap::Header {
+// Aligned to its size, so that it keeps the block after it 16-byte aligned
+// where pointers are 4 bytes (wasm32) too.
+struct alignas(kHeaderSize) BlockHeap::Header {
     std::uint32_t sizeClass;
     std::uint32_t magic;
     Header* next;  ///< on a free list

@@ -1,0 +1,7 @@
+#include "engine/platform/persist_files.h"
+
+namespace kb {
+
+void PersistFiles() {}
+
+} // namespace kb

@@ -1,0 +1,48 @@
+// make web-bench: the browser build against the native game, measured in
+// one run on this machine, rounds interleaved.
+//  - a level-9 frame: the page times each frame inside itself
+//    (performance.now(); Module.frameTimes) while the shipped level-9 replay
+//    plays; native: the headless game's wall time for the same replay's
+//    frames, less that of its first 200 (loading), per frame;
+//  - the first frame: when it ended, from the navigation's start, served from 127.0.0.1;
+//  - the download: kickback.js, .wasm and .data, gzip -9.
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { gzipSync } from "node:zlib";
+import { launch, openGame, phone, serve, waitEvent, webDir } from "./harness.mjs";
+
+const rounds = Number(process.env.ROUNDS ?? 3);
+const replayArgs = ["--headless", "--save", ":memory:", "--seed", "1", "--dt", "0.0166667", "--level", "9", "--input", "content/replays/level-09-win.txt"];
+const from = 200, to = 500; // play frames: after the level is loaded and the start tapped (frame 120), before its win (521)
+
+function nativeSeconds(frames) {
+  const start = process.hrtime.bigint();
+  execFileSync("build/release/kickback", [...replayArgs, "--frames", String(frames)], { stdio: "ignore" });
+  return Number(process.hrtime.bigint() - start) / 1e9;
+}
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+
+const server = await serve(webDir);
+const browser = await launch();
+const native = [], page = [], first = [];
+for (let r = 0; r < rounds; r++) {
+  native.push((1000 * (nativeSeconds(to) - nativeSeconds(from))) / (to - from));
+  const game = await openGame(browser, server, "?level=9&seed=1&dt=0.0166667&input=replays/level-09-win.txt&trace=1&trace-every=50", { viewport: phone });
+  await waitEvent(game, (e) => e.frame >= from, 600);
+  await game.page.evaluate(() => { Module.frameTimes.length = 0; });
+  await waitEvent(game, (e) => e.frame >= to, 600);
+  page.push(median(await game.page.evaluate(() => Module.frameTimes)));
+  first.push(await game.page.evaluate(() => Module.firstFrameAt));
+  await game.context.close();
+}
+await browser.close();
+server.close();
+
+const gzip = Object.fromEntries(["kickback.js", "kickback.wasm", "kickback.data"].map((f) => [f, gzipSync(readFileSync(`${webDir}/${f}`), { level: 9 }).length]));
+const total = Object.values(gzip).reduce((a, b) => a + b, 0);
+const n = median(native), p = median(page);
+console.log(`level-9 frame, native headless: ${n.toFixed(3)} ms (median of ${rounds}: ${native.map((x) => x.toFixed(3)).join(", ")})`);
+console.log(`level-9 frame, Chromium page:   ${p.toFixed(3)} ms (median of ${rounds}: ${page.map((x) => x.toFixed(3)).join(", ")})`);
+console.log(`ratio page / native: ${(p / n).toFixed(2)} (goal <= 2.0)`);
+console.log(`first frame after the page started loading: ${(median(first) / 1000).toFixed(2)} s (${first.map((x) => (x / 1000).toFixed(2)).join(", ")}; goal <= 3 s)`);
+console.log(`download, gzip -9: ${(total / 1e6).toFixed(2)} MB (${Object.entries(gzip).map(([f, b]) => `${f} ${(b / 1e6).toFixed(2)}`).join(", ")}; goal <= 8 MB)`);
