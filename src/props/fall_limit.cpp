@@ -34,7 +34,7 @@ void FallLimit::OnFrame() {
         const float y = body->Position().y;
         if (y >= lowestSafeHeight) continue;
         if (PlayerHealth* player = object->GetBehaviourInParent<PlayerHealth>()) {
-            player->TakeDamage();
+            player->TakeDamage(&Owner());
             if (y < hold) {
                 body->SetVelocity(Vec3(0.f));
                 body->SetKinematic(true);
