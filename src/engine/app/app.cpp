@@ -3,13 +3,13 @@
 #include "engine/app/offscreen_gl_context.h"
 #include "engine/app/stop_signal.h"
 #include "engine/app/window.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 
 #include <SDL.h>
 
-#include <cassert>
 
 namespace kb {
 
@@ -65,10 +65,11 @@ bool App::Prepare() {
     haptics_.Start(options_.headless);
     const int w = options_.screenWidth, h = options_.screenHeight;
     // A headless run draws only when it has a picture to save, and then
-    // through a context that needs no display.
+    // through a context that needs no display. Without one, the null renderer
+    // only answers the camera's screen queries: nothing describes frames for
+    // it (no view, no interface draw list).
     if (options_.headless && options_.screenshotPath.empty()) {
         renderer_ = std::make_unique<NullRenderer>(w, h);
-        rendering_.SetRenderer(renderer_.get());
         return true;
     }
     if (options_.headless) {
@@ -94,7 +95,7 @@ bool App::Prepare() {
 }
 
 UiSystem& App::InstallUi() {
-    assert(!ui_ && "the interface is installed once");
+    KB_CHECK(!ui_, "the interface is installed once");
     ui_.emplace(*scene_, pointer_, ScreenSize(), options_.contentDir);
     SetTargetFinder([ui = &*ui_](std::string_view name) { return ui->FindElementCentre(name); });
     SetUiBuilder([ui = &*ui_](UiDrawList& list) { ui->BuildDrawList(list); });
