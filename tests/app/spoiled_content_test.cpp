@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first rock_dusk renderer of level 4 is its ground.
         Spoil{"SkyOnTheGround",
               [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "{ material: rock_dusk }", "{ material: sky }"); },
-              "templates/level_04.yaml:23:119: material \"sky\" is a SkyGradient material, which draws only as the sky"},
+              "templates/level_04.yaml:24:119: material \"sky\" is a SkyGradient material, which draws only as the sky"},
         Spoil{"GroundAsTheSky", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "skyMaterial: sky", "skyMaterial: floor"); },
               "scenes/game.yaml:54:24: material \"floor\" is not a SkyGradient material, which a sky needs"},
         Spoil{"UnknownClickSound",
