@@ -66,12 +66,13 @@ int RunSolve(SolveOptions options, const std::filesystem::path& dir) {
 
 int RunLevelsCheck(LevelsCheckOptions options, const std::filesystem::path& dir) {
     options.contentDir = dir;
-    {
-        GameSession probe(LevelRun::Options(1), dir);
-        options.levels = CountLevels(probe.GetContent()).value_or(0);
-    }
+    // Checked before the curve: a chart drawn after minutes must not be lost to a missing folder.
+    if (!options.chart.empty())
+        if (std::optional<std::string> why = CannotWrite(options.chart))
+            return Fail(2, "levels --chart: cannot write " + options.chart + ": " + *why);
+    GameSession probe(LevelRun::Options(1), dir);
     Log::SetConsoleLevel(LogLevel::Warning);
-    return CheckLevels(options, stdout);
+    return CheckLevels(options, probe.GetContent(), stdout);
 }
 
 int RunUntilDone(int argc, char** argv) {

@@ -10,8 +10,9 @@ namespace kb {
 
 void PlayerHealth::Declare(Declaration<PlayerHealth>& d) { d.Method("MetaLoseCall", &PlayerHealth::MetaLoseCall); }
 
-void PlayerHealth::TakeDamage() {
+void PlayerHealth::TakeDamage(SceneObject* from) {
     if (isDead) return;
+    killedBy = from;
     Death();
 }
 

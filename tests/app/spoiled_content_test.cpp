@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first rock_dusk renderer of level 4 is its ground.
         Spoil{"SkyOnTheGround",
               [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "{ material: rock_dusk }", "{ material: sky }"); },
-              "templates/level_04.yaml:20:125: material \"sky\" is a SkyGradient material, which draws only as the sky"},
+              "templates/level_04.yaml:21:125: material \"sky\" is a SkyGradient material, which draws only as the sky"},
         Spoil{"GroundAsTheSky", [](const fs::path& d) { Replace(d / "scenes/game.yaml", "skyMaterial: sky", "skyMaterial: floor"); },
               "scenes/game.yaml:54:24: material \"floor\" is not a SkyGradient material, which a sky needs"},
         Spoil{"UnknownClickSound",
@@ -262,15 +262,15 @@ INSTANTIATE_TEST_SUITE_P(
         Spoil{"WallScaledToNothing",
               [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "name: BackWall, position: [-5.5, 2, 0], scale: [1, 18, 6]",
                                               "name: BackWall, position: [-5.5, 2, 0], scale: [0, 18, 6]"); },
-              "templates/level_04.yaml:14:71: BoxCollider on \"BackWall\": its scale (0, 18, 6) holds no shape"},
+              "templates/level_04.yaml:15:71: BoxCollider on \"BackWall\": its scale (0, 18, 6) holds no shape"},
         Spoil{"WallMirrored",
               [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "name: BackWall, position: [-5.5, 2, 0], scale: [1, 18, 6]",
                                               "name: BackWall, position: [-5.5, 2, 0], scale: [-1, 18, 6]"); },
-              "templates/level_04.yaml:14:71: BoxCollider on \"BackWall\": its scale (-1, 18, 6) holds no shape"},
+              "templates/level_04.yaml:15:71: BoxCollider on \"BackWall\": its scale (-1, 18, 6) holds no shape"},
         Spoil{"WallScaledToATrillionth",
               [](const fs::path& d) { Replace(d / "templates/level_04.yaml", "name: BackWall, position: [-5.5, 2, 0], scale: [1, 18, 6]",
                                               "name: BackWall, position: [-5.5, 2, 0], scale: [1e-30, 18, 6]"); },
-              "templates/level_04.yaml:14:71: BoxCollider on \"BackWall\": its scale (1e-30, 18, 6) holds no shape"},
+              "templates/level_04.yaml:15:71: BoxCollider on \"BackWall\": its scale (1e-30, 18, 6) holds no shape"},
         Spoil{"EmptyLevelPath",
               [](const fs::path& d) {
                   Replace(d / "templates/level_11.yaml", "points: [[9, 2, 0], [9, 8, 0], [-3, 8, 0], [-3, 15, 0]]", "points: []");
