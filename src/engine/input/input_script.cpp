@@ -103,7 +103,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                                             source, lineNo, e.frame, script.events_.back().frame);
         script.events_.push_back(std::move(e));
     }
-    return FromEvents(std::move(script.events_), std::move(script.source_));
+    InputScript sorted = FromEvents(std::move(script.events_), std::move(script.source_));
+    sorted.orderNote_ = std::move(script.orderNote_);
+    return sorted;
 }
 
 InputScript InputScript::FromEvents(std::vector<ScriptEvent> events, std::string source) {
