@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/png_file.h"
+#include "engine/render/sky_backdrop.h"
 
 #include <SDL.h>
 #include <epoxy/egl.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 namespace kb {
 
@@ -64,9 +66,9 @@ bool InFrustum(const std::array<Vec4, 6>& planes, const Sphere& s) {
     return true;
 }
 
-std::string Source(std::initializer_list<const char*> parts) {
+std::string Source(std::initializer_list<std::string_view> parts) {
     std::string s = kGlslVersion;
-    for (const char* p : parts) s += p;
+    for (std::string_view p : parts) s += p;
     return s;
 }
 
@@ -111,7 +113,7 @@ bool GlRenderer::Init(const GlRendererOptions& options) {
     bool ok = lit_.Build("lit", Source({kSurfaceVertexShader}), Source({kFogFunctions, kLitFragmentShader})) &&
               unlit_.Build("unlit", Source({kSurfaceVertexShader}), Source({kFogFunctions, kUnlitFragmentShader})) &&
               shadow_.Build("shadow", Source({kShadowVertexShader}), Source({kShadowFragmentShader})) &&
-              sky_.Build("sky", Source({kSkyVertexShader}), Source({kSkyFragmentShader})) &&
+              sky_.Build("sky", Source({kSkyVertexShader}), Source({SkyLayerGlsl(), kSkyFragmentShader})) &&
               particle_.Build("particle", Source({kParticleVertexShader}), Source({kFogFunctions, kParticleFragmentShader})) &&
               ui_.Build("ui", Source({kUiVertexShader}), Source({kUiFragmentShader}));
     if (!ok) return false;
@@ -416,16 +418,19 @@ void GlRenderer::DrawSurfaces(const RenderView& view, const std::vector<Visible>
 }
 
 void GlRenderer::DrawSky(const RenderView& view, const Mat4& viewProj) {
-    using namespace ShaderProperty;
-    const Material& sky = *view.sky;
+    const SkyLook sky = SkyLook::Of(*view.sky);
     sky_.Use();
     Mat4 inverse = glm::inverse(viewProj);
     glUniformMatrix4fv(sky_.Location("u_inverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(sky_.Location("u_cameraPos"), 1, glm::value_ptr(view.camera.position));
-    glUniform3fv(sky_.Location("u_topColor"), 1, glm::value_ptr(Vec3(sky.ColorOr(kTopColor, Color(1.f)))));
-    glUniform3fv(sky_.Location("u_horizonColor"), 1, glm::value_ptr(Vec3(sky.ColorOr(kHorizonColor, Color(1.f)))));
-    glUniform3fv(sky_.Location("u_bottomColor"), 1, glm::value_ptr(Vec3(sky.ColorOr(kBottomColor, Color(1.f)))));
-    glUniform1f(sky_.Location("u_exponent"), std::max(sky.FloatOr(kExponent, 1.f), 1e-3f));
+    glUniform3fv(sky_.Location("u_topColor"), 1, glm::value_ptr(Vec3(sky.top)));
+    glUniform3fv(sky_.Location("u_horizonColor"), 1, glm::value_ptr(Vec3(sky.horizon)));
+    glUniform3fv(sky_.Location("u_bottomColor"), 1, glm::value_ptr(Vec3(sky.bottom)));
+    glUniform1f(sky_.Location("u_exponent"), sky.exponent);
+    glUniform4fv(sky_.Location("u_layerColor"), 4, glm::value_ptr(sky.layers[0]));
+    const GLint shapes[3] = {static_cast<GLint>(sky.shapes[0]), static_cast<GLint>(sky.shapes[1]), static_cast<GLint>(sky.shapes[2])};
+    glUniform1iv(sky_.Location("u_layerShape"), 3, shapes);
+    glUniform1f(sky_.Location("u_ground"), sky.ground);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -154,6 +154,8 @@ void main() {
 }
 )glsl";
 
+// The renderer puts SkyLayerGlsl's constants before this; every function
+// is the twin of one in sky_backdrop.cpp.
 const char* const kSkyFragmentShader = R"glsl(
 in vec2 v_ndc;
 
@@ -163,8 +165,37 @@ uniform vec3 u_topColor;
 uniform vec3 u_horizonColor;
 uniform vec3 u_bottomColor;
 uniform float u_exponent;
+uniform vec4 u_layerColor[4];   // clouds, far, mid, near; alpha = strength
+uniform int u_layerShape[3];    // far, mid, near: 0 hills, 1 skyline, 2 peaks
+uniform float u_ground;
 
 out vec4 fragColor;
+
+float Hash(float n) {
+    float p = fract(n * 0.1031);
+    p *= p + 33.33;
+    p *= p + p;
+    return fract(p);
+}
+
+float Noise(float x) {
+    float i = floor(x);
+    float f = x - i;
+    float u = f * f * (3.0 - 2.0 * f);
+    return mix(Hash(i), Hash(i + 1.0), u);
+}
+
+float Ridge(float x) { return 1.0 - abs(2.0 * Noise(x) - 1.0); }
+
+float Shape(int shape, float x) {
+    if (shape == 1) {
+        float cell = floor(x * 3.0);
+        float h = 0.25 + 0.75 * Hash(cell + 3.7);
+        return Hash(cell * 1.7 + 1.3) < 0.2 ? h * 0.35 : h;
+    }
+    if (shape == 2) return 0.7 * Ridge(x) + 0.3 * Ridge(x * 2.1 + 5.0);
+    return 0.65 * Noise(x) + 0.35 * Noise(x * 2.3 + 17.0);
+}
 
 void main() {
     vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
@@ -172,6 +203,26 @@ void main() {
     float h = dir.y;
     vec3 color = h >= 0.0 ? mix(u_horizonColor, u_topColor, pow(h, u_exponent))
                           : mix(u_horizonColor, u_bottomColor, pow(-h, u_exponent));
+    if (dir.z > 1e-4) {
+        for (int i = 0; i < 4; ++i) {
+            if (u_layerColor[i].a <= 0.0) continue;
+            vec4 place = kLayerPlace[i];
+            float t = place.x / dir.z;
+            float x = u_cameraPos.x + dir.x * t;
+            float y = u_cameraPos.y + dir.y * t;
+            float edge = t * 0.002;
+            float cover;
+            if (i == 0) {
+                float centre = u_ground + place.y + 0.5 * place.z * Noise(x / (place.w * 1.7) + 11.0);
+                float thickness = 0.5 * place.z * smoothstep(0.45, 0.8, Noise(x / place.w + 3.0));
+                cover = 1.0 - smoothstep(thickness * 0.55, thickness + edge, abs(y - centre));
+            } else {
+                float top = u_ground + place.y + place.z * Shape(u_layerShape[i - 1], x / place.w);
+                cover = 1.0 - smoothstep(top - edge, top + edge, y);
+            }
+            color = mix(color, u_layerColor[i].rgb, cover * min(u_layerColor[i].a, 1.0));
+        }
+    }
     fragColor = vec4(color, 1.0);
 }
 )glsl";
