@@ -57,13 +57,17 @@ struct Background {
     std::string what;
 };
 
-// A face of `renderer` turned to the camera, as the frame shows it: at the
-// point of its box nearest the eye, so fog takes its nearest distance.
-Color FrontColor(MeshRenderer& renderer, const Material& material, const FrameLighting& lighting) {
+// A face of `renderer` turned to the camera, as the frame shows it when the
+// camera, following the character, comes by: seen from `follow` (the
+// camera's offset from the character) away, at the point of its box
+// nearest that eye, so fog takes the distance it has in play.
+Color FrontColor(MeshRenderer& renderer, const Material& material, const FrameLighting& lighting, Vec3 follow) {
     const Transform& t = renderer.GetTransform();
     const Vec3 half = glm::abs(t.LossyScale()) * 0.5f;
-    const Vec3 nearest = glm::clamp(lighting.eye, t.Position() - half, t.Position() + half);
-    return ShadeSurface(material, nearest, Vec3(0.f, 0.f, -1.f), lighting);
+    FrameLighting near = lighting;
+    near.eye = Vec3(t.Position().x, t.Position().y, 0.f) + Vec3(follow.x, follow.y, 0.f) + Vec3(0.f, 0.f, lighting.eye.z);
+    const Vec3 nearest = glm::clamp(near.eye, t.Position() - half, t.Position() + half);
+    return ShadeSurface(material, nearest, Vec3(0.f, 0.f, -1.f), near);
 }
 
 // The sky and backdrop over the whole view, from camera places spread along
@@ -123,6 +127,7 @@ LevelContrast MeasureLevel(const std::filesystem::path& dir, int level) {
     // What stands behind: the sky and backdrop, then every solid piece that is not itself to be seen.
     std::vector<Background> behind;
     const Vec3 start = player->GetTransform().Position(), end = finish->GetTransform().Position();
+    const Vec3 follow = view.camera.position - start;
     if (view.sky && view.camera.clear == CameraClear::Sky)
         AddSkySamples(*camera, SkyLook::Of(*view.sky), start, end, app.ScreenSize().x / app.ScreenSize().y, behind);
     else
@@ -157,12 +162,12 @@ LevelContrast MeasureLevel(const std::filesystem::path& dir, int level) {
             seen.push_back({kHazards, &r, material});
             return;
         }
-        behind.push_back({FrontColor(r, *material, lighting), fmt::format("{} ({})", object.Name(), material->Name())});
+        behind.push_back({FrontColor(r, *material, lighting, follow), fmt::format("{} ({})", object.Name(), material->Name())});
     });
 
     float finishBest = -1.f;
     for (const Seen& s : seen) {
-        const Color color = FrontColor(*s.renderer, *s.material, lighting);
+        const Color color = FrontColor(*s.renderer, *s.material, lighting, follow);
         if (s.subject == kFinish) {
             // The finish reads by its best part: the one with the highest lowest ratio.
             const float lowest = LowestAgainst(color, behind);
@@ -185,7 +190,7 @@ LevelContrast MeasureLevel(const std::filesystem::path& dir, int level) {
             const std::shared_ptr<Material> m = app.Materials().Find(name);
             if (!m) continue;
             ++out.schemes;
-            out.schemesPassing += LowestAgainst(FrontColor(*s.renderer, *m, lighting), behind) >= kMinimumContrast;
+            out.schemesPassing += LowestAgainst(FrontColor(*s.renderer, *m, lighting, follow), behind) >= kMinimumContrast;
         }
         break;
     }
