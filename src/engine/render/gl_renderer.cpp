@@ -37,8 +37,8 @@ bool FartherFirst(float depthA, int indexA, float depthB, int indexB) {
 constexpr float kShadowCasterReach = 100.f;
 constexpr GLenum kShadowTextureUnit = GL_TEXTURE0;
 constexpr GLenum kUiTextureUnit = GL_TEXTURE1;
-// Floats per particle: centre and size, then colour.
-constexpr int kParticleFloats = 8;
+// Floats per particle: centre and size, colour, then turn, width shown and cut-out.
+constexpr int kParticleFloats = 12;
 
 struct Sphere {
     Vec3 centre;
@@ -147,10 +147,10 @@ bool GlRenderer::Init(const GlRendererOptions& options) {
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribDivisor(1, 1);
-    glVertexAttribDivisor(2, 1);
+    for (GLuint a = 1; a <= 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
 
     // Interface quads: every vertex attribute is floats, see UiVertex.
@@ -471,7 +471,8 @@ void GlRenderer::DrawParticles(const RenderView& view, const Mat4& viewProj) {
             const Particle& p = particles[static_cast<std::size_t>(i)];
             Vec3 world = e->WorldPosition(p);
             Color c = e->CurrentColor(p);
-            particleData_.insert(particleData_.end(), {world.x, world.y, world.z, e->CurrentSize(p), c.x, c.y, c.z, c.w});
+            particleData_.insert(particleData_.end(), {world.x, world.y, world.z, e->CurrentSize(p), c.x, c.y, c.z, c.w,
+                                                       ParticleEmitter::CurrentAngle(p), ParticleEmitter::CurrentTumble(p), p.cut, 0.f});
         }
     }
     stats_.particles = static_cast<int>(particleData_.size() / kParticleFloats);
@@ -483,7 +484,7 @@ void GlRenderer::DrawParticles(const RenderView& view, const Mat4& viewProj) {
     glUniform3fv(particle_.Location("u_cameraUp"), 1, glm::value_ptr(rotation * Vec3(0.f, 1.f, 0.f)));
     glUniform3fv(particle_.Location("u_cameraPos"), 1, glm::value_ptr(eye));
     glUniform4f(particle_.Location("u_tint"), 1.f, 1.f, 1.f, 1.f);
-    GLint disc = particle_.Location("u_disc");
+    GLint sprite = particle_.Location("u_sprite");
     GLint additive = particle_.Location("u_additive");
 
     glBindVertexArray(particleVao_);
@@ -496,12 +497,14 @@ void GlRenderer::DrawParticles(const RenderView& view, const Mat4& viewProj) {
         const ParticleEmitterSettings& settings = emitterOrder_[r].emitter->Settings();
         bool add = settings.blend == ParticleBlend::Additive;
         glBlendFunc(GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glUniform1i(disc, settings.sprite == ParticleSprite::Disc ? 1 : 0);
+        glUniform1i(sprite, static_cast<GLint>(settings.sprite));
         glUniform1i(additive, add ? 1 : 0);
         std::size_t offset = ranges[r].first * kParticleFloats * sizeof(float);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float), reinterpret_cast<const void*>(offset));
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
                               reinterpret_cast<const void*>(offset + 4 * sizeof(float)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
+                              reinterpret_cast<const void*>(offset + 8 * sizeof(float)));
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, ranges[r].second);
         ++stats_.drawCalls;
     }

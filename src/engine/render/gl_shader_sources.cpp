@@ -233,6 +233,7 @@ const char* const kParticleVertexShader = R"glsl(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 a_centerSize;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_turn;   // angle, width shown (-1 to 1), cut-out, unused
 
 uniform mat4 u_viewProj;
 uniform vec3 u_cameraRight;
@@ -241,23 +242,30 @@ uniform vec3 u_cameraUp;
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_worldPos;
+flat out float v_cut;
 
 void main() {
-    vec3 world = a_centerSize.xyz + (u_cameraRight * a_corner.x + u_cameraUp * a_corner.y) * a_centerSize.w;
+    vec2 c = a_corner * vec2(a_turn.y, 1.0);
+    float s = sin(a_turn.x), k = cos(a_turn.x);
+    c = vec2(c.x * k - c.y * s, c.x * s + c.y * k);
+    vec3 world = a_centerSize.xyz + (u_cameraRight * c.x + u_cameraUp * c.y) * a_centerSize.w;
     v_uv = a_corner * 2.0;
     v_color = a_color;
     v_worldPos = world;
+    v_cut = a_turn.z;
     gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )glsl";
 
+// u_sprite follows ParticleSprite: 0 disc, 1 square, 2 confetti, 3 shard.
 const char* const kParticleFragmentShader = R"glsl(
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_worldPos;
+flat in float v_cut;
 
 uniform vec4 u_tint;
-uniform int u_disc;
+uniform int u_sprite;
 uniform int u_additive;
 uniform vec3 u_cameraPos;
 
@@ -265,7 +273,22 @@ out vec4 fragColor;
 
 void main() {
     vec4 color = v_color * u_tint;
-    if (u_disc != 0) color.a *= 1.0 - smoothstep(0.35, 1.0, length(v_uv));
+    vec2 p = v_uv;   // -1 to 1 across the quad
+    if (u_sprite == 0) {
+        color.a *= 1.0 - smoothstep(0.35, 1.0, length(p));
+    } else if (u_sprite == 2) {
+        // a ribbon, a triangle or a round
+        bool inside = v_cut < 0.45 ? abs(p.y) < 0.42
+                    : v_cut < 0.8  ? p.y > -0.8 && abs(p.x) < (0.8 - p.y) * 0.55
+                                   : length(p) < 0.9;
+        if (!inside) discard;
+        color.rgb *= 0.85 + 0.15 * p.y;
+    } else if (u_sprite == 3) {
+        // a jagged piece: a quad with two corners cut off, lit from above
+        float cut = 0.6 + 0.3 * v_cut;
+        if (p.x + p.y > cut * 1.6 || p.y - p.x > 1.5 - 0.5 * v_cut || p.x - p.y > 1.6) discard;
+        color.rgb *= 0.8 + 0.3 * (p.y * 0.5 + 0.5);
+    }
     float fog = FogFactor(length(u_cameraPos - v_worldPos));
     // Additive light fades into fog; blended particles take the fog colour.
     if (u_additive != 0) color.a *= fog;
