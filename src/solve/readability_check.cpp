@@ -218,7 +218,7 @@ int CheckContrast(const ContrastCheckOptions& o, std::FILE* out) {
         for (int s = 0; s < kSubjects; ++s) {
             const Lowest& l = c->lowest[s];
             if (l.ratio >= 0.f && l.ratio < kMinimumContrast)
-                faults.push_back(fmt::format("level {} ({}, sky {}): {} ({}) is {:.1f}:1 against {}, needs {:.0f}:1", level, c->level,
+                faults.push_back(fmt::format("level {} ({}, sky {}): {} ({}) is {:.2f}:1 against {}, needs {:.0f}:1", level, c->level,
                                              c->sky, kSubjectNames[s], l.material, l.ratio, l.against, kMinimumContrast));
         }
     }
