@@ -213,9 +213,11 @@ void main() {
             float edge = t * 0.002;
             float cover;
             if (i == 0) {
-                float centre = u_ground + place.y + 0.5 * place.z * Noise(x / (place.w * 1.7) + 11.0);
-                float thickness = 0.5 * place.z * smoothstep(0.45, 0.8, Noise(x / place.w + 3.0));
-                cover = 1.0 - smoothstep(thickness * 0.55, thickness + edge, abs(y - centre));
+                float centre = u_ground + place.y + 0.5 * place.z * Noise(x / (place.w * 3.0) + 11.0);
+                float thickness = place.z * smoothstep(0.4, 0.75, Noise(x / place.w + 3.0));
+                float top = centre + thickness * (0.35 + 0.65 * Noise(x / (place.w * 0.22) + 5.0));
+                float bottom = centre - thickness * 0.2;
+                cover = (1.0 - smoothstep(top - edge, top + edge, y)) * smoothstep(bottom - edge, bottom + edge, y);
             } else {
                 float top = u_ground + place.y + place.z * Shape(u_layerShape[i - 1], x / place.w);
                 cover = 1.0 - smoothstep(top - edge, top + edge, y);

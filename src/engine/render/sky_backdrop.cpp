@@ -84,9 +84,12 @@ Color SkyColor(const SkyLook& sky, Vec3 direction, Vec3 eye) {
         float edge = t * 0.002f;   // about a pixel's height on the layer's plane
         float cover;
         if (i == 0) {
-            float centre = sky.ground + place.base + 0.5f * place.height * Noise(x / (place.width * 1.7f) + 11.f);
-            float thickness = 0.5f * place.height * SmoothStep(0.45f, 0.8f, Noise(x / place.width + 3.f));
-            cover = 1.f - SmoothStep(thickness * 0.55f, thickness + edge, std::abs(y - centre));
+            // Puffs: a flat base, a bumpy top, gaps of clear sky between them.
+            float centre = sky.ground + place.base + 0.5f * place.height * Noise(x / (place.width * 3.f) + 11.f);
+            float thickness = place.height * SmoothStep(0.4f, 0.75f, Noise(x / place.width + 3.f));
+            float top = centre + thickness * (0.35f + 0.65f * Noise(x / (place.width * 0.22f) + 5.f));
+            float bottom = centre - thickness * 0.2f;
+            cover = (1.f - SmoothStep(top - edge, top + edge, y)) * SmoothStep(bottom - edge, bottom + edge, y);
         } else {
             float top = sky.ground + place.base + place.height * Shape(sky.shapes[static_cast<std::size_t>(i - 1)], x / place.width);
             cover = 1.f - SmoothStep(top - edge, top + edge, y);

@@ -29,7 +29,7 @@ struct SkyLayerPlace {
 };
 /// Clouds, then the far, mid and near layers, in drawing order.
 inline constexpr std::array<SkyLayerPlace, 4> kSkyLayerPlaces = {{
-    {520.f, 130.f, 40.f, 90.f},   // clouds: a band this high, puffs this wide
+    {520.f, 130.f, 40.f, 70.f},   // clouds: puffs up to this high, this wide
     {300.f, 18.f, 62.f, 70.f},
     {170.f, 4.f, 34.f, 45.f},
     {90.f, -3.f, 15.f, 16.f},
