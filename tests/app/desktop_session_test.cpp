@@ -135,7 +135,7 @@ TEST(DesktopSession, AHeadlessScreenshotLeavesTheTraceAsItWas) {
     const std::string run = "--headless --save :memory: --seed 1 --dt 0.0166667 --frames 1300 --trace-every 10 --input " + replay;
     const test::ProcessResult a = RunKickback(run + " --trace " + plain.string(), "env -u DISPLAY");
     const test::ProcessResult b =
-        RunKickback(run + " --trace " + drawn.string() + " --screenshot " + shot.string() + " --at-frame 1200", "env -u DISPLAY");
+        RunKickback(run + " --trace " + drawn.string() + " --screenshot " + shot.string() + " --at-frame 400", "env -u DISPLAY");
     ASSERT_EQ(a.exitCode, 0) << a.out;
     if (b.exitCode != 0 && b.out.find("EGL") != std::string::npos) KB_NO_GL("no offscreen GL: " << b.out);
     ASSERT_EQ(b.exitCode, 0) << b.out;
