@@ -131,10 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
               "templates/enemy.yaml:34:64: unknown material \"enemy_ded\""},
         // A material property the shader does not read, or one it cannot draw.
         Spoil{"MisspeltSkyColour",
-              [](const fs::path& d) { Replace(d / "materials.yaml", "colors: { _TopColor: \"#3d6fb6\"", "colors: { _TopColr: \"#3d6fb6\""); },
-              "materials.yaml:7:13: SkyGradient materials have no colour \"_TopColr\" (did you mean \"_TopColor\"?)"},
-        Spoil{"SkyExponentOutOfRange", [](const fs::path& d) { Replace(d / "materials.yaml", "_Exponent: 1.5 }", "_Exponent: -1e30 }"); },
-              "materials.yaml:8:24: -1e+30 is out of range: expected 0.01 to 100"},
+              [](const fs::path& d) { Replace(d / "materials.yaml", "colors: { _TopColor: \"#b4dbf7\"", "colors: { _TopColr: \"#b4dbf7\""); },
+              "materials.yaml:14:13: SkyGradient materials have no colour \"_TopColr\" (did you mean \"_TopColor\"?)"},
+        Spoil{"SkyExponentOutOfRange", [](const fs::path& d) { Replace(d / "materials.yaml", "_Exponent: 0.8, _FarShape: 2, _MidShape: 0", "_Exponent: -1e30, _FarShape: 2, _MidShape: 0"); },
+              "materials.yaml:16:24: -1e+30 is out of range: expected 0.01 to 100"},
         // Names the game resolves only as it builds or first draws a level.
         Spoil{"UnknownMesh",
               [](const fs::path& d) { Replace(d / "templates/block.yaml", "mesh: block, material: wall", "mesh: blok, material: wall"); },
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Replace(d / "templates/enemy.yaml", "rateOverTime: 2.5", "rateOverTime: 1e9");
                   Replace(d / "templates/enemy.yaml", "maxParticles: 4", "maxParticles: 2000000000");
               },
-              "templates/enemy.yaml:121:"},
+              "templates/enemy.yaml:145:"},
         Spoil{"EndlessSolver",
               [](const fs::path& d) { Replace(d / "templates/enemy.yaml", "solverIterations: 10", "solverIterations: 2000000000"); },
               "templates/enemy.yaml:32:45: 2000000000 is out of range: expected 1 to 100"},
