@@ -81,7 +81,7 @@ TEST(SpoiledMaterial, IsOneFaultAndNoneWhereItIsNamed) {
             "player_teal:\n  shader: Lit\n  colors: { _Color: \"#2a9d8f\", _Foo: \"#000000\"");
     test::ProcessResult check = test::RunKickback("check " + dir.string(), "timeout 60");
     EXPECT_EQ(check.exitCode, 1) << check.out;
-    EXPECT_NE(check.out.find(dir.string() + "/materials.yaml:58:32: Lit materials have no colour \"_Foo\""), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find(dir.string() + "/materials.yaml:81:32: Lit materials have no colour \"_Foo\""), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("1 fault in 1 file"), std::string::npos) << check.out;
     fs::remove_all(dir);
 }
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
               },
               "templates/hazard_block.yaml:10:27: mesh \"spikes\": spikes.glb: the file is cut short"},
         Spoil{"ModelNotAModel", [](const fs::path& d) { WriteAll(d / "meshes/hero_head.glb", "{\"asset\": {}}"); },
-              "templates/player.yaml:195:43: mesh \"hero_head\": hero_head.glb: not a binary glTF file"},
+              "templates/player.yaml:198:43: mesh \"hero_head\": hero_head.glb: not a binary glTF file"},
         Spoil{"UnknownRendererMaterial",
               [](const fs::path& d) { Replace(d / "templates/block.yaml", "mesh: block, material: wall", "mesh: block, material: wal"); },
               "templates/block.yaml:9:44: unknown material \"wal\""},

@@ -28,9 +28,9 @@ const Palette kPalettes[] = {
      "_TopColor: \"#03050c\", _HorizonColor: \"#0a0f20\", _BottomColor: \"#0a0f20\"",
      "_TopColor: \"#2c5fbf\", _HorizonColor: \"#2c5fbf\", _BottomColor: \"#2c5fbf\"",
      "level 8 (Level8, sky sky_night): the character (player) is"},
-    {"an enemy's shirt the colour of the dusk rock", "  colors: { _Color: \"#c02a22\" }", "  colors: { _Color: \"#f6d3b4\" }",
+    {"an enemy's shirt the colour of the dusk rock", "  colors: { _Color: \"#c02a22\"", "  colors: { _Color: \"#f6d3b4\"",
      "level 4 (Level4, sky sky_dusk): an enemy (enemy) is"},
-    {"the lethal pieces as pale as the day's floor", "  colors: { _Color: \"#b0103c\" }", "  colors: { _Color: \"#e6e0d2\" }",
+    {"the lethal pieces as pale as the day's floor", "  colors: { _Color: \"#b0103c\"", "  colors: { _Color: \"#e6e0d2\"",
      "level 3 (Level3, sky sky): a lethal piece (hazard) is"},
 };
 
