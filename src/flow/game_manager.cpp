@@ -14,6 +14,7 @@
 #include "engine/render/render_environment.h"
 #include "flow/level_phase.h"
 #include "flow/levels_container.h"
+#include "flow/trophy_rewards.h"
 #include "ui/ui_manager.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@ namespace kb {
 namespace {
 
 constexpr const char* kLevelKey = "Level";
-constexpr const char* kCoinsKey = "Coins";
 constexpr const char* kHapticKey = "HapticEnabled";
 constexpr const char* kSoundKey = "SoundEnabled";
 constexpr const char* kUpgradeKey = "UpgradeElement";
@@ -38,6 +38,9 @@ void GameManager::Declare(Declaration<GameManager>& d) {
         .Required()
         .Field("_coinsAddByLvl", &GameManager::_coinsAddByLvl, "coins added for every won level")
         .Range(0, 1e6)
+        .Field("_trophyRewards", &GameManager::_trophyRewards, "what the trophy road's trophies give")
+        .Field("_pushPerUpgrade", &GameManager::_pushPerUpgrade, "share of the bullets' push each upgrade step adds, 0.1 = +10%")
+        .Range(0, 10)
         .Method("Init", &GameManager::Init);
 }
 
@@ -50,7 +53,7 @@ void GameManager::SetLevelNum(int value) {
     openedLevel_ = -1;
     Store().SetInt(kLevelKey, value);
 }
-int GameManager::Coins() const { return std::max(Store().GetInt(kCoinsKey, 0), 0); }
+int GameManager::Coins() const { return std::max(Store().GetInt(GameManager::kCoinsKey, 0), 0); }
 void GameManager::SetCoins(int value) { Store().SetInt(kCoinsKey, value); }
 bool GameManager::HapticEnabled() const { return Store().GetInt(kHapticKey, 1) == 1; }
 void GameManager::SetHapticEnabled(bool on) { Store().SetInt(kHapticKey, on ? 1 : 0); }
@@ -61,6 +64,11 @@ void GameManager::SetSoundEnabled(bool on) {
 }
 int GameManager::UpgradeElement() const { return Store().GetInt(kUpgradeKey, 0); }
 void GameManager::SetUpgradeElement(int value) { Store().SetInt(kUpgradeKey, value); }
+int GameManager::LevelsWon() const { return std::clamp(Store().GetInt(kLevelKey, 0), 0, INT_MAX - 1); }
+// A hand-edited store may hold any count; the push stays within what a
+// price list could sell.
+float GameManager::BulletPushAt(int steps) const { return 1.f + _pushPerUpgrade * float(std::clamp(steps, 0, 100)); }
+float GameManager::BulletPush() const { return BulletPushAt(UpgradeElement()); }
 
 void GameManager::OnCreate() {
     instance_ = this;
@@ -90,9 +98,18 @@ void GameManager::Init() {
     }
     _isFinished = false;
     outcome_ = Outcome::None;
+    lastTrophy_ = -1;
     playedLevel_ = ProgressionName();
     if (CameraMovement* cm = CameraMovement::Instance()) cm->Init();
     if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
+}
+
+void GameManager::RestartLevel() {
+    // Init alone leaves the action phase on: the character would fire and
+    // fly behind the start screen.
+    _isInAP = false;
+    if (outcome_ == Outcome::Won) openedLevel_ = builtLevel_;
+    Init();
 }
 
 void GameManager::OnLevelStarted() {
@@ -118,12 +135,17 @@ void GameManager::OnLevelFinished(bool success) {
     if (success) {
         SendProgression(ProgressionStatus::Complete);
         PlaySound(game_sound::kWin);
+        PlayHaptic(HapticKind::MediumImpact);
+        // A trophy pays once: on a level won before (played again), it was paid then.
+        const TrophyRewards* trophies = _trophyRewards.Get();
+        lastTrophy_ = trophies && LevelsWon() <= builtLevel_ ? trophies->TrophyOfWin(builtLevel_) : -1;
         if (ui) ui->ChangeState(UIState::Finish);
         _isFinished = true;
         // The level after the one played (not the stored one plus one: a second
         // game on the same save may have moved it meanwhile), and the coins,
         // in one transaction so a crash never keeps one without the other.
-        const int64_t coins = int64_t(Coins()) + _coinsAddByLvl;
+        int64_t coins = int64_t(Coins()) + _coinsAddByLvl;
+        if (lastTrophy_ >= 0) coins += trophies->RewardOf(lastTrophy_).coins;
         openedLevel_ = -1;
         Store().SetInts({{kLevelKey, std::min(builtLevel_ + 1, INT_MAX - 1)},
                          {kCoinsKey, int(std::clamp<int64_t>(coins, 0, INT_MAX))}});

@@ -106,10 +106,9 @@ void PlayerShooting::Shooting() {
     PlayFlash(flash1);
     PlayFlash(flash2);
     StartRoutine(C_CamShotEffect());
-    if (GameManager* game = GameManager::Instance()) {
-        game->PlayHaptic(HapticKind::LightImpact);
-        game->PlaySound(game_sound::kShot);
-    }
+    // No pulse per shot: a stream of them says nothing (hits, kills, the
+    // death and the win pulse).
+    if (GameManager* game = GameManager::Instance()) game->PlaySound(game_sound::kShot);
     if (CameraFollow* camera = CameraFollow::Instance()) camera->ResumeFollow(kCameraStop);
     Invoke("SpawnDucks", kBulletDelay);
 }
