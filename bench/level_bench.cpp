@@ -8,14 +8,15 @@
 // 6 m deep; the two platforms hold 100 at most). Measured from the start button's tap to the replay's last
 // input: the frame, the physics world's own simulation step and everything
 // else (pose syncing and contact events, behaviours, routines, animation,
-// particles, the view and the interface built for the null renderer); the
+// particles; a headless run describes no frame to draw); the
 // level's start (the frame after the tap); and heap calls at the C allocator:
 // on average, on the median frame and how many frames make none (shots copy
 // flashes and bullets, whose memory the block heap recycles, so once the
 // first shots have filled its lists only lists growing to a new high reach
 // malloc), with what Bullet asked of the block heap beside them; and how
 // many enemies rest on an average frame (far from the character and not
-// chasing it, they sleep).
+// chasing it, they sleep). BM_LevelFrameChasing/N plays the same with every
+// enemy chasing the character from the tap on, so none of them rests.
 //
 // BM_GameEnemyStep sets what one game enemy costs a simulation step (the
 // slope between the level with 3 and with 100 enemies) against a standing
@@ -200,13 +201,13 @@ bool PlayLevel(int enemies, LevelRun& run, std::string& error, bool chasing = fa
     return true;
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+void LevelFrame(benchmark::State& state, bool chasing) {
     LevelRun run;
     std::string error;
     int plays = 0;
     for (auto _ : state) {
         const double before = run.frameSeconds;
-        if (!PlayLevel(int(state.range(0)), run, error)) {
+        if (!PlayLevel(int(state.range(0)), run, error, chasing)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -229,7 +230,13 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["frames"] = frames / plays;
     state.counters["resting_enemies"] = double(run.restingFrames) / frames;
 }
+
+void BM_LevelFrame(benchmark::State& state) { LevelFrame(state, false); }
 BENCHMARK(BM_LevelFrame)->Arg(3)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(1);
+
+// Every enemy chasing the character from the tap on: a crowd with none resting.
+void BM_LevelFrameChasing(benchmark::State& state) { LevelFrame(state, true); }
+BENCHMARK(BM_LevelFrameChasing)->Arg(3)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(1);
 
 // BM_LevelEnd plays the same level on past its win, once with a fresh save
 // file on disk and once with ":memory:" (interleaved play by play, so both

@@ -15,9 +15,14 @@ void IdleHint::OnStart() {
     Show(false);
 }
 
-bool IdleHint::InPlay() const {
+bool IdleHint::InPlay() {
     if (!LevelPhase::InAction() || LevelPhase::Finished()) return false;
-    const PlayerHealth* player = GetScene().Find<PlayerHealth>();
+    // Looked up once, not by a walk of every behaviour each frame.
+    const PlayerHealth* player = player_.Get();
+    if (!player || player->Owner().IsDestroyPending() || !player->Owner().ActiveInHierarchy()) {
+        player_ = GetScene().Find<PlayerHealth>();
+        player = player_.Get();
+    }
     return player && !player->IsDead();
 }
 

@@ -12,6 +12,8 @@
 
 namespace kb {
 
+class PlayerHealth;
+
 class IdleHint final : public Behaviour {
 public:
     static constexpr const char* kTypeName = "IdleHint";
@@ -34,12 +36,13 @@ public:
     void OnFrame() override;
 
 private:
-    bool InPlay() const;
+    bool InPlay();
     void Show(bool on);
 
     float idle_ = 0.f;
     float pulse_ = 0.f;
     Vec3 restScale_{1.f};
+    Ref<PlayerHealth> player_; ///< the level's character, found again only once it is gone or inactive
 };
 
 } // namespace kb

@@ -11,7 +11,11 @@
 // Kinematic bodies (movers, platforms) are level geometry and are left alone.
 #include "engine/core/behaviour.h"
 
+#include <vector>
+
 namespace kb {
+
+class Body;
 
 class FallLimit final : public Behaviour {
 public:
@@ -27,6 +31,9 @@ public:
     }
 
     void OnFrame() override;
+
+private:
+    std::vector<Body*> below_; ///< this frame's fallen bodies, kept to allocate once
 };
 
 } // namespace kb

@@ -65,10 +65,11 @@ bool App::Prepare() {
     haptics_.Start(options_.headless);
     const int w = options_.screenWidth, h = options_.screenHeight;
     // A headless run draws only when it has a picture to save, and then
-    // through a context that needs no display.
+    // through a context that needs no display. Without one, the null renderer
+    // only answers the camera's screen queries: nothing describes frames for
+    // it (no view, no interface draw list).
     if (options_.headless && options_.screenshotPath.empty()) {
         renderer_ = std::make_unique<NullRenderer>(w, h);
-        rendering_.SetRenderer(renderer_.get());
         return true;
     }
     if (options_.headless) {

@@ -13,6 +13,7 @@
 #include "engine/core/routine.h"
 
 #include <string_view>
+#include <type_traits>
 
 namespace kb {
 
@@ -136,6 +137,15 @@ template <class V> const ValueOps& OpsOf() {
         return o;
     }();
     return ops;
+}
+
+/// `b` as a T, or null. A final type is matched by its declaration, a
+/// pointer compare; others need the run-time cast, which walks the class
+/// tree (and compares names) on every miss, and lookups mostly miss.
+template <class T> T* BehaviourAs(Behaviour* b) {
+    using Exact = std::remove_cv_t<T>;
+    if constexpr (std::is_final_v<Exact>) return &b->Type() == &TypeRegistry::Of<Exact>() ? static_cast<T*>(b) : nullptr;
+    else return dynamic_cast<T*>(b);
 }
 
 } // namespace kb

@@ -163,7 +163,7 @@ private:
 template <class T> T* Scene::Find() const {
     for (Behaviour* b : behaviours_)
         if (b && !b->destroyPending_ && b->Owner().ActiveInHierarchy())
-            if (T* t = dynamic_cast<T*>(b)) return t;
+            if (T* t = BehaviourAs<T>(b)) return t;
     return nullptr;
 }
 
@@ -177,7 +177,7 @@ template <class T> std::vector<T*> Scene::FindAll() const {
     std::vector<T*> out;
     for (Behaviour* b : behaviours_)
         if (b && !b->destroyPending_ && b->Owner().ActiveInHierarchy())
-            if (T* t = dynamic_cast<T*>(b)) out.push_back(t);
+            if (T* t = BehaviourAs<T>(b)) out.push_back(t);
     return out;
 }
 

@@ -41,6 +41,8 @@ public:
     bool IsDestroyPending() const { return destroyPending_; }
     /// Kept when another scene is loaded (set on the root of a hierarchy).
     bool KeepsOnLoad() const { return keepOnLoad_; }
+    /// Rises with every object made in the scene: the order of Scene::Objects().
+    uint64_t CreationOrder() const { return order_; }
 
     template <class T> T* AddBehaviour() { return static_cast<T*>(AddBehaviour(TypeRegistry::Of<T>())); }
     /// Null (and a log error) for a type that cannot be created.
@@ -80,14 +82,14 @@ private:
 
 template <class T> T* SceneObject::GetBehaviour() const {
     for (auto& b : behaviours_)
-        if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyPending_) return t;
+        if (auto* t = BehaviourAs<T>(b.get()); t && !b->destroyPending_) return t;
     return nullptr;
 }
 
 template <class T> std::vector<T*> SceneObject::GetBehaviours() const {
     std::vector<T*> out;
     for (auto& b : behaviours_)
-        if (auto* t = dynamic_cast<T*>(b.get()); t && !b->destroyPending_) out.push_back(t);
+        if (auto* t = BehaviourAs<T>(b.get()); t && !b->destroyPending_) out.push_back(t);
     return out;
 }
 

@@ -82,6 +82,9 @@ WorldCore::WorldCore(const PhysicsWorldDef& d) : def(d), dispatcher(&config), wo
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(def.gravity));
     world.getSolverInfo().m_numIterations = std::max(1, def.solverIterations);
+    // Statics sleep and refresh their own box when moved (MoveStatic), and a
+    // sleeping body stays where it is: only awake objects need new boxes.
+    world.setForceUpdateAllAabbs(false);
     seenMatrixVersion = layers.MatrixVersion();
 }
 

@@ -26,6 +26,23 @@ TEST_F(RenderSystemTest, ASceneWithoutACameraShowsABlackScreen) {
     EXPECT_EQ(app_.GetRenderer()->Stats().itemsDrawn, 1);   // the null renderer counts what it was given
 }
 
+TEST(HeadlessRun, DescribesNoFrameToDraw) {
+    AppOptions options;
+    options.headless = true;
+    options.savePath = ":memory:";
+    options.screenWidth = 300;
+    App app(options);
+    ASSERT_TRUE(app.Prepare());
+    EXPECT_EQ(app.Rendering().GetRenderer(), nullptr);
+    app.GetScene().CreateObject("Camera").AddBehaviour<Camera>();
+    app.GetScene().CreateObject("Box").AddBehaviour<MeshRenderer>()->mesh = "box";
+    app.Step(0.02f);
+    EXPECT_TRUE(app.Rendering().View().items.empty());
+    EXPECT_EQ(app.GetRenderer()->Stats().itemsDrawn, 0);
+    // The camera's screen queries still answer.
+    EXPECT_EQ(app.GetRenderer()->Width(), 300);
+}
+
 TEST_F(RenderSystemTest, TheSunIsTheFirstLiveLightElseThereIsNone) {
     AddCamera("Camera");
     Frames(1);
