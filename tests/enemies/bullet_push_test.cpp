@@ -59,7 +59,7 @@ TEST(BulletPush, AHitEnemyStaysWithinTheLevelsDepth) {
     EXPECT_GT(health->hips->GetTransform().Position().y, -0.5f) << "still on the floor";
 }
 
-// The shop's upgrade steps push harder: a shipped bullet striking a lone
+// The shop's upgrade steps push harder (and a hit pulses once): a shipped bullet striking a lone
 // enemy part sends it off faster with every step bought (+10% of the
 // bullet's push a step, the shipped GameManager's _pushPerUpgrade).
 TEST(BulletPush, EachUpgradeStepPushesAStruckEnemyHarder) {
@@ -84,6 +84,7 @@ TEST(BulletPush, EachUpgradeStepPushesAStruckEnemyHarder) {
         // Slow enough not to pass the part's centre within a step, where the push would turn round.
         bullet.GetBehaviour<Body>()->AddForce(Vec3(30.f, 0.f, 0.f), ForceMode::Force);
         ctx.Seconds(0.5f);
+        EXPECT_EQ(ctx.EventsOf("haptic"), (std::vector<std::string>{R"({"kind":"light"})"})) << "one pulse for the hit";
         return body->Velocity().x;
     };
     const float none = speedAfterHit(0), five = speedAfterHit(5), ten = speedAfterHit(10);

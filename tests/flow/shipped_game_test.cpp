@@ -221,7 +221,9 @@ TEST(ShippedGameTest, TheSkinsButtonPutsOnTheNextOwnedScheme) {
     // Owned: 0 (free), 2 (the first trophy, six levels won), 5 (bought).
     EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"ColorScheme","value":2})", R"({"key":"ColorScheme","value":5})",
                                         R"({"key":"ColorScheme","value":0})"}));
-    EXPECT_EQ(Between(run, "sound", 100, 130).size(), 6u) << "each tap's click and the colour's own sound";
+    const Strings clickAndColour{R"({"name":"ui_press"})", R"({"name":"skin_pick"})"};
+    EXPECT_EQ(Between(run, "sound", 100, 110), clickAndColour) << "the button's click, then the colour's own sound";
+    EXPECT_EQ(Between(run, "sound", 110, 130).size(), 4u);
 }
 
 TEST(ShippedGameTest, HoldingThePointerShowsTheJoystickUntilRelease) {
