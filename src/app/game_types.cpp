@@ -87,8 +87,8 @@
 
 namespace kb {
 
-void RegisterGameTypes() {
-    RegisterEngineTypes();
+void RegisterGameTypes(std::vector<const TypeInfo*>* out) {
+    RegisterEngineTypes(out);
     ProgramNames::Get().SetSounds(GameSoundNames());
     RegisterTypes<AppManager, GameManager, LevelsContainer, Level, UIElement, UIManager, PauseMenu, UIButtonSound, CameraFollow, CameraOffset,
                   CameraMovement, PlayerMovement, CharactersGravity, PlayerHealth, RagdollActivator, OnCollisionDamage,
@@ -97,11 +97,11 @@ void RegisterGameTypes() {
                   EnemyActiveRagdoll, EnemyActiveRagdollMovement, RaycastTarget, EnemyHealth, Bullet, EnemyEmojiStatus,
                   EnvironmentSetter, LightingSettings, SkySetter, ArrowManager, ArrowEnemy, NotifyThreat,
                   ScaleEffect, ScaleWithCurve, ColorLerpEffect, FlickeringMaterial, RotationLoop,
-                  FPSCamera, FollowTargetWithRotation, LookAtCamera>();
+                  FPSCamera, FollowTargetWithRotation, LookAtCamera>(out);
     RegisterTypes<CustomTracking, LevelManager, SaveNotice, UICoins, UIFlyText, UILevelTitle, UILoadingScreen, UILoseScreen, UIProgress,
                   UIButtonHaptic, UIButtonSkin, UIWinScreen, UIUpgrade, UITrophyRoad, SelectionButton, SelectionGroupScrollRect,
                   ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera, UILevelReward, ButtonPressPulse,
-                  TrophyRewards, UITrophyReward>();
+                  TrophyRewards, UITrophyReward>(out);
 }
 
 } // namespace kb

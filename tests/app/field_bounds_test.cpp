@@ -38,9 +38,11 @@ void CollectUnbounded(const ValueOps& ops, const ValueRange* range, const std::s
 }
 
 TEST(FieldBounds, EveryNumberInContentHasBounds) {
-    RegisterGameTypes();
+    // The types a content file can name, not the tests' own.
+    std::vector<const TypeInfo*> types;
+    RegisterGameTypes(&types);
     std::vector<std::string> unbounded;
-    for (const auto& type : TypeRegistry::Get().All())
+    for (const TypeInfo* type : types)
         for (const auto& f : type->fields)
             CollectUnbounded(f->Ops(), f->Range() ? &*f->Range() : nullptr, type->name + "." + f->Name(), unbounded);
     CollectUnbounded(OpsOf<AnimationClip>(), nullptr, "clip", unbounded);

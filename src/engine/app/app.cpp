@@ -3,13 +3,13 @@
 #include "engine/app/offscreen_gl_context.h"
 #include "engine/app/stop_signal.h"
 #include "engine/app/window.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 
 #include <SDL.h>
 
-#include <cassert>
 
 namespace kb {
 
@@ -95,7 +95,7 @@ bool App::Prepare() {
 }
 
 UiSystem& App::InstallUi() {
-    assert(!ui_ && "the interface is installed once");
+    KB_CHECK(!ui_, "the interface is installed once");
     ui_.emplace(*scene_, pointer_, ScreenSize(), options_.contentDir);
     SetTargetFinder([ui = &*ui_](std::string_view name) { return ui->FindElementCentre(name); });
     SetUiBuilder([ui = &*ui_](UiDrawList& list) { ui->BuildDrawList(list); });

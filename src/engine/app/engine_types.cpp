@@ -26,11 +26,11 @@
 
 namespace kb {
 
-void RegisterEngineTypes() {
-    RegisterTypes<Body, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, DriveJoint>();
-    RegisterTypes<Camera, MeshRenderer, DirectionalLight, RenderEnvironment, ParticleSystem>();
-    RegisterTypes<Canvas, CanvasGroup, RectTransform, Image, Text, Button, Slider, EventSystem>();
-    RegisterTypes<Animator, ClipPlayer>();
+void RegisterEngineTypes(std::vector<const TypeInfo*>* out) {
+    RegisterTypes<Body, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, DriveJoint>(out);
+    RegisterTypes<Camera, MeshRenderer, DirectionalLight, RenderEnvironment, ParticleSystem>(out);
+    RegisterTypes<Canvas, CanvasGroup, RectTransform, Image, Text, Button, Slider, EventSystem>(out);
+    RegisterTypes<Animator, ClipPlayer>(out);
     // What interface clips fade: a panel as one, or a single picture or text.
     PropertyBindings::Get().AddFloat<CanvasGroup>("CanvasGroup.alpha", &CanvasGroup::alpha);
     PropertyBindings::Get().AddColor<Graphic>("Graphic.color", &Graphic::color);

@@ -1,6 +1,10 @@
 #pragma once
 // Puts the engine's components (physics, rendering, interface, animation)
-// in the type registry, so scene files can name them.
+// in the type registry, so scene files can name them; lists them in `out`
+// when given.
+#include <vector>
+
 namespace kb {
-void RegisterEngineTypes();
+class TypeInfo;
+void RegisterEngineTypes(std::vector<const TypeInfo*>* out = nullptr);
 }

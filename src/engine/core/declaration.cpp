@@ -1,5 +1,7 @@
 #include "engine/core/declaration.h"
 
+#include "engine/core/check.h"
+
 namespace kb {
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
@@ -45,6 +47,9 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
 
 TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     TypeInfo& ref = *info;
+    // A second type of one name would take the name from the first: scene
+    // files would make the wrong one.
+    KB_CHECK(!byName_.contains(ref.name), "two behaviour types share a name");
     byName_[ref.name] = &ref;
     byType_.emplace(ref.type, &ref);
     types_.push_back(std::move(info));

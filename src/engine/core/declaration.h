@@ -429,7 +429,11 @@ private:
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
-/// Makes sure every listed type is in the registry (scene files name them).
-template <class... T> void RegisterTypes() { (TypeRegistry::Of<T>(), ...); }
+/// Makes sure every listed type is in the registry (scene files name them),
+/// and lists them in `out` when given.
+template <class... T> void RegisterTypes(std::vector<const TypeInfo*>* out = nullptr) {
+    (TypeRegistry::Of<T>(), ...);
+    if (out) (out->push_back(&TypeRegistry::Of<T>()), ...);
+}
 
 } // namespace kb

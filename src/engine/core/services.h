@@ -4,14 +4,14 @@
 // platform, install attribution, the screen's size, the run's seed and the
 // level the run was asked to open. The run fills it in; a scene made without one (a
 // unit test of the core) has none, and asking for a missing service is a
-// programming error caught by an assertion. The screen and the seed always
+// programming error that aborts with a message, in every build. The screen and the seed always
 // answer: outside a run, the default portrait screen and seed 1.
 //
 // Behaviours reach it as GetServices() (through their scene), never through
 // a global, so a test can hand a scene exactly the services it needs.
+#include "engine/core/check.h"
 #include "engine/math/rotation.h"
 
-#include <cassert>
 #include <cstdint>
 
 namespace kb {
@@ -70,7 +70,7 @@ public:
 
 private:
     template <class T> static T& Need(T* service) {
-        assert(service && "this scene was given no such service");
+        KB_CHECK(service, "this scene was given no such service");
         return *service;
     }
 };

@@ -100,12 +100,12 @@ public:
 
 // Makes one copy of `spawn` from its own OnCreate: a copy made while
 // another copy wakes.
-class Spawner : public Behaviour {
+class Launcher : public Behaviour {
 public:
-    static constexpr const char* kTypeName = "Spawner";
+    static constexpr const char* kTypeName = "Launcher";
     static inline const Template* spawn = nullptr;
     SceneObject* made = nullptr;
-    static void Declare(Declaration<Spawner>&) {}
+    static void Declare(Declaration<Launcher>&) {}
     void OnCreate() override {
         if (spawn) made = &GetScene().Instantiate(*spawn, Vec3(0.f), Identity());
     }
@@ -121,8 +121,8 @@ TEST(Copy, CopiesInTurnAndCopiesMadeWhileOneWakesEachRemapToThemselves) {
 
     Template gun("Gun");
     SceneObject& barrel = gun.CreateObject("Barrel");
-    gun.Root().AddBehaviour<Spawner>();
-    Spawner::spawn = &bolt;
+    gun.Root().AddBehaviour<Launcher>();
+    Launcher::spawn = &bolt;
     gun.Root().AddBehaviour<Linker>()->target = &barrel;
 
     auto expectOwn = [](SceneObject& copy, const char* child) {
@@ -140,11 +140,11 @@ TEST(Copy, CopiesInTurnAndCopiesMadeWhileOneWakesEachRemapToThemselves) {
 
     SceneObject& g = scene.Instantiate(gun, Vec3(0.f), Identity());
     expectOwn(g, "Barrel");
-    SceneObject* inner = g.GetBehaviour<Spawner>()->made;
+    SceneObject* inner = g.GetBehaviour<Launcher>()->made;
     ASSERT_NE(inner, nullptr);
     expectOwn(*inner, "Tip");
     EXPECT_EQ(g.GetTransform().Find("Tip"), nullptr);
-    Spawner::spawn = nullptr;
+    Launcher::spawn = nullptr;
 }
 
 TEST(SingletonLookup, CachedStaysWhileAliveThenFindsCurrent) {
