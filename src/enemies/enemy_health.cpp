@@ -36,7 +36,10 @@ void EnemyHealth::Death() {
     if (EnemyEmojiStatus* emoji = GetBehaviour<EnemyEmojiStatus>()) emoji->DeadStatus();
     if (MeshRenderer* body = characterMat.Get()) body->material = deathMat.name;
     isDead = true;
-    if (GameManager* game = GameManager::Instance()) game->PlaySound(game_sound::kEnemyDeath);
+    if (GameManager* game = GameManager::Instance()) {
+        game->PlaySound(game_sound::kEnemyDeath);
+        game->PlayHaptic(HapticKind::MediumImpact);
+    }
     for (OnCollisionDamage* lethal : Owner().GetBehavioursInChildren<OnCollisionDamage>()) GetScene().Destroy(lethal);
     if (EnemyActiveRagdoll* ragdoll = GetBehaviour<EnemyActiveRagdoll>()) ragdoll->DisableActiveRagdoll();
     // What only shows: neither touches play.

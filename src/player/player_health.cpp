@@ -18,7 +18,10 @@ void PlayerHealth::TakeDamage(SceneObject* from) {
 
 void PlayerHealth::Death() {
     isDead = true;
-    if (GameManager* game = GameManager::Instance()) game->PlaySound(game_sound::kPlayerDeath);
+    if (GameManager* game = GameManager::Instance()) {
+        game->PlaySound(game_sound::kPlayerDeath);
+        game->PlayHaptic(HapticKind::MediumImpact);
+    }
     ragdoll = GetBehaviour<RagdollActivator>();
     if (RagdollActivator* r = ragdoll.Get()) r->EnableRagdoll();
     Time& time = GetScene().GetTime();

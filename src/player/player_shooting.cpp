@@ -111,10 +111,9 @@ void PlayerShooting::Shooting() {
     StartRoutine(C_CamShotEffect());
     // A jolt of the drawn view only; the camera object keeps its place.
     if (Camera* view = Camera::Main(scene)) view->Shake(kShotShake, kShotShakeSeconds);
-    if (GameManager* game = GameManager::Instance()) {
-        game->PlayHaptic(HapticKind::LightImpact);
-        game->PlaySound(game_sound::kShot);
-    }
+    // No pulse per shot: a stream of them says nothing (hits, kills, the
+    // death and the win pulse).
+    if (GameManager* game = GameManager::Instance()) game->PlaySound(game_sound::kShot);
     if (CameraFollow* camera = CameraFollow::Instance()) camera->ResumeFollow(kCameraStop);
     Invoke("SpawnDucks", kBulletDelay);
 }
