@@ -134,8 +134,12 @@ TEST(PauseMenuTest, RestartInPlayLeavesTheLevelWaitingBehindTheStartScreen) {
 TEST(PauseMenuTest, RestartDuringTheCoinFlightPlaysTheWonLevelAgainWithoutCoinsLeft) {
     RegisterGameTypes();
     std::string error;
+    // Early in the win screen's coin flight: it starts a few frames after the win.
+    const int escape = test::ReplayWinFrame("level-01-win.txt") + 87;
     const std::optional<InputScript> script = InputScript::Parse(
-        test::ReplayPlayingOn("level-01-win.txt", "1800 key escape\n1802 tap RestartButton\n"), "replay", &error);
+        test::ReplayPlayingOn("level-01-win.txt", std::to_string(escape) + " key escape\n" + std::to_string(escape + 2) +
+                                                      " tap RestartButton\n"),
+        "replay", &error);
     ASSERT_TRUE(script) << error;
     AppOptions o = test::HeadlessOptions(test::kReplayFrameTime);
     o.seed = 1;
@@ -152,7 +156,7 @@ TEST(PauseMenuTest, RestartDuringTheCoinFlightPlaysTheWonLevelAgainWithoutCoinsL
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) app.Step(test::kReplayFrameTime);
     };
-    run(1801);
+    run(escape + 1);
     ASSERT_EQ(UIManager::Instance()->GetCurrentState(), UIState::Finish) << "the replay has won";
     ASSERT_GT(coinsOnScreen(), 0) << "the coins are in flight";
     run(100);
