@@ -38,10 +38,11 @@ models:
 
 # Every level's shipped winning replay must win it. The test suite checks the
 # replays that are there; this also fails on a level that has none, and
-# shows every level's difficulty curve (docs/levels.md).
+# shows every replay's margin and every level's difficulty curve, measured
+# with the human model (docs/levels.md).
 levels-check: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback
-	./build/release/kickback levels --curve --jobs $(JOBS)
+	./build/release/kickback levels --margin --curve --jobs $(JOBS)
 
 # The kill -9 suite at full length: 1,000 games killed at random moments.
 test-crash: configure

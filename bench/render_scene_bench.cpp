@@ -38,12 +38,20 @@ constexpr int kCountedFrames = 1000;
 
 class SceneFixture {
 public:
-    explicit SceneFixture(Renderer& renderer) : rendering_(&renderer) {
+    /// `look`: the sky draws a backdrop of clouds and three silhouette layers,
+    /// and the effects are turning confetti and shards, as the game's are.
+    explicit SceneFixture(Renderer& renderer, bool look = false) : rendering_(&renderer) {
         for (int i = 0; i < 4; ++i) Lit("body" + std::to_string(i), Color(0.2f + 0.2f * i, 0.4f, 0.9f - 0.2f * i, 1.f));
         Lit("skin", Color(1.f, 0.8f, 0.65f, 1.f));
         for (int i = 0; i < 3; ++i) Lit("block" + std::to_string(i), Color(0.3f + 0.3f * i, 0.7f, 0.6f, 1.f));
         Lit("gold", Color(1.f, 0.8f, 0.2f, 1.f));
-        materials_.Add({.name = "sky", .shader = ShaderKind::SkyGradient});
+        MaterialSettings sky{.name = "sky", .shader = ShaderKind::SkyGradient};
+        if (look)
+            sky.colors = {{"_CloudColor", Color(1.f, 1.f, 1.f, 0.9f)},
+                          {"_FarColor", Color(0.8f, 0.9f, 0.95f, 1.f)},
+                          {"_MidColor", Color(0.75f, 0.9f, 0.8f, 1.f)},
+                          {"_NearColor", Color(0.7f, 0.88f, 0.75f, 1.f)}};
+        materials_.Add(sky);
 
         SceneObject& camera = scene_.CreateObject("Camera");
         camera.SetTag(Camera::kMainTag);
@@ -77,6 +85,7 @@ public:
             effect->settings.rateOverTime = 100.f;
             effect->settings.startLifetime = 2.f;
             effect->settings.gravityModifier = 0.5f;
+            if (look) effect->settings.sprite = x < 0.f ? ParticleSprite::Confetti : ParticleSprite::Shard;
         }
         scene_.AddSystem(&rendering_);
         for (int i = 0; i < kWarmFrames; ++i) scene_.RunFrame(kDt);
@@ -140,11 +149,12 @@ void BM_SceneBuildView(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneBuildView)->Unit(benchmark::kMicrosecond);
 
+// Argument 1: the scene in the game's look (a layered sky, turning sprites).
 void BM_SceneFrameGl(benchmark::State& state) {
     GlRenderer* renderer = BenchRendererOrSkip(state);
     if (!renderer) return;
     renderer->SetInstancing(true);
-    SceneFixture fixture(*renderer);
+    SceneFixture fixture(*renderer, state.range(0) != 0);
     glFinish();
     for (auto _ : state) {
         fixture.GetScene().RunFrame(kDt);
@@ -157,7 +167,7 @@ void BM_SceneFrameGl(benchmark::State& state) {
     state.counters["new_per_frame"] = newPerFrame;
     state.counters["draw_calls"] = renderer->Stats().drawCalls;
 }
-BENCHMARK(BM_SceneFrameGl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameGl)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kb

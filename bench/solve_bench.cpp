@@ -42,7 +42,7 @@ void BM_SolverFrames(benchmark::State& state) {
     }
     std::vector<TimedPointerEvent> presses;
     for (const ScriptEvent& e : replay->Events()) {
-        if (e.frame <= LevelRun::kStartFrame + 1) continue;
+        if (e.frame <= LevelRun::kReadyFrame) continue;
         switch (e.kind) {
         case ScriptEvent::Kind::Down: presses.push_back({e.frame, {PointerEvent::Kind::Down, e.position}}); break;
         case ScriptEvent::Kind::Move: presses.push_back({e.frame, {PointerEvent::Kind::Move, e.position}}); break;

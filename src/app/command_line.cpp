@@ -174,6 +174,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     solve->add_option("--jobs", solveJobs, "Games played at once (default: every core)")->type_name("UINT");
     solve->add_option("--out", cl.solve.out, "Script to write (default level-NN-win.txt)")->type_name("FILE");
     solve->add_flag("--report", cl.solve.report, "Also print how many candidates survived to 10 s, to 20 s and won");
+    solve->add_flag("--margin", cl.solve.margin,
+                    "Keep only wins that also win with every press and release shifted by up to 2 frames (5 of 10 draws) "
+                    "and with seeds 1, 2 and 3");
     solve->fallthrough(); // --content may come after the subcommand too
     auto* reset = app.add_subcommand("reset", "Start again from level 1: remove the stored progress (asks first)");
     reset->add_flag("--yes,-y", cl.resetYes, "Do not ask");
@@ -181,10 +184,15 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     auto* levels = app.add_subcommand("levels", "Play every level's winning replay and print a table; exit 1 unless all win");
     levels->add_flag("--skip-missing", cl.levels.skipMissing, "A level without a replay gets a line and passes");
     auto* curve = levels->add_flag("--curve", cl.levels.curve,
-                                   "Also show every level's difficulty curve: of a fixed set of players, how many are alive "
-                                   "at 10 s, at 20 s, and win (the same figures on every run)");
+                                   "Also show every level's difficulty curve: of 48 players with a person's hand, how many "
+                                   "win, the median winner's time, and what ends the others (the same figures on every run)");
+    levels->add_option("--chart", cl.levels.chart, "With --curve: draw the curve to a PNG file")->type_name("FILE")->needs(curve);
+    auto* margin = levels->add_flag("--margin", cl.levels.margin,
+                                    "Also check every replay's margin: does it win with its presses shifted by up to 2 frames "
+                                    "and with seeds 1, 2 and 3 (required where the level sets marginChecked)");
     std::string levelsJobs;
-    levels->add_option("--jobs", levelsJobs, "Games the curve plays at once (default: every core)")->type_name("UINT")->needs(curve);
+    auto* jobs = levels->add_option("--jobs", levelsJobs, "Games the curve and the margin check play at once (default: every core)")
+                     ->type_name("UINT");
     levels->fallthrough();
     app.require_subcommand(0, 1);
 
@@ -247,8 +255,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     }
     if (*dump) cl.mode = CommandLine::Mode::Dump;
     if (*levels) {
-        if (levels->count("--jobs") && !ParseJobs(levelsJobs, cl.levels.jobs))
+        if (jobs->count() && !curve->count() && !margin->count()) return bad("levels --jobs: only with --curve or --margin");
+        if (jobs->count() && !ParseJobs(levelsJobs, cl.levels.jobs))
             return bad(fmt::format("levels --jobs: expected a whole number of games from 1 to {}, got \"{}\"", kMaxJobs, levelsJobs));
+        if (curve->count() && levels->count("--chart") && cl.levels.chart.empty()) return bad("levels --chart: expected a file");
         cl.mode = CommandLine::Mode::Levels;
     }
     if (*solve) {

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "solve/level_run.h"
 #include "solve/levels_check.h"
+#include "solve/readability_check.h"
 #include "solve/solver.h"
 
 #include <unistd.h>
@@ -66,12 +67,28 @@ int RunSolve(SolveOptions options, const std::filesystem::path& dir) {
 
 int RunLevelsCheck(LevelsCheckOptions options, const std::filesystem::path& dir) {
     options.contentDir = dir;
+    // Checked before the curve: a chart drawn after minutes must not be lost to a missing folder.
+    if (!options.chart.empty())
+        if (std::optional<std::string> why = CannotWrite(options.chart))
+            return Fail(2, "levels --chart: cannot write " + options.chart + ": " + *why);
+    GameSession probe(LevelRun::Options(1), dir);
+    Log::SetConsoleLevel(LogLevel::Warning);
+    return CheckLevels(options, probe.GetContent(), stdout);
+}
+
+// The content's checks, then, for content with levels, whether each level reads.
+int RunCheck(const std::filesystem::path& dir) {
+    if (const int code = CheckContent(dir, std::cout); code != 0) return code;
+    ContrastCheckOptions options;
+    options.contentDir = dir;
     {
+        Log::SetConsoleLevel(LogLevel::Warning);
         GameSession probe(LevelRun::Options(1), dir);
         options.levels = CountLevels(probe.GetContent()).value_or(0);
     }
-    Log::SetConsoleLevel(LogLevel::Warning);
-    return CheckLevels(options, stdout);
+    if (options.levels == 0) return 0;
+    std::cout.flush();
+    return CheckContrast(options, stdout);
 }
 
 int RunUntilDone(int argc, char** argv) {
@@ -98,7 +115,7 @@ int RunUntilDone(int argc, char** argv) {
     const std::string given = cl->mode == CommandLine::Mode::Check && !cl->checkDir.empty() ? cl->checkDir : cl->options.contentDir;
     std::optional<std::filesystem::path> dir = FindContentDir(given, error);
     if (!dir) return Fail(1, error);
-    if (cl->mode == CommandLine::Mode::Check) return CheckContent(*dir, std::cout);
+    if (cl->mode == CommandLine::Mode::Check) return RunCheck(*dir);
     if (cl->mode == CommandLine::Mode::Dump) return DumpScene(*dir, cl->dumpScene, std::cout, std::cerr);
     if (cl->mode == CommandLine::Mode::Solve) return RunSolve(cl->solve, *dir);
     if (cl->mode == CommandLine::Mode::Levels) return RunLevelsCheck(cl->levels, *dir);

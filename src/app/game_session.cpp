@@ -106,6 +106,7 @@ void ApplyProjectSettings(const ProjectSettings& settings, App& app) {
     physics.SetGravity(settings.gravity);
     physics.SetSolverIterations(settings.solverIterations);
     physics.SetQueriesHitTriggers(settings.queriesHitTriggers);
+    app.Rendering().SetEffects(settings.effects);
 }
 
 } // namespace kb

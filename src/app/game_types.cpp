@@ -27,6 +27,7 @@
 #include "flow/level_manager.h"
 #include "flow/level.h"
 #include "flow/levels_container.h"
+#include "flow/trophy_rewards.h"
 #include "input/idle_hint.h"
 #include "input/input_manager.h"
 #include "input/input_manager_joystick.h"
@@ -74,6 +75,7 @@
 #include "ui/ui_element.h"
 #include "ui/ui_fly_text.h"
 #include "ui/ui_level_reward.h"
+#include "ui/ui_trophy_reward.h"
 #include "ui/ui_level_title.h"
 #include "ui/ui_loading_screen.h"
 #include "ui/ui_lose_screen.h"
@@ -98,7 +100,8 @@ void RegisterGameTypes(std::vector<const TypeInfo*>* out) {
                   FPSCamera, FollowTargetWithRotation, LookAtCamera>(out);
     RegisterTypes<CustomTracking, LevelManager, SaveNotice, UICoins, UIFlyText, UILevelTitle, UILoadingScreen, UILoseScreen, UIProgress,
                   UIButtonHaptic, UIButtonSkin, UIWinScreen, UIUpgrade, UITrophyRoad, SelectionButton, SelectionGroupScrollRect,
-                  ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera, UILevelReward, ButtonPressPulse>(out);
+                  ColorSchemeButton, ColorSchemeRow, PlayerColorScheme, LevelProgressFeed, EnemyKillFlyText, FollowMainCamera, UILevelReward, ButtonPressPulse,
+                  TrophyRewards, UITrophyReward>(out);
 }
 
 } // namespace kb

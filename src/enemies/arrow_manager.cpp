@@ -6,8 +6,12 @@
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "props/finish.h"
 
+#include <glm/common.hpp>
+
+#include <limits>
 #include <vector>
 
 namespace kb {
@@ -19,6 +23,7 @@ void ArrowManager::Declare(Declaration<ArrowManager>& d) {
         .Carrying<ArrowEnemy>()
         .Field("arrowSpacing", &ArrowManager::arrowSpacing, "least distance between shown arrows along the edge, times the screen width")
         .Range(0, 1)
+        .Field("keepClearOf", &ArrowManager::keepClearOf, "interface elements no arrow is drawn under (the coin counter)")
         .Method("Init", &ArrowManager::Init);
 }
 
@@ -49,9 +54,28 @@ void ArrowManager::OnLateFrame() {
         shownImages_.push_back(&image);
         placed_.push_back(Vec2(image.Position()));
     }
-    if (placed_.size() < 2) return;
+    if (placed_.empty()) return;
     const Vec2 size = camera->ScreenSize();
-    spreader_.Spread(placed_, ArrowEdge(size), arrowSpacing * size.x);
+    const EdgeRect edge = ArrowEdge(size);
+    spreader_.Spread(placed_, edge, arrowSpacing * size.x);
+    // An arrow's centre stays its own half size off each element.
+    Vec2 half(0.f);
+    if (const RectTransform* image = shownImages_[0]->Owner().GetBehaviour<RectTransform>()) {
+        const auto corners = image->WorldCorners();
+        for (const Vec2& c : corners) half = glm::max(half, glm::abs(c - image->WorldCentre()));
+    }
+    boxes_.clear();
+    for (const Ref<RectTransform>& element : keepClearOf) {
+        const RectTransform* r = element.Get();
+        if (!r || !r->Owner().ActiveInHierarchy()) continue;
+        ScreenBox box{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
+        for (const Vec2& c : r->WorldCorners()) {
+            box.min = glm::min(box.min, c);
+            box.max = glm::max(box.max, c);
+        }
+        boxes_.push_back({box.min - half, box.max + half});
+    }
+    KeepOffBoxes(placed_, edge, boxes_);
     for (size_t i = 0; i < placed_.size(); ++i) shownImages_[i]->SetPosition(Vec3(placed_[i], 0.f));
 }
 

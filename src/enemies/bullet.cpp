@@ -21,12 +21,17 @@ void Bullet::OnContactBegin(const Collision& collision) {
     if (!enemy && !other->CompareTag("Wall")) return;
     if (Animator* a = anim.Get()) a->SetTrigger("T_Pop");
     if (enemy) {
-        if (GameManager* game = GameManager::Instance(); game && !struckEnemy_) game->PlaySound(game_sound::kHit);
+        GameManager* game = GameManager::Instance();
+        if (game && !struckEnemy_) {
+            game->PlaySound(game_sound::kHit);
+            game->PlayHaptic(HapticKind::LightImpact);
+        }
         struckEnemy_ = true;
         if (Body* body = other->GetBehaviour<Body>()) {
             Vec3 offset = other->GetTransform().Position() - GetTransform().Position();
             offset.z = 0.f;
-            body->AddForce(offset * kPushFactor, ForceMode::Force);
+            // The shop's upgrade steps push harder.
+            body->AddForce(offset * kPushFactor * (game ? game->BulletPush() : 1.f), ForceMode::Force);
         }
         if (EnemyHealth* health = other->GetBehaviourInParent<EnemyHealth>()) health->TakeDamage();
     }

@@ -35,7 +35,30 @@ Vec2 FromBorder(float t, const EdgeRect& r) {
     return bottomLeft + Vec2(0.f, h - (t - 2.f * w - h));
 }
 
+bool InAny(Vec2 p, const std::vector<ScreenBox>& boxes) {
+    return std::any_of(boxes.begin(), boxes.end(), [p](const ScreenBox& b) { return b.Contains(p); });
+}
+
 } // namespace
+
+void KeepOffBoxes(std::vector<Vec2>& points, const EdgeRect& rect, const std::vector<ScreenBox>& boxes) {
+    constexpr float kStep = 1.f; // pixels along the border
+    const float perimeter = Perimeter(rect);
+    for (Vec2& p : points) {
+        if (!InAny(p, boxes)) continue;
+        const float t = ToBorder(p, rect);
+        for (float d = kStep; d < perimeter * 0.5f; d += kStep) {
+            if (const Vec2 ahead = FromBorder(t + d, rect); !InAny(ahead, boxes)) {
+                p = ahead;
+                break;
+            }
+            if (const Vec2 behind = FromBorder(t - d, rect); !InAny(behind, boxes)) {
+                p = behind;
+                break;
+            }
+        }
+    }
+}
 
 void EdgeSpreader::Spread(std::vector<Vec2>& points, const EdgeRect& rect, float gap) {
     const size_t n = points.size();

@@ -15,6 +15,18 @@ struct EdgeRect {
     Vec2 half;
 };
 
+/// An area of the screen the arrows keep off: pixels, min and max corners.
+struct ScreenBox {
+    Vec2 min;
+    Vec2 max;
+    bool Contains(Vec2 p) const { return p.x > min.x && p.x < max.x && p.y > min.y && p.y < max.y; }
+};
+
+/// Moves each of `points` (on the border of `rect`) that lies in one of
+/// `boxes` along the border, the shorter way, to the nearest place outside
+/// all of them; a point with no such place stays.
+void KeepOffBoxes(std::vector<Vec2>& points, const EdgeRect& rect, const std::vector<ScreenBox>& boxes);
+
 /// Keeps its working lists between calls, so spreading the arrows every
 /// frame allocates nothing once they have grown.
 class EdgeSpreader {

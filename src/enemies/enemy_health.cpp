@@ -3,6 +3,7 @@
 #include "enemies/enemy_active_ragdoll.h"
 #include "enemies/enemy_emoji_status.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
 #include "flow/game_manager.h"
 #include "flow/game_sounds.h"
 #include "props/on_collision_damage.h"
@@ -17,7 +18,8 @@ void EnemyHealth::Declare(Declaration<EnemyHealth>& d) {
         .Field("deathMat", &EnemyHealth::deathMat, "the material the body shows once dead")
         .Required()
         .Field("hips", &EnemyHealth::hips, "the enemy's hips, for its arrow")
-        .Required();
+        .Required()
+        .Field("deathBurst", &EnemyHealth::deathBurst, "the pieces it bursts into at death; optional");
 }
 
 void EnemyHealth::TakeDamage() {
@@ -34,9 +36,15 @@ void EnemyHealth::Death() {
     if (EnemyEmojiStatus* emoji = GetBehaviour<EnemyEmojiStatus>()) emoji->DeadStatus();
     if (MeshRenderer* body = characterMat.Get()) body->material = deathMat.name;
     isDead = true;
-    if (GameManager* game = GameManager::Instance()) game->PlaySound(game_sound::kEnemyDeath);
+    if (GameManager* game = GameManager::Instance()) {
+        game->PlaySound(game_sound::kEnemyDeath);
+        game->PlayHaptic(HapticKind::MediumImpact);
+    }
     for (OnCollisionDamage* lethal : Owner().GetBehavioursInChildren<OnCollisionDamage>()) GetScene().Destroy(lethal);
     if (EnemyActiveRagdoll* ragdoll = GetBehaviour<EnemyActiveRagdoll>()) ragdoll->DisableActiveRagdoll();
+    // What only shows: neither touches play.
+    if (ParticleSystem* burst = deathBurst.Get()) burst->Play();
+    if (Camera* camera = Camera::Main(GetScene())) camera->Shake(kKillShake, kKillShakeSeconds);
 }
 
 } // namespace kb

@@ -8,6 +8,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 
 namespace kb {
 
@@ -20,6 +21,10 @@ public:
     Ref<MeshRenderer> characterMat;  ///< scene: the renderer of the enemy's body
     MaterialName deathMat;           ///< scene: the material the body shows once dead
     Ref<SceneObject> hips;           ///< scene: the enemy's hips, where its arrow points
+    Ref<ParticleSystem> deathBurst;  ///< scene, optional: the pieces it bursts into at death
+
+    /// The kill's jolt of the drawn view, metres and seconds (a shot's is smaller).
+    static constexpr float kKillShake = 0.35f, kKillShakeSeconds = 0.35f;
 
     static void Declare(Declaration<EnemyHealth>& d);
 

@@ -15,6 +15,7 @@
 #include "engine/render/render_environment.h"
 #include "flow/level_phase.h"
 #include "flow/levels_container.h"
+#include "flow/trophy_rewards.h"
 #include "ui/ui_manager.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@ namespace kb {
 namespace {
 
 constexpr const char* kLevelKey = "Level";
-constexpr const char* kCoinsKey = "Coins";
 constexpr const char* kUpgradeKey = "UpgradeElement";
 
 } // namespace
@@ -37,6 +37,9 @@ void GameManager::Declare(Declaration<GameManager>& d) {
         .Required()
         .Field("_coinsAddByLvl", &GameManager::_coinsAddByLvl, "coins added for every won level")
         .Range(0, 1e6)
+        .Field("_trophyRewards", &GameManager::_trophyRewards, "what the trophy road's trophies give")
+        .Field("_pushPerUpgrade", &GameManager::_pushPerUpgrade, "share of the bullets' push each upgrade step adds, 0.1 = +10%")
+        .Range(0, 10)
         .Method("Init", &GameManager::Init);
 }
 
@@ -49,7 +52,7 @@ void GameManager::SetLevelNum(int value) {
     openedLevel_ = -1;
     Store().SetInt(kLevelKey, value);
 }
-int GameManager::Coins() const { return std::max(Store().GetInt(kCoinsKey, 0), 0); }
+int GameManager::Coins() const { return std::max(Store().GetInt(GameManager::kCoinsKey, 0), 0); }
 void GameManager::SetCoins(int value) { Store().SetInt(kCoinsKey, value); }
 bool GameManager::HapticEnabled() const { return GetServices().Settings().GetInt(kHapticKey, 1) == 1; }
 void GameManager::SetHapticEnabled(bool on) { GetServices().Settings().SetInt(kHapticKey, on ? 1 : 0); }
@@ -67,6 +70,11 @@ void GameManager::BuyUpgrade(int price) {
                     {kCoinsKey, 0, StoreChange::Op::AtLeast},
                     {kUpgradeKey, 1, StoreChange::Op::Add}});
 }
+int GameManager::LevelsWon() const { return std::clamp(Store().GetInt(kLevelKey, 0), 0, INT_MAX - 1); }
+// A hand-edited store may hold any count; the push stays within what a
+// price list could sell.
+float GameManager::BulletPushAt(int steps) const { return 1.f + _pushPerUpgrade * float(std::clamp(steps, 0, 100)); }
+float GameManager::BulletPush() const { return BulletPushAt(UpgradeElement()); }
 
 void GameManager::OnCreate() {
     instance_ = this;
@@ -96,9 +104,18 @@ void GameManager::Init() {
     }
     _isFinished = false;
     outcome_ = Outcome::None;
+    lastTrophy_ = -1;
     playedLevel_ = ProgressionName();
     if (CameraMovement* cm = CameraMovement::Instance()) cm->Init();
     if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
+}
+
+void GameManager::RestartLevel() {
+    // Init alone leaves the action phase on: the character would fire and
+    // fly behind the start screen.
+    _isInAP = false;
+    if (outcome_ == Outcome::Won) openedLevel_ = builtLevel_;
+    Init();
 }
 
 void GameManager::OnLevelStarted() {
@@ -124,18 +141,23 @@ void GameManager::OnLevelFinished(bool success) {
     if (success) {
         SendProgression(ProgressionStatus::Complete);
         PlaySound(game_sound::kWin);
+        PlayHaptic(HapticKind::MediumImpact);
+        // A trophy pays once: on a level won before (played again), it was paid then.
+        const TrophyRewards* trophies = _trophyRewards.Get();
+        lastTrophy_ = trophies && LevelsWon() <= builtLevel_ ? trophies->TrophyOfWin(builtLevel_) : -1;
         if (ui) ui->ChangeState(UIState::Finish);
         _isFinished = true;
         // The stored level raised to the one after the level played (never
         // lowered: a second game on the same save may be further on), and the
-        // coins added to what is stored (the other game's wins count too), in
-        // one transaction so a crash never keeps one without the other.
-        // An opened level goes on to the one after it, the stored level or not.
+        // coins (with a trophy's) added to what is stored (the other game's
+        // wins count too), in one transaction so a crash never keeps one
+        // without the other. An opened level goes on to the one after it.
         openedLevel_ = openedLevel_ >= 0 ? std::min(builtLevel_ + 1, INT_MAX - 1) : -1;
+        const int trophyCoins = lastTrophy_ >= 0 ? trophies->RewardOf(lastTrophy_).coins : 0;
         // Coins a damaged store holds below zero count as none.
         Store().Change({{kLevelKey, std::min(builtLevel_ + 1, INT_MAX - 1), StoreChange::Op::AtLeast},
                         {kCoinsKey, 0, StoreChange::Op::AtLeast},
-                        {kCoinsKey, _coinsAddByLvl, StoreChange::Op::Add}});
+                        {kCoinsKey, _coinsAddByLvl + trophyCoins, StoreChange::Op::Add}});
     } else {
         PlaySound(game_sound::kLose);
         if (ui) ui->ChangeState(UIState::Lose);

@@ -9,7 +9,11 @@
 // whether the one before it was won or lost.
 //
 // A win writes the level after the one built (so two games on one save
-// never skip a level) and the coins in one transaction.
+// never skip a level) and the coins in one transaction, the trophy's coins
+// with them when the win is the first of a trophy level (TrophyRewards).
+//
+// The upgrade steps bought in the shop (UpgradeElement) strengthen the
+// bullets' push on the enemies: each step adds `_pushPerUpgrade` of it.
 //
 // Every level built is a trace event: level {name: <the copy's name>}.
 //
@@ -27,6 +31,7 @@ namespace kb {
 
 class LevelsContainer;
 class ProgressStore;
+class TrophyRewards;
 
 class GameManager final : public Behaviour {
 public:
@@ -34,9 +39,12 @@ public:
     static constexpr const char* kHapticKey = "HapticEnabled";
     static constexpr const char* kSoundKey = "SoundEnabled";
     static constexpr const char* kTypeName = "GameManager";
+    static constexpr const char* kCoinsKey = "Coins"; ///< the coin total in the progress store
 
     Ref<LevelsContainer> _levelsContainer; ///< scene: where level templates come from
     int _coinsAddByLvl = 0;                ///< scene: coins for every won level
+    Ref<TrophyRewards> _trophyRewards;     ///< scene: what the trophies give; none: nothing
+    float _pushPerUpgrade = 0.f;           ///< scene: share of the bullets' push each upgrade step adds
     Ref<SceneObject> _curLevel;            ///< the live level copy
     static inline bool _isInAP = false;    ///< the level is in its action phase
     bool _isFinished = false;              ///< the level is over for the game's actors
@@ -63,6 +71,14 @@ public:
     void SetUpgradeElement(int value);
     /// Pays `price` coins for the next upgrade, in one transaction.
     void BuyUpgrade(int price);
+    /// How many levels the store says are won ("Level"), whatever level is opened.
+    int LevelsWon() const;
+    /// The bullets' push on the enemies, 1 with no upgrade step bought.
+    float BulletPush() const;
+    /// The push with `steps` upgrade steps bought.
+    float BulletPushAt(int steps) const;
+    /// The trophy the last win earned (TrophyRewards), or -1; cleared by Init.
+    int LastTrophy() const { return lastTrophy_; }
 
     bool IsInAP() const { return _isInAP; }
     bool IsFinished() const { return _isFinished; }
@@ -72,6 +88,11 @@ public:
     int GetCoinsAddByLvl() const { return _coinsAddByLvl; }
 
     void Init();
+    /// Builds the level played last again from its start, whatever state it
+    /// is in: a level in play is left (no outcome, the character stops
+    /// firing), and after a win the won level is played again, not the next
+    /// one, while the store keeps the win.
+    void RestartLevel();
     void OnLevelStarted();
     void OnLevelFinished(bool success);
     void PlayHaptic(HapticKind kind);
@@ -93,6 +114,7 @@ private:
     enum class Outcome { None, Won, Lost };
     Outcome outcome_ = Outcome::None;
     int builtLevel_ = 0;    ///< the level number Init built
+    int lastTrophy_ = -1;
     int openedLevel_ = -1; ///< the run's opened level until a win moves on; -1: none
     std::string playedLevel_; ///< progression name of the level built last, kept over the win's advance
 };

@@ -9,7 +9,7 @@ namespace kb {
 std::vector<std::string> GameSoundNames() {
     using namespace game_sound;
     std::vector<std::string> names;
-    for (std::string_view name : {kShot, kHit, kEnemyDeath, kPlayerDeath, kCoin, kWin, kLose, kUiPress}) names.emplace_back(name);
+    for (std::string_view name : {kShot, kHit, kEnemyDeath, kPlayerDeath, kCoin, kWin, kLose, kUiPress, kSkinPick, kPurchase, kRefused}) names.emplace_back(name);
     return names;
 }
 
@@ -32,6 +32,14 @@ void AddGameSounds(SoundPlayer& player) {
                 {Wave::Triangle, E4, E4, 0.18f, 0.5f, 0.005f},
                 {Wave::Triangle, C4, C4 * 0.85f, 0.45f, 0.5f, 0.005f}});
     add(kUiPress, {{Wave::Sine, 1300.f, 900.f, 0.035f, 0.35f, 0.002f}});
+    // A soft rising blip: a colour put on.
+    add(kSkinPick, {{Wave::Triangle, 660.f, 990.f, 0.09f, 0.45f, 0.003f}});
+    // A till: two bright notes, then a shimmer of noise.
+    add(kPurchase, {{Wave::Square, E5, E5, 0.06f, 0.25f, 0.002f},
+                    {Wave::Square, C6, C6, 0.12f, 0.25f, 0.002f},
+                    {Wave::Noise, 0.f, 0.f, 0.1f, 0.08f, 0.002f}});
+    // A low buzz falling away: not now.
+    add(kRefused, {{Wave::Square, 150.f, 110.f, 0.16f, 0.3f, 0.004f}});
 }
 
 } // namespace kb

@@ -19,6 +19,9 @@ inline constexpr std::string_view kCoin = "coin";               ///< one coin ar
 inline constexpr std::string_view kWin = "win";
 inline constexpr std::string_view kLose = "lose";
 inline constexpr std::string_view kUiPress = "ui_press";        ///< a button is clicked
+inline constexpr std::string_view kSkinPick = "skin_pick";      ///< a colour of the row is picked
+inline constexpr std::string_view kPurchase = "purchase";       ///< coins are spent in the shop or on a colour
+inline constexpr std::string_view kRefused = "refused";         ///< a locked colour is tapped without the coins for it
 } // namespace game_sound
 
 /// Makes every sound above in `player`.

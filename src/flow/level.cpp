@@ -33,7 +33,10 @@ void Level::Declare(Declaration<Level>& d) {
         .Field("raycastTarget", &Level::raycastTarget, "the level's line-of-sight caster, which its enemies look through")
         .Required()
         .Holds<Player>()
-        .Holds<Finish>(true);
+        .Holds<Finish>(true)
+        .Field("idea", &Level::idea, "what the level is about, in a few words: `kickback levels` prints it in the level table")
+        .Field("marginChecked", &Level::marginChecked,
+               "the tests require the level's shipped replay to win with margin (`kickback levels --margin`)");
 }
 
 void Level::OnStart() {

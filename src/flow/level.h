@@ -13,6 +13,8 @@
 #include "engine/core/behaviour.h"
 #include "enemies/raycast_target.h"
 
+#include <string>
+
 namespace kb {
 
 class Level final : public Behaviour {
@@ -21,6 +23,8 @@ public:
 
     TemplateRef cameraToSpawn; ///< scene: the level's camera, with CameraFollow on it
     Ref<RaycastTarget> raycastTarget; ///< scene: the level's line-of-sight caster
+    std::string idea;      ///< scene: what the level is about, in a few words (the README's level table)
+    bool marginChecked = false; ///< scene: the tests require the level's replay to win with margin
     /// The fixed step seen when the first level of this run started; 0 until then.
     static inline float fixedDeltaTime = 0.f;
     /// Seconds of game time from the level's first-frame step to its arrows.

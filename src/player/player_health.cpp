@@ -10,14 +10,18 @@ namespace kb {
 
 void PlayerHealth::Declare(Declaration<PlayerHealth>& d) { d.Method("MetaLoseCall", &PlayerHealth::MetaLoseCall); }
 
-void PlayerHealth::TakeDamage() {
+void PlayerHealth::TakeDamage(SceneObject* from) {
     if (isDead) return;
+    killedBy = from;
     Death();
 }
 
 void PlayerHealth::Death() {
     isDead = true;
-    if (GameManager* game = GameManager::Instance()) game->PlaySound(game_sound::kPlayerDeath);
+    if (GameManager* game = GameManager::Instance()) {
+        game->PlaySound(game_sound::kPlayerDeath);
+        game->PlayHaptic(HapticKind::MediumImpact);
+    }
     ragdoll = GetBehaviour<RagdollActivator>();
     if (RagdollActivator* r = ragdoll.Get()) r->EnableRagdoll();
     Time& time = GetScene().GetTime();

@@ -23,12 +23,15 @@ public:
 
     Ref<RagdollActivator> ragdoll; ///< taken from the own object at death
     bool isDead = false;           ///< never cleared: a new level brings a new character
+    /// What dealt the lethal damage: a lethal surface, an enemy's body part,
+    /// or the level's fall limit; none when unknown or gone since.
+    Ref<SceneObject> killedBy;
 
     static void Declare(Declaration<PlayerHealth>& d);
 
     bool IsDead() const { return isDead; }
-    /// Kills the character unless it is dead already.
-    void TakeDamage();
+    /// Kills the character unless it is dead already; `from` is what did it.
+    void TakeDamage(SceneObject* from = nullptr);
     /// The delayed call "MetaLoseCall": reports the level lost.
     void MetaLoseCall();
 

@@ -1,10 +1,13 @@
 #include "player/player_shooting.h"
 
+#include "engine/render/camera.h"
+
 #include "camera/camera_follow.h"
 #include "enemies/bullet.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/body.h"
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/util/random.h"
 #include "flow/game_manager.h"
@@ -106,10 +109,11 @@ void PlayerShooting::Shooting() {
     PlayFlash(flash1);
     PlayFlash(flash2);
     StartRoutine(C_CamShotEffect());
-    if (GameManager* game = GameManager::Instance()) {
-        game->PlayHaptic(HapticKind::LightImpact);
-        game->PlaySound(game_sound::kShot);
-    }
+    // A jolt of the drawn view only; the camera object keeps its place.
+    if (Camera* view = Camera::Main(scene)) view->Shake(kShotShake, kShotShakeSeconds);
+    // No pulse per shot: a stream of them says nothing (hits, kills, the
+    // death and the win pulse).
+    if (GameManager* game = GameManager::Instance()) game->PlaySound(game_sound::kShot);
     if (CameraFollow* camera = CameraFollow::Instance()) camera->ResumeFollow(kCameraStop);
     Invoke("SpawnDucks", kBulletDelay);
 }

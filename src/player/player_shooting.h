@@ -33,6 +33,8 @@ public:
 
     static constexpr float kBulletDelay = 0.1f;   ///< seconds from a shot to its bullets
     static constexpr float kCameraStop = 0.1f;    ///< seconds the camera stands still after a shot
+    /// A shot's jolt of the drawn view, metres and seconds.
+    static constexpr float kShotShake = 0.1f, kShotShakeSeconds = 0.12f;
     static constexpr float kKickTime = 0.25f;     ///< seconds the camera stays pulled back
     static constexpr float kKickFollowSpeed = 0.05f;
     static constexpr float kFlightFollowSpeed = 0.1f;

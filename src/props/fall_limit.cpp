@@ -31,7 +31,7 @@ void FallLimit::OnFrame() {
         if (body->IsKinematic() || !body->InWorld()) continue;
         const float y = body->Position().y;
         if (PlayerHealth* player = object.GetBehaviourInParent<PlayerHealth>()) {
-            player->TakeDamage();
+            player->TakeDamage(&Owner());
             if (y < hold) {
                 body->SetVelocity(Vec3(0.f));
                 body->SetKinematic(true);

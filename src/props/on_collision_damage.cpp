@@ -14,7 +14,7 @@ void OnCollisionDamage::OnContactBegin(const Collision& collision) {
     Vec3 away = other->GetTransform().Position() - GetTransform().Position();
     if (Body* body = other->GetBehaviour<Body>(); body && glm::length(away) > 0.f)
         body->AddForce(glm::normalize(away) * kShoveForce, ForceMode::Force);
-    if (PlayerHealth* health = playerHealth.Get()) health->TakeDamage();
+    if (PlayerHealth* health = playerHealth.Get()) health->TakeDamage(&Owner());
 }
 
 } // namespace kb

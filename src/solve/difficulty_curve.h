@@ -1,37 +1,56 @@
 #pragma once
-// A level's difficulty curve: how a fixed set of players fare on it. Every
-// player starts at the level's start and goes move by move: it draws
-// kTries moves (the solver's segments) from a generator seeded by the
-// player and the move (the same on every level), tries each one from
-// where it stands, and keeps a win or else, of the tries that leave it
-// alive in the level, the one that ends closest to the finish along the
-// level's open space. A player plays until it wins, has no try left that
-// keeps it alive, or has played kEndSeconds. The curve: of kPlayers
-// players, how many were alive (or had won) 10 s and 20 s into the level,
-// and how many won.
+// A level's difficulty curve, measured with a model of a person. Every
+// player starts at the level's start and goes move by move, as a person
+// with a glance of one move ahead: it looks where it stands, draws kTries of
+// the solver's moves from a generator seeded by the player and the move
+// (the same on every level), imagines each as it means to play it
+// (HumanHand::Intend: after its reaction), and picks a win, or else of
+// those that leave it alive in the level the one that ends closest to the
+// finish along the level's open space, or else the one that lasts longest.
+// Then its hand plays the pick as a hand does (HumanHand::Play: the press,
+// the release and the aim off by seeded draws), and what that does is what
+// happens. A player plays until it wins, dies, leaves the level or has
+// played `endSeconds`.
 //
-// No time limit and no timing: the tries depend only on the players, and
-// the choices only on what the tries did on the level, so the curve is the
-// same on every run and with any number of jobs.
+// No time limit and no timing: the moves and the hand's draws depend only
+// on the players, and the choices only on what the tries did on the level,
+// so the curve is the same on every run and with any number of jobs.
+#include "solve/level_run.h"
+
 #include <filesystem>
+#include <vector>
 
 namespace kb {
 
+/// How one player's game ended.
+enum class PlayerEnd : int8_t { Won, Enemy, Surface, Fall, OutOfTime, Other };
+
+struct PlayerGame {
+    PlayerEnd end = PlayerEnd::Other;
+    float seconds = 0.f; ///< of play, from the level's start to its end (the win, the death, the last frame)
+    std::vector<TimedPointerEvent> events; ///< what its hand played, from the start tap on
+};
+
 struct DifficultyCurve {
-    static constexpr int kPlayers = 24;
+    static constexpr int kPlayers = 48;
     static constexpr int kTries = 4;
-    static constexpr float kEndSeconds = 30.f;
+    static constexpr float kEndSeconds = 90.f;
 
     bool measured = false; ///< false: the game did not start, or a stop signal came
-    int players = 0;
-    int alive10 = 0, alive20 = 0, won = 0;
-    long long frames = 0; ///< game frames the tries played (the curve's cost)
+    std::vector<PlayerGame> games; ///< one a player, in the players' order
+    long long frames = 0; ///< game frames the tries and the moves played (the curve's cost)
+
+    int Count(PlayerEnd end) const;
+    /// Seconds of play of the middle winner (the mean of the two middle ones); negative when none won.
+    float MedianWinSeconds() const;
 };
 
 struct CurveOptions {
     std::filesystem::path contentDir;
     int level = 1;
     int jobs = 0; ///< games played at once; 0: every core
+    int players = DifficultyCurve::kPlayers;
+    float endSeconds = DifficultyCurve::kEndSeconds;
 };
 
 /// Plays the players on the level.

@@ -1,6 +1,6 @@
 #pragma once
-// Runs a function in a child process and brings its plain-data answer
-// back, so a game played there leaves nothing behind in the caller (the
+// Runs a function (or several, side by side) in a child process and
+// brings its plain-data answer back, so a game played there leaves nothing behind in the caller (the
 // game's single-run globals, a half-torn-down world) and the caller's
 // state cannot leak into it.
 #include <cerrno>
@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <type_traits>
 #include <unistd.h>
+#include <vector>
 
 namespace kb {
 
@@ -38,6 +39,60 @@ template <class T, class F> std::optional<T> RunIsolated(F&& work) {
         }
     }
     munmap(memory, sizeof(T) + 1);
+    return out;
+}
+
+/// `work(i)` for every i below `count`, each in a fork of its own, at most
+/// `jobs` at once; the answers in the order of i, none for a child that
+/// could not run or died. Waits for its own children only, so the caller's
+/// other children (a state tree's) are left to their owner.
+template <class T, class F> std::vector<std::optional<T>> RunIsolatedEach(int count, int jobs, F&& work) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    struct Slot {
+        T value;
+        bool done;
+    };
+    std::vector<std::optional<T>> out(static_cast<size_t>(count > 0 ? count : 0));
+    if (count <= 0) return out;
+    const size_t bytes = sizeof(Slot) * static_cast<size_t>(count);
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return out;
+    auto* slots = static_cast<Slot*>(memory);
+    for (int i = 0; i < count; ++i) slots[i].done = false;
+    std::vector<pid_t> running;
+    int next = 0;
+    while (next < count || !running.empty()) {
+        if (next < count && int(running.size()) < (jobs > 0 ? jobs : 1)) {
+            const int i = next++;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                const T value = work(i);
+                std::memcpy(static_cast<void*>(&slots[i].value), &value, sizeof(T));
+                slots[i].done = true;
+                _exit(0);
+            }
+            if (pid > 0) running.push_back(pid);
+            continue;
+        }
+        bool ended = false;
+        for (size_t k = 0; k < running.size(); ++k) {
+            int status = 0;
+            const pid_t r = waitpid(running[k], &status, WNOHANG);
+            if (r == running[k] || (r < 0 && errno != EINTR)) {
+                running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
+                ended = true;
+                break;
+            }
+        }
+        if (!ended) usleep(2000);
+    }
+    for (int i = 0; i < count; ++i)
+        if (slots[i].done) {
+            T value;
+            std::memcpy(static_cast<void*>(&value), &slots[i].value, sizeof(T));
+            out[static_cast<size_t>(i)] = value;
+        }
+    munmap(memory, bytes);
     return out;
 }
 

@@ -9,22 +9,34 @@
 #include "props/finish.h"
 
 namespace kb {
+namespace {
+
+DeathCause CauseOf(const PlayerHealth& health) {
+    const SceneObject* killer = health.killedBy.Get();
+    if (!killer) return DeathCause::Unknown;
+    if (killer->GetBehaviour<FallLimit>()) return DeathCause::Fall;
+    if (killer->GetBehaviourInParent<EnemyHealth>()) return DeathCause::Enemy;
+    return DeathCause::Surface;
+}
+
+} // namespace
 
 float LevelStatus::PlaySeconds() const {
     return float(frame - (started >= 0 ? started : LevelRun::kStartFrame)) * LevelRun::kFrameSeconds;
 }
 
-AppOptions LevelRun::Options(int level) {
+AppOptions LevelRun::Options(int level, uint64_t seed) {
     AppOptions o;
     o.headless = true;
     o.savePath = ":memory:";
-    o.seed = 1;
+    o.seed = seed;
     o.dt = kFrameSeconds;
     o.level = level;
     return o;
 }
 
-LevelRun::LevelRun(const std::filesystem::path& contentDir, int level) : session_(Options(level), contentDir) {}
+LevelRun::LevelRun(const std::filesystem::path& contentDir, int level, uint64_t seed)
+    : session_(Options(level, seed), contentDir) {}
 
 bool LevelRun::Start(std::optional<InputScript> script) {
     if (!session_.Start()) return false;
@@ -41,9 +53,16 @@ bool LevelRun::Start(std::optional<InputScript> script) {
     std::string error;
     std::optional<InputScript> tap = InputScript::Parse(std::to_string(kStartFrame) + " tap StartButton\n", "start", &error);
     app.SetInputScript(std::move(*tap));
-    // The tap's release comes a frame after its press.
-    while (status_.frame < kStartFrame + 1) Step({});
+    while (status_.frame < kReadyFrame) Step({});
     return true;
+}
+
+LevelStatus LevelRun::PlayScript(const std::filesystem::path& contentDir, int level, uint64_t seed, InputScript script) {
+    const int64_t last = script.Events().empty() ? 0 : script.Events().back().frame;
+    LevelRun run(contentDir, level, seed);
+    if (!run.Start(std::move(script))) return LevelStatus{};
+    run.Play({}, last + kAfterScriptFrames);
+    return run.Status();
 }
 
 void LevelRun::Step(const std::vector<PointerEvent>& events) {
@@ -101,7 +120,10 @@ void LevelRun::ReadStatus() {
             s.hips = hips->Position();
             if (const Body* body = hips->Owner().GetBehaviour<Body>()) s.velocity = body->Velocity();
         }
-        if (const PlayerHealth* health = player->GetBehaviour<PlayerHealth>()) s.dead = health->IsDead();
+        if (const PlayerHealth* health = player->GetBehaviour<PlayerHealth>()) {
+            s.dead = health->IsDead();
+            if (s.dead && s.cause == DeathCause::None) s.cause = CauseOf(*health);
+        }
         if (const PlayerShooting* shooting = player->GetBehaviour<PlayerShooting>()) s.shots = shooting->shotsFired;
     }
     const Finish* finish = scene.Find<Finish>();

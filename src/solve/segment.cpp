@@ -1,5 +1,7 @@
 #include "solve/segment.h"
 
+#include "solve/hand_limits.h"
+
 #include <array>
 #include <cmath>
 
@@ -23,7 +25,8 @@ Vec2 DragTo(int degrees) {
 
 Segment DrawSegment(std::mt19937& rng) {
     static constexpr std::array<int16_t, 7> kHolds{8, 20, 38, 56, 74, 92, 128};
-    static constexpr std::array<int16_t, 6> kAfters{0, 10, 25, 45, 75, 110};
+    // The shortest pause lifts the finger for kMinLift frames: the next press comes a frame after it.
+    static constexpr std::array<int16_t, 6> kAfters{hand::kMinLift - 1, 10, 25, 45, 75, 110};
     static constexpr std::array<int16_t, 3> kPauses{15, 35, 70};
     auto pick = [&rng](const auto& table) { return table[std::uniform_int_distribution<size_t>(0, table.size() - 1)(rng)]; };
     std::uniform_int_distribution<int> percent(0, 99), direction(0, 23), swing(1, 4), side(0, 1);
@@ -48,6 +51,7 @@ Segment DrawSegment(std::mt19937& rng) {
 std::vector<TimedPointerEvent> SegmentEvents(const Segment& s, int64_t firstFrame) {
     std::vector<TimedPointerEvent> out;
     if (s.hold <= 0) return out;
+    firstFrame += s.before;
     const Vec2 drag = DragTo(s.angle);
     out.push_back({firstFrame, {PointerEvent::Kind::Down, kPress}});
     // The knob follows from the next frame: a press and a move on one frame

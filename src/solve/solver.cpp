@@ -3,7 +3,9 @@
 #include "engine/app/stop_signal.h"
 #include "engine/util/output_file.h"
 #include "solve/beam.h"
+#include "solve/hand_limits.h"
 #include "solve/isolated_run.h"
+#include "solve/margin_check.h"
 #include "solve/scratch_state_dir.h"
 #include "solve/search_level.h"
 
@@ -30,12 +32,18 @@ struct State {
     LevelStatus status;
 };
 
+// Wins of one generation checked for margin, the fastest first: each check
+// plays Margin's thirteen games, so a generation full of wins without
+// margin does not stall the search.
+constexpr int kMarginChecksPerGeneration = 3;
+
 struct Win {
     int64_t frame = 0;
     float playSeconds = 0.f; ///< from the level's start to the win
     int shots = 0;
     std::vector<TimedPointerEvent> events;
     int generation = 0, restart = 0, width = 0;
+    std::optional<Margin> margin; ///< when checked
 };
 
 std::vector<TimedPointerEvent> Extend(const State& from, const StateTree::Task& task) {
@@ -46,6 +54,12 @@ std::vector<TimedPointerEvent> Extend(const State& from, const StateTree::Task& 
     return events;
 }
 
+std::string MarginText(const Margin& m) {
+    return fmt::format("with its presses and releases shifted by up to ±{} frames it wins in {} of {} draws, and it wins with "
+                       "seeds 1, 2 and 3",
+                       Margin::kShift, m.ShiftsWon(), Margin::kShifts);
+}
+
 std::string ScriptText(const SolveOptions& o, const Win& win, const SolveResult& r) {
     const int64_t play = win.frame - LevelRun::kStartFrame;
     std::string text = fmt::format(
@@ -54,10 +68,12 @@ std::string ScriptText(const SolveOptions& o, const Win& win, const SolveResult&
         "# Found by kickback solve: a beam search over press, drag and release\n"
         "# segments (beam {}, {} tries a state), generation {} after {} restarts;\n"
         "# {} candidates in {:.1f} s on {} jobs.\n"
-        "# Replay: kickback --headless --save :memory: --seed 1 --dt 0.0166667 --level {} --input FILE\n"
-        "{} tap StartButton\n",
+        "# Replay: kickback --headless --save :memory: --seed 1 --dt 0.0166667 --level {} --input FILE\n",
         o.level, win.frame, play, LevelRun::kStartFrame, win.playSeconds, win.shots, win.width,
-        o.branching, win.generation, win.restart, r.candidates, r.seconds, r.jobs, o.level, LevelRun::kStartFrame);
+        o.branching, win.generation, win.restart, r.candidates, r.seconds, r.jobs, o.level);
+    text += fmt::format("# The finger is up for at least {} frames between presses.\n", hand::kMinLift);
+    if (win.margin) text += "# Margin: " + MarginText(*win.margin) + ".\n";
+    text += fmt::format("{} tap StartButton\n", LevelRun::kStartFrame);
     text += ScriptLines(win.events);
     text += fmt::format("{} quit\n", win.frame + 1);
     return text;
@@ -68,13 +84,30 @@ bool ReplaysAsFound(const SolveOptions& o, const std::string& text, const Win& w
     std::string error;
     std::optional<InputScript> script = InputScript::Parse(text, "solution", &error);
     if (!script) return false;
-    std::optional<LevelStatus> end = RunIsolated<LevelStatus>([&] {
-        LevelRun run(o.contentDir, o.level);
-        if (!run.Start(std::move(*script))) return LevelStatus{};
-        run.Play({}, win.frame + LevelRun::kEntryToWinFrames);
-        return run.Status();
-    });
+    std::optional<LevelStatus> end =
+        RunIsolated<LevelStatus>([&] { return LevelRun::PlayScript(o.contentDir, o.level, 1, std::move(*script)); });
     return end && end->won && end->frame == win.frame;
+}
+
+InputScript WinScript(const SolveOptions& o, const Win& win) {
+    std::string error;
+    return *InputScript::Parse(ScriptText(o, win, {}), "solution", &error);
+}
+
+// The fastest of a generation's wins that is kept: with --margin, the first
+// of the fastest few that has margin.
+template <class Say> std::optional<Win> FastestAccepted(const SolveOptions& o, std::vector<Win> found, SolveResult& r, Say&& say) {
+    std::stable_sort(found.begin(), found.end(), [](const Win& a, const Win& b) { return a.frame < b.frame; });
+    if (!o.margin) return found.empty() ? std::nullopt : std::optional<Win>(std::move(found.front()));
+    for (size_t i = 0; i < found.size() && int(i) < kMarginChecksPerGeneration; ++i) {
+        Win& win = found[i];
+        win.margin = MeasureMargin(o.contentDir, o.level, WinScript(o, win), r.jobs);
+        if (win.margin->Holds()) return std::move(win);
+        ++r.refused;
+        say(fmt::format("refused: the win on frame {} has no margin ({} of {} shifted draws won; seeds 1, 2, 3: {})\n", win.frame,
+                        win.margin->ShiftsWon(), Margin::kShifts, win.margin->SeedsText()));
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -104,7 +137,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
     for (int slot = StateTree::kMaxNodes - 1; slot >= 1; --slot) free.push_back(slot);
 
     State root;
-    root.status.frame = LevelRun::kStartFrame + 1;
+    root.status.frame = LevelRun::kReadyFrame;
     std::vector<State> states{root};
     std::vector<Win> wins;
     Beam beam;
@@ -151,6 +184,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
         tree.Run(tasks, {}, timeUp);
 
         const int64_t bound = wins.empty() ? INT64_MAX : wins.front().frame;
+        std::vector<Win> found; // faster than the best win so far
         std::vector<BeamCandidate> open;
         std::vector<size_t> openTask;
         for (size_t i = 0; i < tasks.size(); ++i) {
@@ -165,17 +199,18 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
             r.reached20 += s.won || (alive && s.PlaySeconds() >= 20.f);
             if (s.won) {
                 ++r.wins;
-                if (s.frame < bound && (wins.empty() || s.frame < wins.front().frame)) {
-                    if (wins.empty()) r.firstWinSeconds = elapsed();
-                    wins.insert(wins.begin(), Win{s.frame, s.PlaySeconds(), s.shots, Extend(from, t), generation, restart, width});
-                    say(fmt::format("win: frame {} ({:.1f} s of play, {} shots) at {:.1f} s, generation {}\n", s.frame,
-                                    s.PlaySeconds(), s.shots, elapsed(), generation));
-                }
+                if (s.frame < bound) found.push_back(Win{s.frame, s.PlaySeconds(), s.shots, Extend(from, t), generation, restart, width, {}});
                 continue;
             }
             if (!SearchLevel::GoesOn(t) || s.frame >= bound || s.PlaySeconds() > o.maxPlaySeconds) continue;
             open.push_back({s.frame, s.hips.x, s.hips.y, SearchLevel::Remaining(s)});
             openTask.push_back(i);
+        }
+        if (std::optional<Win> win = FastestAccepted(o, std::move(found), r, say)) {
+            if (wins.empty()) r.firstWinSeconds = elapsed();
+            say(fmt::format("win: frame {} ({:.1f} s of play, {} shots) at {:.1f} s, generation {}\n", win->frame, win->playSeconds,
+                            win->shots, elapsed(), generation));
+            wins.insert(wins.begin(), std::move(*win));
         }
         for (const BeamCandidate& c : open)
             if (c.distance < closest - 0.5f) {
@@ -228,6 +263,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
     r.seconds = elapsed();
 
     const std::string path = o.out.empty() ? WinReplayName(o.level) : o.out;
+    const Win* written = nullptr;
     for (const Win& win : wins) {
         const std::string text = ScriptText(o, win, r);
         if (!ReplaysAsFound(o, text, win)) {
@@ -242,6 +278,7 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
             return r;
         }
         r.won = true;
+        written = &win;
         r.winFrame = win.frame;
         r.shots = win.shots;
         r.playSeconds = win.playSeconds;
@@ -257,6 +294,9 @@ SolveResult Solve(const SolveOptions& o, std::FILE* log) {
     else
         say(fmt::format("solve: level {}: no win in {:.1f} s ({} candidates on {} jobs, {:.0f}/s); nothing written\n", o.level,
                         r.seconds, r.candidates, r.jobs, rate));
+    if (o.margin)
+        say(fmt::format("solve: level {}: margin: {}; {} faster win{} refused without it\n", o.level,
+                        written ? "the written script: " + MarginText(*written->margin) : "no win had it", r.refused, r.refused == 1 ? "" : "s"));
     if (o.report)
         say(fmt::format("solve: level {}: of {} candidates, {} survived to 10 s, {} to 20 s, {} won\n", o.level, r.candidates,
                         r.reached10, r.reached20, r.wins));

@@ -15,6 +15,11 @@
 // search that dies out without a win starts again with a wider beam.
 // The draws depend only on the generation and the state, never on timing
 // or the number of jobs, so the same level and content find the same wins.
+//
+// Its scripts are a person's to play: the finger is up for at least
+// hand::kMinLift frames between presses and no press is shorter than
+// hand::kMinPress. With `margin`, a win counts only when it has margin
+// (Margin: it also wins with its presses shifted and with other seeds).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,6 +38,7 @@ struct SolveOptions {
     float maxPlaySeconds = 90.f; ///< states later than this after the start tap are dropped
     bool quiet = false;    ///< only the summary (benchmarks)
     int maxGenerations = 0; ///< stop after this many generations (benchmarks); 0: no limit
+    bool margin = false;   ///< keep only wins that have margin (see Margin)
 };
 
 /// What a solve did, for its summary and the benchmark.
@@ -46,6 +52,7 @@ struct SolveResult {
     long long candidates = 0;
     long long frames = 0;       ///< game frames the candidates played
     long long reached10 = 0, reached20 = 0, wins = 0;
+    int refused = 0;            ///< faster wins without margin (with `margin`)
     int jobs = 1;
 };
 

@@ -4,16 +4,20 @@
 #include "engine/core/trace.h"
 #include "engine/input/keyboard.h"
 #include "engine/app/run_control.h"
+#include "engine/platform/sound_player.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "flow/game_manager.h"
 
 namespace kb {
 namespace {
 
-void SetLabel(const Ref<SceneObject>& button, const char* name, bool on) {
+void SetLabel(const Ref<SceneObject>& button, const std::string& text) {
     if (SceneObject* b = button.Get())
-        if (Text* label = b->GetBehaviourInChildren<Text>(true)) label->text = std::string(name) + (on ? ": ON" : ": OFF");
+        if (Text* label = b->GetBehaviourInChildren<Text>(true)) label->text = text;
 }
+
+std::string OnOff(const char* name, bool on) { return std::string(name) + (on ? ": ON" : ": OFF"); }
 
 } // namespace
 
@@ -65,7 +69,7 @@ void PauseMenu::Resume() {
 
 void PauseMenu::Restart() {
     Resume();
-    if (GameManager* game = GameManager::Instance()) game->Init();
+    if (GameManager* game = GameManager::Instance()) game->RestartLevel();
 }
 
 void PauseMenu::ToggleSound() {
@@ -83,8 +87,12 @@ void PauseMenu::Quit() { GetServices().Run().RequestQuit(); }
 void PauseMenu::RefreshLabels() {
     const GameManager* game = GameManager::Instance();
     if (!game) return;
-    SetLabel(soundButton, "SOUND", game->SoundEnabled());
-    SetLabel(hapticButton, "HAPTICS", game->HapticEnabled());
+    // Without an audio device nothing is heard whatever the switch says.
+    const bool audio = GetServices().Sound().DeviceOpen();
+    SetLabel(soundButton, audio ? OnOff("SOUND", game->SoundEnabled()) : std::string(kNoSound));
+    if (SceneObject* b = soundButton.Get())
+        if (Button* button = b->GetBehaviour<Button>()) button->SetInteractable(audio);
+    SetLabel(hapticButton, OnOff("HAPTICS", game->HapticEnabled()));
 }
 
 } // namespace kb

@@ -14,7 +14,9 @@ public:
     static constexpr const char* kTypeName = "PauseMenu";
 
     Ref<SceneObject> panel;         ///< scene: shown while paused
-    Ref<SceneObject> soundButton;   ///< scene: its label reads "SOUND: ON" or "SOUND: OFF"
+    Ref<SceneObject> soundButton;   ///< scene: its label reads "SOUND: ON" or "SOUND: OFF", or kNoSound
+    /// The sound switch's label, greyed, when the run has no audio device.
+    static constexpr const char* kNoSound = "NO SOUND DEVICE";
     Ref<SceneObject> hapticButton;  ///< scene: "HAPTICS: ON" or "HAPTICS: OFF"
 
     static void Declare(Declaration<PauseMenu>& d);

@@ -6,6 +6,8 @@
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
+
 namespace kb {
 
 void SelectionGroupScrollRect::Declare(Declaration<SelectionGroupScrollRect>& d) {
@@ -61,10 +63,41 @@ void SelectionGroupScrollRect::StartScrolling() {
 void SelectionGroupScrollRect::OnFrame() {
     RectTransform* row = content.Get();
     if (!isScrolling || !row) return;
-    float x = scrollPivotCoordX + GetServices().GetPointer().Position().x - touchPivot.x;
-    // Lower border first, so a row narrower than its window rests on it.
-    x = x < minScrollCoordX ? minScrollCoordX : x > maxScrollCoordX ? maxScrollCoordX : x;
-    row->GetTransform().SetLocalPosition(Vec3(x, 0.f, 0.f));
+    const float x = scrollPivotCoordX + GetServices().GetPointer().Position().x - touchPivot.x;
+    row->GetTransform().SetLocalPosition(Vec3(Clamped(x), 0.f, 0.f));
+}
+
+// Lower border first, so a row narrower than its window rests on it.
+float SelectionGroupScrollRect::Clamped(float x) const { return x < minScrollCoordX ? minScrollCoordX : x > maxScrollCoordX ? maxScrollCoordX : x; }
+
+void SelectionGroupScrollRect::ScrollToShow(const Transform& child, float margin) {
+    RectTransform* row = content.Get();
+    const RectTransform* window = viewport.Get();
+    if (!row || !window || !isInitialized) return;
+    float left = window->WorldCorners()[0].x, right = left;
+    for (const Vec2& corner : window->WorldCorners()) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+    }
+    const float x = child.Position().x;
+    float shift = 0.f;
+    if (x - margin < left) shift = left - (x - margin);
+    else if (x + margin > right) shift = right - (x + margin);
+    if (shift == 0.f) return;
+    const Transform* parent = row->GetTransform().Parent();
+    const float unit = parent ? parent->LossyScale().x : 1.f; // pixels per unit of the row's place
+    if (unit <= 0.f) return;
+    row->GetTransform().SetLocalPosition(Vec3(Clamped(row->GetTransform().LocalPosition().x + shift / unit), 0.f, 0.f));
+}
+
+bool SelectionGroupScrollRect::MoreLeft() const {
+    const RectTransform* row = content.Get();
+    return row && isInitialized && row->GetTransform().LocalPosition().x < maxScrollCoordX - 0.5f;
+}
+
+bool SelectionGroupScrollRect::MoreRight() const {
+    const RectTransform* row = content.Get();
+    return row && isInitialized && row->GetTransform().LocalPosition().x > minScrollCoordX + 0.5f;
 }
 
 } // namespace kb

@@ -10,6 +10,7 @@
 namespace kb {
 
 class RectTransform;
+class Transform;
 
 class SelectionGroupScrollRect final : public Behaviour {
 public:
@@ -27,6 +28,13 @@ public:
     void StartScrolling();
     void StopScrolling() { isScrolling = false; }
 
+    /// Scrolls the row, within its borders, so that `child` (one of its
+    /// buttons) stands at least `margin` pixels inside the window.
+    void ScrollToShow(const Transform& child, float margin);
+    /// Whether the row reaches past the window's left or right edge.
+    bool MoreLeft() const;
+    bool MoreRight() const;
+
     float MinScrollCoordX() const { return minScrollCoordX; }
     float MaxScrollCoordX() const { return maxScrollCoordX; }
     bool IsInitialized() const { return isInitialized; }
@@ -34,6 +42,8 @@ public:
     void OnFrame() override;
 
 private:
+    float Clamped(float x) const;
+
     Vec2 touchPivot{0.f};
     float scrollPivotCoordX = 0.f;
     float minScrollCoordX = 0.f;

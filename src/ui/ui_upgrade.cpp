@@ -3,12 +3,16 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "flow/game_manager.h"
+#include "flow/game_sounds.h"
 #include "ui/ui_coins.h"
 
+#include <cmath>
 #include <string>
 
 namespace kb {
 namespace {
+
+std::string Percent(float push) { return "+" + std::to_string(int(std::lround((push - 1.f) * 100.f))) + "%"; }
 
 void SetActive(const Ref<SceneObject>& object, bool active) {
     if (SceneObject* o = object.Get()) o->SetActive(active);
@@ -25,12 +29,17 @@ void UIUpgrade::Declare(Declaration<UIUpgrade>& d) {
         .Field("_btnGray", &UIUpgrade::_btnGray, "the greyed look, shown when it is not")
         .Field("_textPrice", &UIUpgrade::_textPrice, "shows the next step's price")
         .Field("_objMax", &UIUpgrade::_objMax, "shown when every step is bought")
+        .Field("_textEffect", &UIUpgrade::_textEffect, "shows the push the steps give")
         .Method("Upgrade", &UIUpgrade::Upgrade);
 }
 
 void UIUpgrade::Show() {
     UpdateVisual();
     UIElement::Show();
+}
+
+std::string UIUpgrade::EffectText(float pushNow, float pushNext, bool last) {
+    return "PUSH " + Percent(pushNow) + (last ? std::string() : " → " + Percent(pushNext));
 }
 
 int UIUpgrade::CalculateUpgradePrice() const {
@@ -48,6 +57,7 @@ void UIUpgrade::UpdateVisual() {
     if (!game) return;
     const int bought = game->UpgradeElement();
     if (Text* t = _textCurUpgrade.Get()) t->text = std::to_string(bought) + "/" + std::to_string(_maxUpgrade);
+    if (Text* t = _textEffect.Get()) t->text = EffectText(game->BulletPushAt(bought), game->BulletPushAt(bought + 1), bought >= _maxUpgrade);
     Button* button = _button.Get();
     if (_maxUpgrade == bought) {
         SetActive(_objMax, true);
@@ -70,6 +80,7 @@ void UIUpgrade::Upgrade() {
     if (game->Coins() < price) return;
     game->BuyUpgrade(price);
     if (UICoins* coins = UICoins::Instance()) coins->UpdateText();
+    game->PlaySound(game_sound::kPurchase);
     UpdateVisual();
 }
 

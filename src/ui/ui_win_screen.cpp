@@ -98,6 +98,15 @@ void UIWinScreen::OnFixedStep() {
     if (_listCoins.empty()) FlightDone();
 }
 
+void UIWinScreen::OnDisable() {
+    if (!_isCoinsFly) return;
+    for (const FlyCoin& c : _listCoins)
+        if (SceneObject* coin = c._coin.Get()) GetScene().Destroy(coin);
+    _listCoins.clear();
+    _isCoinsFly = false;
+    if (UICoins* coins = UICoins::Instance()) coins->UpdateText();
+}
+
 void UIWinScreen::FlightDone() {
     _isCoinsFly = false;
     if (SceneObject* button = _btnCollect.Get()) {

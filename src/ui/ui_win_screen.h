@@ -7,7 +7,10 @@
 // "ShowPanel" and the coin counter shows the new total.
 //
 // The coins move in the physics step by its fixed length, so the flight
-// does not depend on the frame rate. The canvas's world units are screen
+// does not depend on the frame rate. Hidden before they have arrived (the
+// level restarted from the pause menu), the screen takes its coins in
+// flight away with it and the counter shows the total: coins left on the
+// canvas would stand still over every later screen. The canvas's world units are screen
 // pixels, which the first-leg points are computed in.
 #include "engine/content/template_ref.h"
 #include "ui/ui_element.h"
@@ -49,6 +52,7 @@ public:
 
     void OnCreate() override;
     void OnFixedStep() override;
+    void OnDisable() override;
 
 private:
     Routine SpawnCoins(float time);

@@ -39,11 +39,10 @@ inline std::filesystem::path TestHome() {
 }
 inline std::filesystem::path TestSettingsFile() { return TestHome() / "config" / "kickback" / "settings.conf"; }
 
-/// `prefix` goes before the binary, like "env -u DISPLAY".
+/// `prefix` goes before the run, like "env -u DISPLAY", "cd DIR &&" or
+/// "ulimit -f 1;", so it may be a shell command of its own.
 inline ProcessResult RunKickback(const std::string& args, const std::string& prefix = {}) {
     const std::string home = TestHome().string();
-    // The folders are set on the game's own command: a prefix may be a shell
-    // command of its own ("cd DIR &&", "ulimit -f 1;") or run it ("timeout 20").
     return RunCommand(prefix + " env XDG_CONFIG_HOME=" + home + "/config XDG_STATE_HOME=" + home + "/state " +
                       std::string(KICKBACK_BINARY) + " " + args);
 }

@@ -231,6 +231,35 @@ TEST(SpreadAlongEdge, CrowdsSpreadAtTheGapAroundCornersAndOnlyWhereTheBorderHasR
     }
 }
 
+// Arrows keep off the interface's boxes (the coin counter in the top right
+// corner): an arrow under one slides along the border, the shorter way, to
+// just outside it.
+TEST(KeepOffBoxes, ArrowsUnderABoxSlideAlongTheBorderTheShorterWayOut) {
+    const EdgeRect rect{Vec2(50.f, 100.f), Vec2(50.f, 100.f)}; // the border of (0,0)-(100,200)
+    const ScreenBox corner{Vec2(60.f, 170.f), Vec2(120.f, 230.f)};  // over the top-right corner
+    struct Case {
+        const char* what;
+        Vec2 point;
+        Vec2 expected;
+    };
+    const Case cases[] = {
+        {"clear of it", {30, 200}, {30, 200}},
+        {"on the top edge, nearer its left side", {70, 200}, {60, 200}},
+        {"on the right edge, nearer its bottom", {100, 180}, {100, 170}},
+        {"in the corner: down the side is the shorter way", {100, 200}, {100, 170}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Vec2> points{c.point};
+        KeepOffBoxes(points, rect, {corner});
+        EXPECT_NEAR(points[0].x, c.expected.x, 1.01f);
+        EXPECT_NEAR(points[0].y, c.expected.y, 1.01f);
+    }
+    std::vector<Vec2> covered{{50, 0}};
+    KeepOffBoxes(covered, rect, {{Vec2(-10.f), Vec2(110.f, 210.f)}});
+    EXPECT_EQ(covered[0], Vec2(50.f, 0.f)) << "no way out: it stays";
+}
+
 TEST(ArrowManager, TheLevelGetsAnArrowForTheFinishAndEachEnemyAndTheNextLevelItsOwn) {
     test::GameTestContext ctx;
     test::ShippedContent content(ctx.GetApp());

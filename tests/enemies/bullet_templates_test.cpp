@@ -98,14 +98,14 @@ TEST_P(BulletTemplatesTest, PopSparksAndSwellsTheLookThenShrinksItAwayButNotTheC
     EXPECT_FALSE(spark->Owner().ActiveInHierarchy()); // no spark in flight
     anim->SetTrigger("T_Pop");
     float largest = 0.f;
-    int sparks = 0;
+    bool sparked = false;
     for (int frame = 0; frame < 30; ++frame) {
         ctx.Frames(1);
         largest = std::max(largest, look->LocalScale().x);
-        if (spark->Owner().ActiveInHierarchy())
-            sparks = std::max(sparks, spark->Owner().GetBehaviour<ParticleSystem>()->Emitter().ParticleCount());
+        // Headless, an effect that only shows plays but is not stepped (HitEffectTemplateTest draws one).
+        if (spark->Owner().ActiveInHierarchy()) sparked = sparked || spark->Owner().GetBehaviour<ParticleSystem>()->IsPlaying();
     }
-    EXPECT_GT(sparks, 5); // the hit's spark bursts with the pop
+    EXPECT_TRUE(sparked); // the hit's spark bursts with the pop
     EXPECT_EQ(anim->CurrentStateName(), "Pop");
     EXPECT_GT(largest, 1.3f);
     EXPECT_NEAR(look->LocalScale().x, 0.f, 1e-3f);
@@ -135,10 +135,16 @@ TEST(HitEffectTemplateTest, BurstsOnceThenGoes) {
     ctx.Frames(2);
     ParticleSystem* ps = effect.GetBehaviour<ParticleSystem>();
     ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->effect, "hitSparks");
+    // Stepped as a run that draws steps it (a headless one leaves it be).
+    auto drawn = [&](float seconds) {
+        for (float t = 0.f; t < seconds; t += 0.02f) ctx.GetApp().Rendering().StepParticles(ctx.GetScene(), 0.02f, true);
+    };
+    drawn(0.02f);
     EXPECT_GT(ps->Emitter().ParticleCount(), 5);
-    ctx.Seconds(0.6f);
+    drawn(0.6f);
     EXPECT_EQ(ps->Emitter().ParticleCount(), 0); // a short burst, not a stream
-    ctx.Seconds(0.6f);
+    ctx.Seconds(1.f);
     EXPECT_FALSE(ref);
 }
 

@@ -92,6 +92,21 @@ TEST_F(EnemyHealthTest, AnEnemyDiesOnTheHitThatLeavesNoPoints) {
     }
 }
 
+// A kill is a moment the hands feel: one medium pulse with its sound, on
+// the hit that leaves no points, and none for hits on the dead.
+TEST_F(EnemyHealthTest, AKillPulsesOnceWithItsSound) {
+    Template level("Level");
+    ctx.AddGame(level);
+    Enemy e = Spawn({2}).front();
+    ctx.ClearTrace();
+    e.health->TakeDamage();
+    EXPECT_TRUE(ctx.EventsOf("haptic").empty()) << "a point left";
+    e.health->TakeDamage();
+    e.health->TakeDamage();
+    EXPECT_EQ(ctx.EventsOf("haptic"), (std::vector<std::string>{R"({"kind":"medium"})"}));
+    EXPECT_EQ(ctx.EventsOf("sound"), (std::vector<std::string>{R"({"name":"enemy_death"})"}));
+}
+
 TEST_F(EnemyHealthTest, HitsOnADeadEnemyOnlyCountDown) {
     Enemy e = Spawn({3}).front();
     for (int i = 0; i < 3; ++i) e.health->TakeDamage();

@@ -3,6 +3,7 @@
 // coins together even when the game is killed at any moment.
 #include "engine/platform/temp_dir.h"
 #include "flow/game_manager.h"
+#include "flow/trophy_rewards.h"
 #include "game_test_context.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,42 @@ TEST(GameProgress, StoredValuesOutOfRangeAreClampedAndAWinNeverOverflows) {
         EXPECT_EQ(ctx.GetApp().Progress().GetInt("Level"), c.levelAfterWin);
         EXPECT_EQ(ctx.GetApp().Progress().GetInt("Coins"), c.coinsAfterWin);
     }
+}
+
+// The trophy at the end of each stretch of the road pays its coins with the
+// win of the trophy level, once: the same level won again (played again
+// after its win) pays only the level's coins; a skin trophy pays no coins.
+TEST(GameProgress, ATrophyLevelsFirstWinPaysTheTrophyOnce) {
+    Template level("Level");
+    test::GameTestContext ctx;
+    ctx.GetApp().Progress().SetInts({{"Level", 10}, {"Coins", 0}});
+    SceneObject& holder = ctx.GetScene().CreateObject("Trophies");
+    TrophyRewards* trophies = holder.AddBehaviour<TrophyRewards>();
+    trophies->_levelsPerTrophy = 6;
+    trophies->_rewards = {{0, 2}, {150, -1}};
+    GameManager& game = StartGame(ctx, level);
+    game._trophyRewards = trophies;
+    auto win = [&] {
+        game.OnLevelStarted();
+        game.OnLevelFinished(true);
+    };
+    // Level numbers 10 and 11 (titles 11 and 12): 11 ends the second stretch.
+    win();
+    EXPECT_EQ(game.Coins(), 50) << "an ordinary level";
+    EXPECT_EQ(game.LastTrophy(), -1);
+    game.Init();
+    win();
+    EXPECT_EQ(game.Coins(), 50 + 50 + 150) << "the trophy level";
+    EXPECT_EQ(game.LastTrophy(), 1);
+    game.RestartLevel();
+    EXPECT_EQ(game.LevelNum(), 11) << "the won level is played again";
+    win();
+    EXPECT_EQ(game.Coins(), 50 + 50 + 150 + 50) << "the trophy was paid the first time";
+    EXPECT_EQ(game.LastTrophy(), -1);
+    EXPECT_EQ(game.LevelsWon(), 12);
+    EXPECT_EQ(trophies->TrophyOfWin(5), 0);
+    EXPECT_EQ(trophies->RewardOf(0).coins, 0) << "the first trophy gives a colour";
+    EXPECT_EQ(trophies->RewardOf(7).coins, 150) << "past the list, the last reward";
 }
 
 TEST(GameProgress, TwoGamesOnOneSaveWinningTheSameLevelNeverSkipTheNext) {

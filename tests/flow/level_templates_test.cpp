@@ -62,12 +62,11 @@ protected:
 TEST_P(LevelTemplateTest, EveryPieceDrawnInThePlayPlaneIsSolidAndTheSceneryStaysOutOfIt) {
     ASSERT_NE(root, nullptr);
     const int levelLayer = content.Settings().LayerIndex("Level");
-    int solid = 0, scenery = 0;
+    int solid = 0;
     for (SceneObject* o : Pieces(root)) {
         if (!o->GetBehaviour<MeshRenderer>() || OwnedBy(o)) continue;
         const Vec3 p = o->GetTransform().Position(), s = o->GetTransform().LossyScale();
         if (p.z - s.z / 2.f > kPlaneHalfDepth) {
-            ++scenery;
             EXPECT_EQ(o->GetBehaviour<BoxCollider>(), nullptr) << o->Name();
             continue;
         }
@@ -79,8 +78,7 @@ TEST_P(LevelTemplateTest, EveryPieceDrawnInThePlayPlaneIsSolidAndTheSceneryStays
         ASSERT_NE(box, nullptr) << o->Name() << " is drawn but does not collide";
         EXPECT_FALSE(box->IsTrigger()) << o->Name();
     }
-    EXPECT_GE(solid, 6);
-    EXPECT_GE(scenery, 1);
+    EXPECT_GE(solid, 6);   // the skyline far behind is the sky's backdrop now, not pieces
     for (const std::string& e : ctx.EventsOf("log")) EXPECT_EQ(e.find(R"("level":"error")"), std::string::npos) << e;
 }
 

@@ -92,12 +92,13 @@ TEST(ShippedGameTest, AWinFliesTenToFourteenCoinsThenCollectBuildsTheNextLevel) 
     ASSERT_EQ(run.exitCode, 0);
     const int win = FrameOfState(run, "Finish");
     ASSERT_GT(win, 0) << "the replay wins";
-    const Strings pulses = Between(run, "haptic", win, win + 300);
+    // The win's own pulse, then one for each coin, none of them before 1.25 s
+    // of game time have passed.
+    EXPECT_EQ(Between(run, "haptic", win, win + 75), (Strings{R"({"kind":"medium"})"}));
+    const Strings pulses = Between(run, "haptic", win + 75, win + 300);
     EXPECT_GE(pulses.size(), 10u);
     EXPECT_LE(pulses.size(), 14u);
     for (const std::string& p : pulses) EXPECT_EQ(p, R"({"kind":"light"})");
-    // None before 1.25 s of game time have passed.
-    EXPECT_TRUE(Between(run, "haptic", win, win + 75).empty());
     EXPECT_EQ(run.Of("ui_state"),
               (Strings{R"({"state":"Start"})", R"({"state":"ActionPhase"})", R"({"state":"Finish"})", R"({"state":"Start"})"}));
     EXPECT_EQ(run.FramesOf("ui_state").back(), kWin + 348);
@@ -131,9 +132,9 @@ TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
     const std::filesystem::path save = StoreWith({{"Coins", 100000}});
     GameRun run = Play("100 tap UpgradeButton\n110 tap HapticButton\n" + Replay("level-01-win.txt"), kWin + 487, save.string());
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Coins","value":99900})", R"({"key":"UpgradeElement","value":1})",
+    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Coins","value":99960})", R"({"key":"UpgradeElement","value":1})",
                                         R"({"key":"HapticEnabled","value":0})", R"({"key":"Level","value":1})",
-                                        R"({"key":"Coins","value":99950})"}));
+                                        R"({"key":"Coins","value":100010})"}));
     EXPECT_EQ(run.FramesOf("prefs").front(), 101) << "the click lands on the release";
     // The switch's first frame with haptics on pulses once; after the switch, nothing.
     EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})"}));
@@ -141,6 +142,16 @@ TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
     EXPECT_EQ(run.Of("ui_state")[2], R"({"state":"Finish"})");
     // Taps on the start screen's buttons make no joystick.
     EXPECT_EQ(run.FramesOf("joystick").front(), 122) << "the replay's first press";
+}
+
+// Without the coins for it the shop's button is greyed, but a tap on it is
+// still the interface's: it buys nothing and makes no joystick (the
+// character aimed under the shop).
+TEST(ShippedGameTest, ATapOnTheGreyedShopButtonBuysNothingAndMakesNoJoystick) {
+    GameRun run = Play("100 tap UpgradeButton\n", 130);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.Of("prefs").empty());
+    EXPECT_TRUE(run.Of("joystick").empty());
 }
 
 TEST(ShippedGameTest, StoredProgressIsPickedUpHapticsOffAndPastTheTutorials) {
@@ -174,17 +185,51 @@ TEST(ShippedGameTest, AnOpenedLevelIsPlayedWithoutWritingItsNumber) {
     EXPECT_EQ(won.Of("prefs"), (Strings{R"({"key":"Level","value":4})", R"({"key":"Coins","value":50})"}));
 }
 
-// The colour row under the trophy road: a tap picks a scheme and stores
-// it, a drag along the row only scrolls it; neither makes a joystick.
-TEST(ShippedGameTest, TheColourRowStoresATappedSchemeAndScrollsOnADrag) {
+// The colour row under the trophy road. A locked colour is bought by a tap
+// when the coins reach its price (coins, the colours owned and the pick in
+// one transaction) and refused when they do not; a drag along the row only
+// scrolls it; none of it makes a joystick.
+TEST(ShippedGameTest, TheColourRowSellsALockedSchemeRefusesOneTooDearAndScrollsOnADrag) {
+    // Skin3 costs 200 and Skin1 100: 250 coins buy the first and leave too few for the second.
     // Skin2 sits at x 200 of the 540-wide screen, 315 pixels below the top.
-    GameRun run = Play("100 tap Skin3\n110 down 200 645\n112 move 150 645\n114 move 100 645\n116 up\n", 130);
+    const std::filesystem::path save = StoreWith({{"Coins", 250}});
+    GameRun run = Play("100 tap Skin3\n105 tap Skin1\n110 down 200 645\n112 move 150 645\n114 move 100 645\n116 up\n", 130, save.string());
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"ColorScheme","value":3})"}));
-    EXPECT_EQ(run.FramesOf("prefs"), (std::vector<int>{101}));
-    EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})", R"({"kind":"light"})", R"({"kind":"light"})"}))
-        << "the switch's start, then a tick for each press on the row";
+    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"Coins","value":50})", R"({"key":"SkinsOwned","value":9})",
+                                        R"({"key":"ColorScheme","value":3})"}));
+    EXPECT_EQ(run.FramesOf("prefs"), (std::vector<int>{101, 101, 101}));
+    EXPECT_EQ(Between(run, "sound", 100, 130), (Strings{R"({"name":"purchase"})", R"({"name":"refused"})"}));
+    // A press on a locked colour gives no tick.
+    EXPECT_EQ(run.Of("haptic"), (Strings{R"({"kind":"medium"})"})) << "the switch's start only";
     EXPECT_TRUE(run.Of("joystick").empty());
+}
+
+// A store from before colours were sold loads as it was: the level, the
+// coins and the upgrade steps stand, the colour it wore stays its own (the
+// colours owned are written with the first pick), and trophies already
+// passed have given their colours.
+TEST(ShippedGameTest, AnOlderStoreKeepsItsProgressAndTheColourItWore) {
+    const std::filesystem::path save = StoreWith({{"Level", 8}, {"Coins", 120}, {"ColorScheme", 5}, {"UpgradeElement", 3}});
+    GameRun run = Play("100 tap Skin0\n110 tap Skin5\n120 tap Skin2\n130 tap Skin7\n", 150, save.string());
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.Of("level"), (Strings{R"({"name":"Level9"})"}));
+    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"ColorScheme","value":0})", R"({"key":"SkinsOwned","value":32})",
+                                        R"({"key":"ColorScheme","value":5})", R"({"key":"ColorScheme","value":2})"}))
+        << "5 is still owned, 2 came with the first trophy, 7 (500 coins) is refused";
+    EXPECT_EQ(Between(run, "sound", 130, 150), (Strings{R"({"name":"refused"})"}));
+}
+
+// SKINS puts on the next colour the player owns.
+TEST(ShippedGameTest, TheSkinsButtonPutsOnTheNextOwnedScheme) {
+    const std::filesystem::path save = StoreWith({{"SkinsOwned", (1 << 0) | (1 << 5)}, {"Level", 6}});
+    GameRun run = Play("100 tap SkinButton\n110 tap SkinButton\n120 tap SkinButton\n", 130, save.string());
+    ASSERT_EQ(run.exitCode, 0);
+    // Owned: 0 (free), 2 (the first trophy, six levels won), 5 (bought).
+    EXPECT_EQ(run.Of("prefs"), (Strings{R"({"key":"ColorScheme","value":2})", R"({"key":"ColorScheme","value":5})",
+                                        R"({"key":"ColorScheme","value":0})"}));
+    const Strings clickAndColour{R"({"name":"ui_press"})", R"({"name":"skin_pick"})"};
+    EXPECT_EQ(Between(run, "sound", 100, 110), clickAndColour) << "the button's click, then the colour's own sound";
+    EXPECT_EQ(Between(run, "sound", 110, 130).size(), 4u);
 }
 
 TEST(ShippedGameTest, HoldingThePointerShowsTheJoystickUntilRelease) {

@@ -154,10 +154,11 @@ TEST_F(JoystickTest, SwipeDirectionIsZeroAtThePressAndUnitAway) {
     EXPECT_EQ(swipe->startTouchPos, Vec3(0.f));
 }
 
-// A press that lands on a button belongs to the button: no joystick, so the
-// character neither aims nor fires. Pictures and greyed buttons take no
-// press, so a press on them still makes one, as anywhere else.
-TEST(JoystickOverInterfaceTest, OnlyPressesOffInteractableElementsMakeAJoystick) {
+// A press that lands on a button belongs to the button, even a greyed one
+// that cannot be used now: no joystick, so the character neither aims nor
+// fires. Pictures take no press, so a press on one still makes a joystick,
+// as anywhere else.
+TEST(JoystickOverInterfaceTest, OnlyPressesOffButtonsMakeAJoystick) {
     RegisterGameTypes();
     struct Case {
         const char* where;
@@ -166,7 +167,7 @@ TEST(JoystickOverInterfaceTest, OnlyPressesOffInteractableElementsMakeAJoystick)
     };
     // A 540x960 screen: the canvas's reference is the screen itself.
     const Case cases[] = {{"button", {270, 100}, false}, {"button's label", {300, 100}, false}, {"picture", {270, 480}, true},
-                          {"greyed button", {270, 860}, true}, {"open ground", {60, 300}, true}};
+                          {"greyed button", {270, 860}, false}, {"open ground", {60, 300}, true}};
     for (const Case& c : cases) {
         test::GameTestContext ctx;
         App& app = ctx.GetApp();

@@ -223,7 +223,8 @@ TEST_F(PlayerShootingTest, NothingFiresBeforeTheActionPhaseOrWhenDead) {
     ctx->Frames(30);
     EXPECT_TRUE(ShotFrames().empty());
     EXPECT_EQ(shooting->shotTimer, 0.2f);
-    EXPECT_EQ(ctx->EventsOf("haptic"), (std::vector<std::string>{R"({"kind":"medium"})"})) << "only the level start's pulse";
+    EXPECT_EQ(ctx->EventsOf("haptic"), (std::vector<std::string>{R"({"kind":"medium"})", R"({"kind":"medium"})"}))
+        << "only the death's and the level start's pulses";
 }
 
 TEST_F(PlayerShootingTest, EachShotPushesEveryBodyAgainstTheAimAndTheHeadTwice) {
@@ -305,7 +306,9 @@ TEST_F(PlayerShootingTest, AimDirectionDecidesTheHandsNotTheRecoil) {
     }
 }
 
-TEST_F(PlayerShootingTest, AShotFlashesKicksTheCameraPulsesAndStopsTheCamera) {
+// A shot gives no haptic pulse: a pulse for every shot says nothing (the
+// hits, kills, the death and the win pulse).
+TEST_F(PlayerShootingTest, AShotFlashesKicksTheCameraAndStopsTheCameraWithoutAPulse) {
     // Pressed once the level start's 2 s hold on the camera speed is over.
     Script("130 down 400 400\n");
     StartLevel();
@@ -316,7 +319,7 @@ TEST_F(PlayerShootingTest, AShotFlashesKicksTheCameraPulsesAndStopsTheCamera) {
     ASSERT_EQ(flashes2.size(), 1u);
     EXPECT_TRUE(flashes1[0]->GetBehaviour<ParticleSystem>()->IsPlaying());
     EXPECT_TRUE(Near(flashes2[0]->GetTransform().Position(), ps2->GetTransform().Position()));
-    EXPECT_EQ(ctx->EventsOf("haptic"), (std::vector<std::string>{R"({"kind":"light"})"}));
+    EXPECT_TRUE(ctx->EventsOf("haptic").empty());
     EXPECT_EQ(camera->startOffset, Vec3(0.f, 2.f, -27.f));   // pulled back 4 units
     EXPECT_FLOAT_EQ(camera->followSpeed, 0.05f);
     EXPECT_TRUE(camera->blockFollowing);
@@ -336,18 +339,20 @@ TEST_F(PlayerShootingTest, PastTheFinishShotsGoOnWithoutTheCameraKick) {
     camera->followSpeed = 0.3f;
     ctx->Seconds(1.f);
     EXPECT_GE(ShotFrames().size(), 2u);
-    EXPECT_EQ(ctx->EventsOf("haptic").size(), ShotFrames().size());
+    EXPECT_TRUE(ctx->EventsOf("haptic").empty());
     EXPECT_GE(RootCopies("Bullet").size(), 2u);
     EXPECT_EQ(camera->startOffset, Vec3(1.f, 2.f, 3.f));
     EXPECT_FLOAT_EQ(camera->followSpeed, 0.3f);
 }
 
-TEST_F(PlayerShootingTest, WithHapticsOffShotsDoNotPulse) {
+TEST_F(PlayerShootingTest, WithHapticsOffNeitherShotsNorTheDeathPulse) {
     manager->SetHapticEnabled(false);
     Script("2 down 400 400\n3 move 460 400\n");
     StartLevel();
     ctx->Seconds(1.f);
     EXPECT_GE(ShotFrames().size(), 2u);
+    health->TakeDamage();
+    ctx->Frames(2);
     EXPECT_TRUE(ctx->EventsOf("haptic").empty());
 }
 

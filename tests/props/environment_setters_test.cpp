@@ -63,10 +63,10 @@ TEST_F(EnvironmentSettersTest, EachLevelShowsItsOwnLookAndOneWithoutSettersTheSc
         float sunIntensity;
     };
     const Look looks[] = {
-        {0, "sky_night", AmbientMode::Skybox, 22.f, 0.45f},
-        {1, "sky_dusk", AmbientMode::Skybox, 28.f, 0.75f},
+        {0, "sky_night", AmbientMode::Trilight, 30.f, 1.1f},
+        {1, "sky_dusk", AmbientMode::Trilight, 35.f, 0.9f},
         {2, "sky", AmbientMode::Trilight, 40.f, 1.f}, // no setters: the scene's own, sun included
-        {0, "sky_night", AmbientMode::Skybox, 22.f, 0.45f},
+        {0, "sky_night", AmbientMode::Trilight, 30.f, 1.1f},
     };
     for (const Look& look : looks) {
         SCOPED_TRACE(look.sky);
@@ -87,7 +87,7 @@ TEST_F(EnvironmentSettersTest, EachLevelShowsItsOwnLookAndOneWithoutSettersTheSc
     const auto traced = ctx.EventsOf("environment");
     ASSERT_EQ(traced.size(), 4u);
     EXPECT_NE(traced[0].find(R"("sky":"sky_night")"), std::string::npos) << traced[0];
-    EXPECT_NE(traced[0].find(R"("ambient":{"mode":"skybox"})"), std::string::npos) << traced[0];
+    EXPECT_NE(traced[0].find(R"("ambient":{"mode":"trilight"})"), std::string::npos) << traced[0];
     EXPECT_NE(traced[2].find(R"("sky":"sky")"), std::string::npos) << traced[2];
     EXPECT_NE(traced[2].find(R"("start":40.0)"), std::string::npos) << traced[2];
 }

@@ -129,6 +129,24 @@ void ReadTags(ProjectSettings& s, const YamlNode& node, SettingsContext& ctx) {
     }
 }
 
+void ReadEffects(ProjectSettings& s, const YamlNode& node, SettingsContext& ctx) {
+    if (!node.IsMap()) {
+        ctx.Error(node, "expected a map of effect switches, got " + ScalarText::Describe(node));
+        return;
+    }
+    for (size_t i = 0; i < node.Size(); ++i) {
+        const std::string& name = node.KeyAt(i).Text();
+        const int index = EffectSwitches::IndexOf(name);
+        if (index < 0) {
+            const std::vector<std::string> names(EffectSwitches::kNames.begin(), EffectSwitches::kNames.end());
+            ctx.Error(node.KeyAt(i), fmt::format("unknown effect \"{}\"{}", name, ScalarText::DidYouMean(name, names)));
+            continue;
+        }
+        bool on = true;
+        if (CodecRegistry::Get().Read(node.ValueAt(i), on, ctx)) s.effects.on[static_cast<size_t>(index)] = on;
+    }
+}
+
 } // namespace
 
 ProjectSettings ProjectSettings::Read(std::string_view text, const std::string& file, Diagnostics& out) {
@@ -175,9 +193,11 @@ ProjectSettings ProjectSettings::Read(std::string_view text, const std::string& 
             codecs.Read(value, s.queriesHitTriggers, ctx);
         } else if (k == "startScene") {
             codecs.Read(value, s.startScene, ctx);
+        } else if (k == "effects") {
+            ReadEffects(s, value, ctx);
         } else {
             static const std::vector<std::string> kKeys = {"layers", "ignoreCollisions", "tags", "fixedStep", "gravity",
-                                                           "solverIterations", "queriesHitTriggers", "startScene"};
+                                                           "solverIterations", "queriesHitTriggers", "startScene", "effects"};
             ctx.Error(key, fmt::format("unknown settings key \"{}\"{}", k, ScalarText::DidYouMean(k, kKeys)));
         }
     }

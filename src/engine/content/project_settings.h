@@ -18,8 +18,11 @@
 //   solverIterations: 10  # constraint solver iterations per step, 1 to 100
 //   queriesHitTriggers: true  # ray casts report trigger colliders
 //   startScene: startup   # the scene the game opens with; none when absent
+//   effects:              # which effects are shown (EffectSwitches), each true
+//     confetti: false     # unless switched off
 #include "engine/content/diagnostics.h"
 #include "engine/math/rotation.h"
+#include "engine/render/effect_switches.h"
 
 #include <array>
 #include <cstdint>
@@ -51,6 +54,7 @@ struct ProjectSettings {
     int solverIterations = 10;
     bool queriesHitTriggers = true;
     std::string startScene;
+    EffectSwitches effects;
 
     /// The index of the named layer, or -1.
     int LayerIndex(std::string_view name) const;

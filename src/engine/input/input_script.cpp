@@ -99,6 +99,15 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                                             source, lineNo, e.frame, script.events_.back().frame);
         script.events_.push_back(std::move(e));
     }
+    InputScript sorted = FromEvents(std::move(script.events_), std::move(script.source_));
+    sorted.orderNote_ = std::move(script.orderNote_);
+    return sorted;
+}
+
+InputScript InputScript::FromEvents(std::vector<ScriptEvent> events, std::string source) {
+    InputScript script;
+    script.events_ = std::move(events);
+    script.source_ = std::move(source);
     std::stable_sort(script.events_.begin(), script.events_.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     return script;

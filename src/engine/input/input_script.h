@@ -34,6 +34,9 @@ public:
     /// Parses `text`; on a bad line, returns nothing and sets `error` to
     /// "<source>:<line>: <message>".
     static std::optional<InputScript> Parse(std::string_view text, std::string_view source, std::string* error);
+    /// A script of `events` (put in frame order, lines of one frame kept in
+    /// their order): a script made by a tool, not read from a file.
+    static InputScript FromEvents(std::vector<ScriptEvent> events, std::string source);
     /// Reads and parses a script file of at most kMaxBytes.
     static std::optional<InputScript> Load(const std::string& path, std::string* error);
     static constexpr size_t kMaxBytes = 16u << 20;

@@ -1,6 +1,8 @@
 #include "engine/render/camera.h"
 
 #include "engine/core/scene.h"
+
+#include <cmath>
 #include "engine/render/component_list.h"
 #include "engine/render/projection.h"
 
@@ -63,5 +65,24 @@ Vec3 Camera::WorldToScreen(Vec3 world) const { return kb::WorldToScreen(View(), 
 Ray Camera::ScreenPointToRay(Vec2 screen) const { return kb::ScreenToWorldRay(View(), screen, ScreenSize()); }
 
 Vec2 Camera::ScreenSize() const { return GetServices().ScreenSize(); }
+
+
+void Camera::Shake(float metres, float seconds) {
+    if (!(metres > 0.f) || !(seconds > 0.f)) return;
+    const double now = GetScene().GetTime().unscaledTime;
+    if (glm::length(ShakeOffset(now)) > metres) return;
+    shakeStart_ = now;
+    shakeMetres_ = metres;
+    shakeSeconds_ = seconds;
+}
+
+Vec3 Camera::ShakeOffset(double now) const {
+    if (shakeMetres_ <= 0.f) return Vec3(0.f);
+    const float t = static_cast<float>(now - shakeStart_);
+    if (t < 0.f || t >= shakeSeconds_) return Vec3(0.f);
+    const float fade = 1.f - t / shakeSeconds_;
+    // Two unrelated quick wobbles: a jolt, not a sway.
+    return shakeMetres_ * fade * fade * Vec3(std::sin(t * 71.f + 1.3f), 0.8f * std::sin(t * 93.f + 4.1f), 0.f);
+}
 
 } // namespace kb

@@ -59,8 +59,18 @@ public:
     /// for a scene outside any run.
     Vec2 ScreenSize() const;
 
+    /// Shakes the drawn view by up to `metres` for `seconds` of real time,
+    /// fading out; a weaker shake does not cut a stronger one short. Only
+    /// the picture moves: View(), the object and every screen query stay.
+    void Shake(float metres, float seconds);
+    /// The drawn view's displacement at real time `now` (Time::unscaledTime).
+    Vec3 ShakeOffset(double now) const;
+
 private:
     uint64_t creationKey_;
+    double shakeStart_ = 0.0;
+    float shakeMetres_ = 0.f;
+    float shakeSeconds_ = 0.f;
 };
 
 } // namespace kb

@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/png_file.h"
+#include "engine/render/sky_backdrop.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <string_view>
 
 namespace kb {
 
@@ -34,8 +36,8 @@ bool FartherFirst(float depthA, int indexA, float depthB, int indexB) {
 constexpr float kShadowCasterReach = 100.f;
 constexpr GLenum kShadowTextureUnit = GL_TEXTURE0;
 constexpr GLenum kUiTextureUnit = GL_TEXTURE1;
-// Floats per particle: centre and size, then colour.
-constexpr int kParticleFloats = 8;
+// Floats per particle: centre and size, colour, then turn, width shown and cut-out.
+constexpr int kParticleFloats = 12;
 
 struct Sphere {
     Vec3 centre;
@@ -63,9 +65,9 @@ bool InFrustum(const std::array<Vec4, 6>& planes, const Sphere& s) {
     return true;
 }
 
-std::string Source(std::initializer_list<const char*> parts) {
+std::string Source(std::initializer_list<std::string_view> parts) {
     std::string s = kGlslPrologue;
-    for (const char* p : parts) s += p;
+    for (std::string_view p : parts) s += p;
     return s;
 }
 
@@ -104,7 +106,7 @@ bool GlRenderer::Init(const GlRendererOptions& options) {
     bool ok = lit_.Build("lit", Source({kSurfaceVertexShader}), Source({kFogFunctions, kSurfaceLookFunctions, kLitFragmentShader})) &&
               unlit_.Build("unlit", Source({kSurfaceVertexShader}), Source({kFogFunctions, kUnlitFragmentShader})) &&
               shadow_.Build("shadow", Source({kShadowVertexShader}), Source({kShadowFragmentShader})) &&
-              sky_.Build("sky", Source({kSkyVertexShader}), Source({kSkyFragmentShader})) &&
+              sky_.Build("sky", Source({kSkyVertexShader}), Source({SkyLayerGlsl(), kSkyFragmentShader})) &&
               particle_.Build("particle", Source({kParticleVertexShader}), Source({kFogFunctions, kParticleFragmentShader})) &&
               ui_.Build("ui", Source({kUiVertexShader}), Source({kUiFragmentShader}));
     if (!ok) return false;
@@ -141,10 +143,10 @@ bool GlRenderer::Init(const GlRendererOptions& options) {
     glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribDivisor(1, 1);
-    glVertexAttribDivisor(2, 1);
+    for (GLuint a = 1; a <= 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
 
     // Interface quads: every vertex attribute is floats, see UiVertex.
@@ -446,16 +448,19 @@ void GlRenderer::DrawSurfaces(const RenderView& view, const std::vector<Visible>
 }
 
 void GlRenderer::DrawSky(const RenderView& view, const Mat4& viewProj) {
-    using namespace ShaderProperty;
-    const Material& sky = *view.sky;
+    const SkyLook sky = SkyLook::Of(*view.sky);
     sky_.Use();
     Mat4 inverse = glm::inverse(viewProj);
     glUniformMatrix4fv(sky_.Location("u_inverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
     glUniform3fv(sky_.Location("u_cameraPos"), 1, glm::value_ptr(view.camera.position));
-    glUniform3fv(sky_.Location("u_topColor"), 1, glm::value_ptr(Vec3(sky.ColorOr(kTopColor, Color(1.f)))));
-    glUniform3fv(sky_.Location("u_horizonColor"), 1, glm::value_ptr(Vec3(sky.ColorOr(kHorizonColor, Color(1.f)))));
-    glUniform3fv(sky_.Location("u_bottomColor"), 1, glm::value_ptr(Vec3(sky.ColorOr(kBottomColor, Color(1.f)))));
-    glUniform1f(sky_.Location("u_exponent"), std::max(sky.FloatOr(kExponent, 1.f), 1e-3f));
+    glUniform3fv(sky_.Location("u_topColor"), 1, glm::value_ptr(Vec3(sky.top)));
+    glUniform3fv(sky_.Location("u_horizonColor"), 1, glm::value_ptr(Vec3(sky.horizon)));
+    glUniform3fv(sky_.Location("u_bottomColor"), 1, glm::value_ptr(Vec3(sky.bottom)));
+    glUniform1f(sky_.Location("u_exponent"), sky.exponent);
+    glUniform4fv(sky_.Location("u_layerColor"), 4, glm::value_ptr(sky.layers[0]));
+    const GLint shapes[3] = {static_cast<GLint>(sky.shapes[0]), static_cast<GLint>(sky.shapes[1]), static_cast<GLint>(sky.shapes[2])};
+    glUniform1iv(sky_.Location("u_layerShape"), 3, shapes);
+    glUniform1f(sky_.Location("u_ground"), sky.ground);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -496,7 +501,8 @@ void GlRenderer::DrawParticles(const RenderView& view, const Mat4& viewProj) {
             const Particle& p = particles[static_cast<std::size_t>(i)];
             Vec3 world = e->WorldPosition(p);
             Color c = e->CurrentColor(p);
-            particleData_.insert(particleData_.end(), {world.x, world.y, world.z, e->CurrentSize(p), c.x, c.y, c.z, c.w});
+            particleData_.insert(particleData_.end(), {world.x, world.y, world.z, e->CurrentSize(p), c.x, c.y, c.z, c.w,
+                                                       ParticleEmitter::CurrentAngle(p), ParticleEmitter::CurrentTumble(p), p.cut, 0.f});
         }
     }
     stats_.particles = static_cast<int>(particleData_.size() / kParticleFloats);
@@ -508,7 +514,7 @@ void GlRenderer::DrawParticles(const RenderView& view, const Mat4& viewProj) {
     glUniform3fv(particle_.Location("u_cameraUp"), 1, glm::value_ptr(rotation * Vec3(0.f, 1.f, 0.f)));
     glUniform3fv(particle_.Location("u_cameraPos"), 1, glm::value_ptr(eye));
     glUniform4f(particle_.Location("u_tint"), 1.f, 1.f, 1.f, 1.f);
-    GLint disc = particle_.Location("u_disc");
+    GLint sprite = particle_.Location("u_sprite");
     GLint additive = particle_.Location("u_additive");
 
     glBindVertexArray(particleVao_);
@@ -521,12 +527,14 @@ void GlRenderer::DrawParticles(const RenderView& view, const Mat4& viewProj) {
         const ParticleEmitterSettings& settings = emitterOrder_[r].emitter->Settings();
         bool add = settings.blend == ParticleBlend::Additive;
         glBlendFunc(GL_SRC_ALPHA, add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glUniform1i(disc, settings.sprite == ParticleSprite::Disc ? 1 : 0);
+        glUniform1i(sprite, static_cast<GLint>(settings.sprite));
         glUniform1i(additive, add ? 1 : 0);
         std::size_t offset = ranges[r].first * kParticleFloats * sizeof(float);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float), reinterpret_cast<const void*>(offset));
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
                               reinterpret_cast<const void*>(offset + 4 * sizeof(float)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kParticleFloats * sizeof(float),
+                              reinterpret_cast<const void*>(offset + 8 * sizeof(float)));
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, ranges[r].second);
         ++stats_.drawCalls;
     }

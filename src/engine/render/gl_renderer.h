@@ -49,6 +49,7 @@ public:
     ~GlRenderer() override;
 
     void Render(const RenderView& view) override;
+    bool DrawsPixels() const override { return true; }
     bool SaveScreenshot(const std::string& path) override;
     bool SetScreenSize(int width, int height) override;
 

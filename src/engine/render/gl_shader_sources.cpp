@@ -203,6 +203,8 @@ void main() {
 }
 )glsl";
 
+// The renderer puts SkyLayerGlsl's constants before this; every function
+// is the twin of one in sky_backdrop.cpp.
 const char* const kSkyFragmentShader = R"glsl(
 in vec2 v_ndc;
 
@@ -212,8 +214,37 @@ uniform vec3 u_topColor;
 uniform vec3 u_horizonColor;
 uniform vec3 u_bottomColor;
 uniform float u_exponent;
+uniform vec4 u_layerColor[4];   // clouds, far, mid, near; alpha = strength
+uniform int u_layerShape[3];    // far, mid, near: 0 hills, 1 skyline, 2 peaks
+uniform float u_ground;
 
 out vec4 fragColor;
+
+float Hash(float n) {
+    float p = fract(n * 0.1031);
+    p *= p + 33.33;
+    p *= p + p;
+    return fract(p);
+}
+
+float Noise(float x) {
+    float i = floor(x);
+    float f = x - i;
+    float u = f * f * (3.0 - 2.0 * f);
+    return mix(Hash(i), Hash(i + 1.0), u);
+}
+
+float Ridge(float x) { return 1.0 - abs(2.0 * Noise(x) - 1.0); }
+
+float Shape(int shape, float x) {
+    if (shape == 1) {
+        float cell = floor(x * 3.0);
+        float h = 0.25 + 0.75 * Hash(cell + 3.7);
+        return Hash(cell * 1.7 + 1.3) < 0.2 ? h * 0.35 : h;
+    }
+    if (shape == 2) return 0.7 * Ridge(x) + 0.3 * Ridge(x * 2.1 + 5.0);
+    return 0.65 * Noise(x) + 0.35 * Noise(x * 2.3 + 17.0);
+}
 
 void main() {
     vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
@@ -221,6 +252,28 @@ void main() {
     float h = dir.y;
     vec3 color = h >= 0.0 ? mix(u_horizonColor, u_topColor, pow(h, u_exponent))
                           : mix(u_horizonColor, u_bottomColor, pow(-h, u_exponent));
+    if (dir.z > 1e-4) {
+        for (int i = 0; i < 4; ++i) {
+            if (u_layerColor[i].a <= 0.0) continue;
+            vec4 place = kLayerPlace[i];
+            float t = place.x / dir.z;
+            float x = u_cameraPos.x + dir.x * t;
+            float y = u_cameraPos.y + dir.y * t;
+            float edge = t * 0.002;
+            float cover;
+            if (i == 0) {
+                float centre = u_ground + place.y + 0.5 * place.z * Noise(x / (place.w * 3.0) + 11.0);
+                float thickness = place.z * smoothstep(0.4, 0.75, Noise(x / place.w + 3.0));
+                float top = centre + thickness * (0.35 + 0.65 * Noise(x / (place.w * 0.22) + 5.0));
+                float bottom = centre - thickness * 0.2;
+                cover = (1.0 - smoothstep(top - edge, top + edge, y)) * smoothstep(bottom - edge, bottom + edge, y);
+            } else {
+                float top = u_ground + place.y + place.z * Shape(u_layerShape[i - 1], x / place.w);
+                cover = 1.0 - smoothstep(top - edge, top + edge, y);
+            }
+            color = mix(color, u_layerColor[i].rgb, cover * min(u_layerColor[i].a, 1.0));
+        }
+    }
     fragColor = vec4(color, 1.0);
 }
 )glsl";
@@ -231,6 +284,7 @@ const char* const kParticleVertexShader = R"glsl(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 a_centerSize;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_turn;   // angle, width shown (-1 to 1), cut-out, unused
 
 uniform mat4 u_viewProj;
 uniform vec3 u_cameraRight;
@@ -239,23 +293,30 @@ uniform vec3 u_cameraUp;
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_worldPos;
+flat out float v_cut;
 
 void main() {
-    vec3 world = a_centerSize.xyz + (u_cameraRight * a_corner.x + u_cameraUp * a_corner.y) * a_centerSize.w;
+    vec2 c = a_corner * vec2(a_turn.y, 1.0);
+    float s = sin(a_turn.x), k = cos(a_turn.x);
+    c = vec2(c.x * k - c.y * s, c.x * s + c.y * k);
+    vec3 world = a_centerSize.xyz + (u_cameraRight * c.x + u_cameraUp * c.y) * a_centerSize.w;
     v_uv = a_corner * 2.0;
     v_color = a_color;
     v_worldPos = world;
+    v_cut = a_turn.z;
     gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )glsl";
 
+// u_sprite follows ParticleSprite: 0 disc, 1 square, 2 confetti, 3 shard.
 const char* const kParticleFragmentShader = R"glsl(
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_worldPos;
+flat in float v_cut;
 
 uniform vec4 u_tint;
-uniform int u_disc;
+uniform int u_sprite;
 uniform int u_additive;
 uniform vec3 u_cameraPos;
 
@@ -263,7 +324,22 @@ out vec4 fragColor;
 
 void main() {
     vec4 color = v_color * u_tint;
-    if (u_disc != 0) color.a *= 1.0 - smoothstep(0.35, 1.0, length(v_uv));
+    vec2 p = v_uv;   // -1 to 1 across the quad
+    if (u_sprite == 0) {
+        color.a *= 1.0 - smoothstep(0.35, 1.0, length(p));
+    } else if (u_sprite == 2) {
+        // a ribbon, a triangle or a round
+        bool inside = v_cut < 0.45 ? abs(p.y) < 0.42
+                    : v_cut < 0.8  ? p.y > -0.8 && abs(p.x) < (0.8 - p.y) * 0.55
+                                   : length(p) < 0.9;
+        if (!inside) discard;
+        color.rgb *= 0.85 + 0.15 * p.y;
+    } else if (u_sprite == 3) {
+        // a jagged piece: a quad with two corners cut off, lit from above
+        float cut = 0.6 + 0.3 * v_cut;
+        if (p.x + p.y > cut * 1.6 || p.y - p.x > 1.5 - 0.5 * v_cut || p.x - p.y > 1.6) discard;
+        color.rgb *= 0.8 + 0.3 * (p.y * 0.5 + 0.5);
+    }
     float fog = FogFactor(length(u_cameraPos - v_worldPos));
     // Additive light fades into fog; blended particles take the fog colour.
     if (u_additive != 0) color.a *= fog;

@@ -43,10 +43,17 @@ constexpr FloatProperty kLitFloats[] = {{kGlossiness, 0.3f, 0.f, 1.f},  {kTopLig
 constexpr std::string_view kLitKeywords[] = {kEmissionKeyword, kHazardKeyword};
 constexpr ColorProperty kSkyColors[] = {{kTopColor, Color(0.25f, 0.45f, 0.85f, 1.f)},
                                         {kHorizonColor, Color(0.85f, 0.9f, 0.95f, 1.f)},
-                                        {kBottomColor, Color(0.35f, 0.35f, 0.4f, 1.f)}};
+                                        {kBottomColor, Color(0.35f, 0.35f, 0.4f, 1.f)},
+                                        {kFarColor, Color(0.f)},
+                                        {kMidColor, Color(0.f)},
+                                        {kNearColor, Color(0.f)},
+                                        {kCloudColor, Color(0.f)}};
 // The gradient's power (the shipped skies use 1 to 2.2): past these ends
 // the sky reads as one flat colour, and 0 is no gradient at all.
-constexpr FloatProperty kSkyFloats[] = {{kExponent, 1.f, 0.01f, 100.f}};
+// A layer's shape is one of three (SkyLayerShape); the ground is the world
+// height the layers stand on.
+constexpr FloatProperty kSkyFloats[] = {{kExponent, 1.f, 0.01f, 100.f}, {kFarShape, 0.f, 0.f, 2.f}, {kMidShape, 0.f, 0.f, 2.f},
+                                        {kNearShape, 0.f, 0.f, 2.f},    {kGround, -4.f, -1000.f, 1000.f}};
 constexpr ColorProperty kParticleColors[] = {{kTintColor, Color(1.f)}};
 
 } // namespace

@@ -16,7 +16,10 @@
 //                     keyword _HAZARD draws bands of _StripeColor (near
 //                     black) _StripeWidth 0.5 m wide and a glow pulsing
 //                     _PulseSpeed 1.5 times a second
-//   SkyGradient       _TopColor, _HorizonColor, _BottomColor, _Exponent 1
+//   SkyGradient       _TopColor, _HorizonColor, _BottomColor, _Exponent 1;
+//                     the backdrop's layers _FarColor, _MidColor, _NearColor,
+//                     _CloudColor (alpha 0: none), _FarShape, _MidShape,
+//                     _NearShape (0 hills, 1 skyline, 2 peaks), _Ground -4
 //   ParticleAdditive  _TintColor (white), for particles and glows
 //   ParticleAlpha     _TintColor (white)
 // Materials are shared by value through shared_ptr; a renderer that needs a
@@ -56,6 +59,14 @@ inline constexpr std::string_view kTopColor = "_TopColor";
 inline constexpr std::string_view kHorizonColor = "_HorizonColor";
 inline constexpr std::string_view kBottomColor = "_BottomColor";
 inline constexpr std::string_view kExponent = "_Exponent";
+inline constexpr std::string_view kFarColor = "_FarColor";
+inline constexpr std::string_view kMidColor = "_MidColor";
+inline constexpr std::string_view kNearColor = "_NearColor";
+inline constexpr std::string_view kCloudColor = "_CloudColor";
+inline constexpr std::string_view kFarShape = "_FarShape";
+inline constexpr std::string_view kMidShape = "_MidShape";
+inline constexpr std::string_view kNearShape = "_NearShape";
+inline constexpr std::string_view kGround = "_Ground";
 inline constexpr std::string_view kTintColor = "_TintColor";
 } // namespace ShaderProperty
 

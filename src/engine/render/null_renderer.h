@@ -12,6 +12,7 @@ public:
     explicit NullRenderer(int width = 540, int height = 960) : Renderer(width, height) {}
 
     void Render(const RenderView& view) override;
+    bool DrawsPixels() const override { return false; }
     bool SaveScreenshot(const std::string& path) override;
 
 private:

@@ -98,6 +98,14 @@ void ParticleEmitter::EmitOne() {
     }
     p.position = local;
     p.velocity = direction * speed;
+    // Only turning sprites draw more numbers, so every other effect plays as before.
+    if (settings_.sprite == ParticleSprite::Confetti || settings_.sprite == ParticleSprite::Shard) {
+        constexpr float kTurn = 2.f * std::numbers::pi_v<float>;
+        p.angle = random.Range(0.f, kTurn);
+        p.spin = random.Range(-1.5f, 1.5f) * kTurn;
+        p.tumble = random.Range(1.f, 3.f) * kTurn * (random.Value() < 0.5f ? -1.f : 1.f);
+        p.cut = random.Value();
+    }
     if (settings_.simulationSpace == ParticleSpace::World) {
         p.position = position_ + rotation_ * p.position;
         p.velocity = rotation_ * p.velocity;
@@ -165,6 +173,10 @@ Vec3 ParticleEmitter::WorldPosition(const Particle& p) const {
 Color ParticleEmitter::CurrentColor(const Particle& p) const {
     if (settings_.colorOverLifetime.Empty()) return p.startColor;
     return p.startColor * settings_.colorOverLifetime.Evaluate(p.age / p.lifetime);
+}
+
+float ParticleEmitter::CurrentTumble(const Particle& p) {
+    return p.tumble == 0.f ? 1.f : std::cos(p.tumble * p.age);
 }
 
 float ParticleEmitter::CurrentSize(const Particle& p) const {

@@ -26,6 +26,11 @@ struct Particle {
     float startSize = 1.f;
     float age = 0.f;
     float lifetime = 1.f;
+    // Only the turning sprites (Confetti, Shard) draw these.
+    float angle = 0.f;       ///< turn in the screen's plane at birth, radians
+    float spin = 0.f;        ///< radians per second
+    float tumble = 0.f;      ///< radians per second of the width's swing
+    float cut = 0.f;         ///< which cut-out, 0 to 1
 };
 
 enum class ParticleStop { StopEmitting, StopEmittingAndClear };
@@ -64,6 +69,10 @@ public:
     Vec3 WorldPosition(const Particle& p) const;
     Color CurrentColor(const Particle& p) const;
     float CurrentSize(const Particle& p) const;
+    /// The turn in the screen's plane now, radians.
+    static float CurrentAngle(const Particle& p) { return p.angle + p.spin * p.age; }
+    /// How much of its width a tumbling particle shows now, -1 to 1.
+    static float CurrentTumble(const Particle& p);
 
 private:
     Random& Rng() { return shared_ ? *shared_ : own_; }

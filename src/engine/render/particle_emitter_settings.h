@@ -19,7 +19,11 @@ enum class ParticleShapeKind {
 };
 enum class ParticleSpace { Local, World };
 enum class ParticleBlend { Alpha, Additive };
-enum class ParticleSprite { Disc, Square };
+/// Confetti: each particle one of three cut-outs (a ribbon, a triangle, a
+/// round), turning in the screen's plane and tumbling (its width swings
+/// through zero and back). Shard: jagged pieces that turn and tumble, for
+/// something bursting apart.
+enum class ParticleSprite { Disc, Square, Confetti, Shard };
 
 template <> inline const std::vector<EnumName>& EnumNamesOf<ParticleShapeKind>() {
     static const std::vector<EnumName> names = {{"Point", 0}, {"Sphere", 1}, {"Cone", 2}};
@@ -34,7 +38,7 @@ template <> inline const std::vector<EnumName>& EnumNamesOf<ParticleBlend>() {
     return names;
 }
 template <> inline const std::vector<EnumName>& EnumNamesOf<ParticleSprite>() {
-    static const std::vector<EnumName> names = {{"Disc", 0}, {"Square", 1}};
+    static const std::vector<EnumName> names = {{"Disc", 0}, {"Square", 1}, {"Confetti", 2}, {"Shard", 3}};
     return names;
 }
 

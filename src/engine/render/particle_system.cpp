@@ -1,6 +1,9 @@
 #include "engine/render/particle_system.h"
 
 #include "engine/core/services.h"
+#include "engine/render/effect_switches.h"
+
+#include <fmt/format.h>
 
 namespace kb {
 
@@ -23,6 +26,12 @@ void ParticleSystem::Declare(Declaration<ParticleSystem>& d) {
     d.Field("settings", &ParticleSystem::settings, "the effect: cycle, emission, shape, colours, sizes, space, playOnAwake")
         .Field("playWhileActive", &ParticleSystem::playWhileActive,
                "plays whenever the object becomes active, stops and clears when it is deactivated; default false")
+        .Field("effect", &ParticleSystem::effect,
+               "the settings switch that shows it: muzzleFlash, hitSparks, killBurst, confetti or trail; empty: always shown")
+        .Valid(+[](const std::string& name) -> std::optional<std::string> {
+            if (name.empty() || EffectSwitches::IndexOf(name) >= 0) return std::nullopt;
+            return fmt::format("\"{}\" is no effect switch (muzzleFlash, hitSparks, killBurst, cameraShake, confetti, trail)", name);
+        })
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop));
 }

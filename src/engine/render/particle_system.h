@@ -27,6 +27,7 @@
 #include "engine/render/particle_emitter.h"
 
 #include <optional>
+#include <string>
 
 namespace kb {
 
@@ -36,6 +37,7 @@ public:
 
     ParticleEmitterSettings settings;
     bool playWhileActive = false;
+    std::string effect;   ///< the settings switch that shows it (EffectSwitches); empty: always shown
 
     static void Declare(Declaration<ParticleSystem>& d);
 

@@ -11,7 +11,7 @@
 namespace kb {
 
 void RenderSystem::RenderPass(Scene& scene) {
-    StepParticles(scene, scene.GetTime().deltaTime);
+    StepParticles(scene, scene.GetTime().deltaTime, renderer_ && renderer_->DrawsPixels());
     if (!renderer_ || (drawnFrame_ >= 0 && scene.GetTime().frameCount != drawnFrame_)) return;
     BuildView(scene, renderer_->Meshes());
     view_.ui.Clear();
@@ -19,8 +19,10 @@ void RenderSystem::RenderPass(Scene& scene) {
     renderer_->Render(view_);
 }
 
-void RenderSystem::StepParticles(const Scene& scene, float dt) {
-    ParticleSystem::Live().ForEachIn(scene, [dt](ParticleSystem& p) { p.Simulate(dt); });
+void RenderSystem::StepParticles(const Scene& scene, float dt, bool drawn) const {
+    ParticleSystem::Live().ForEachIn(scene, [&](ParticleSystem& p) {
+        if (p.effect.empty() || (drawn && effects_.On(p.effect))) p.Simulate(dt);
+    });
 }
 
 bool RenderSystem::BuildView(const Scene& scene, const MeshLibrary& meshes) {
@@ -36,6 +38,7 @@ bool RenderSystem::BuildView(const Scene& scene, const MeshLibrary& meshes) {
     }
     view_.camera = camera->View();
     view_.time = scene.GetTime().time;
+    if (effects_.On("cameraShake")) view_.camera.position += camera->ShakeOffset(scene.GetTime().unscaledTime);
 
     DirectionalLight* light = DirectionalLight::First(scene);
     view_.light = light ? light->View() : LightView{};
@@ -57,7 +60,7 @@ bool RenderSystem::BuildView(const Scene& scene, const MeshLibrary& meshes) {
         view_.items.push_back(DrawItem{mesh, material, world, r.castShadows, r.receiveShadows, repeat.copies, repeat.alongY});
     });
     ParticleSystem::Live().ForEachIn(scene, [&](ParticleSystem& p) {
-        if (p.IsAlive()) view_.particles.push_back(&p.Emitter());
+        if (p.IsAlive() && effects_.On(p.effect)) view_.particles.push_back(&p.Emitter());
     });
     return true;
 }

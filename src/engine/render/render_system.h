@@ -12,8 +12,11 @@
 // allocates nothing here.
 //
 // Particles are stepped with or without a renderer, so headless runs play
-// effects exactly as windowed ones do.
+// effects exactly as windowed ones do; those that belong to an effect switch
+// (EffectSwitches) only while it is on and the renderer draws pixels, since
+// nothing in play reads them. The camera shake moves the drawn view alone.
 #include "engine/core/scene_system.h"
+#include "engine/render/effect_switches.h"
 #include "engine/render/environment_settings.h"
 #include "engine/render/render_view.h"
 
@@ -43,8 +46,13 @@ public:
     /// Fills the interface layer of each frame (drawn over the scene).
     void SetUiBuilder(std::function<void(UiDrawList&)> builder) { uiBuilder_ = std::move(builder); }
 
-    /// Steps the live particle systems of `scene` by `dt` seconds.
-    static void StepParticles(const Scene& scene, float dt);
+    /// Which effects are shown; all until set.
+    void SetEffects(const EffectSwitches& effects) { effects_ = effects; }
+    const EffectSwitches& Effects() const { return effects_; }
+
+    /// Steps the live particle systems of `scene` by `dt` seconds; those of
+    /// an effect switch only when `drawn` and the switch is on.
+    void StepParticles(const Scene& scene, float dt, bool drawn) const;
     /// Describes the frame of `scene` as it stands into View(), with meshes
     /// named in `meshes`. False when the scene has no camera.
     bool BuildView(const Scene& scene, const MeshLibrary& meshes);
@@ -58,6 +66,7 @@ private:
     std::function<void(UiDrawList&)> uiBuilder_;
     RenderView view_;
     EnvironmentSettings environment_;   ///< keeps the frame's sky material alive
+    EffectSwitches effects_;
 };
 
 } // namespace kb

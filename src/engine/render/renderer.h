@@ -18,6 +18,9 @@ public:
 
     /// Draws one frame into the screen image.
     virtual void Render(const RenderView& view) = 0;
+    /// Whether frames become pixels (false for the headless null renderer):
+    /// what only shows need not be stepped otherwise.
+    virtual bool DrawsPixels() const = 0;
     /// Writes the screen image as a PNG of the screen size; false, with one
     /// error line, when there is no image or the file cannot be written.
     virtual bool SaveScreenshot(const std::string& path) = 0;

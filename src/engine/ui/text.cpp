@@ -50,13 +50,24 @@ void Text::Build(UiDrawList& list, const UiGeometry& geometry, UiSystem& ui) {
     const std::shared_ptr<const Texture> shared = texture;
     const float outlinePixels = outlineWidth * ppu;
     if (outlinePixels > 0.f && outlineColor.w > 0.f) {
-        // Copies of the glyphs shifted around a circle, under the text: an outline without a second atlas.
-        constexpr int kSteps = 8;
+        // Copies of the glyphs shifted around circles, under the text: an
+        // outline without a second atlas. Copies at most kGap pixels apart on
+        // each circle, and circles kGap apart out to the outline's width, so
+        // a wide outline is smooth and has no light seam between it and the
+        // glyphs (one ring of eight copies showed both at 5 pixels).
+        constexpr float kGap = 1.5f;
+        constexpr float kTurn = 2.f * 3.14159265f;
         Color around = outlineColor;
         around.w *= geometry.alpha * color.w;
-        for (int i = 0; i < kSteps; ++i) {
-            const float angle = 2.f * 3.14159265f * static_cast<float>(i) / kSteps;
-            AddGlyphs(list, geometry, shared, around, snap + Vec2(std::cos(angle), std::sin(angle)) * outlinePixels);
+        const int rings = std::max(1, static_cast<int>(std::ceil(outlinePixels / kGap)));
+        for (int ring = 1; ring <= rings; ++ring) {
+            const float radius = outlinePixels * static_cast<float>(ring) / static_cast<float>(rings);
+            // A multiple of four, so the outline reaches its full width straight up, down and sideways.
+            const int steps = std::max(8, 4 * static_cast<int>(std::ceil(kTurn * radius / (4.f * kGap))));
+            for (int i = 0; i < steps; ++i) {
+                const float angle = kTurn * static_cast<float>(i) / static_cast<float>(steps);
+                AddGlyphs(list, geometry, shared, around, snap + Vec2(std::cos(angle), std::sin(angle)) * radius);
+            }
         }
     }
     Color fill = DrawColor();

@@ -37,12 +37,13 @@ CanvasGroup* AsGroup(Behaviour& b) {
     return &b.Type() == &groupType ? static_cast<CanvasGroup*>(&b) : nullptr;
 }
 
-// Whether `b` reacts to a press: an interactable button or slider, or any
-// other handler of presses, clicks or drags (an event trigger with such
-// listeners, a scroll row).
+// Whether `b` takes presses: a button, usable or not (a press on a greyed
+// button is the interface's all the same), an interactable slider (a bar
+// that only shows progress lets presses through), or any other handler of
+// presses, clicks or drags (an event trigger with such listeners, a scroll row).
 bool TakesPresses(Behaviour& b) {
     if (!b.IsActiveAndEnabled()) return false;
-    if (auto* button = dynamic_cast<Button*>(&b)) return button->Interactable();
+    if (dynamic_cast<Button*>(&b)) return true;
     if (auto* slider = dynamic_cast<Slider*>(&b)) return slider->interactable;
     if (auto* trigger = dynamic_cast<EventTrigger*>(&b))
         return trigger->Handles(UiEventKind::PointerDown) || trigger->Handles(UiEventKind::Click) || trigger->Handles(UiEventKind::Drag);

@@ -58,11 +58,11 @@ public:
     /// The pointer is over an element that catches it; world input can
     /// ignore presses that the interface takes.
     bool IsPointerOverUi() { return PointerHit() != nullptr; }
-    /// The element under the pointer that reacts to a press (an interactable
-    /// button or slider, or another press, click or drag handler), found from
-    /// the hit up the hierarchy; null over plain pictures and texts, over a
-    /// greyed button and off the interface. World input leaves such presses
-    /// to the interface.
+    /// The element under the pointer that takes a press (a button, greyed or
+    /// not, an interactable slider, or another press, click or drag handler),
+    /// found from the hit up the hierarchy; null over plain pictures and
+    /// texts and off the interface. World input leaves such presses to the
+    /// interface.
     SceneObject* PointerInteractable();
     /// The screen centre of the first active element named `name` on a canvas.
     std::optional<Vec2> FindElementCentre(std::string_view name) const;

@@ -233,3 +233,46 @@ TEST(ParticleEmitter, BadStepsAndCountsChangeNothing) {
 
 } // namespace
 } // namespace kb
+
+namespace kb {
+namespace {
+
+TEST(ParticleEmitter, ConfettiTurnsTumblesAndComesInSeveralCutsWhileDiscsDoNot) {
+    ParticleEmitterSettings s;
+    s.rateOverTime = 0.f;
+    s.bursts = {{0.f, 60}};
+    s.startLifetime = 10.f;
+    s.sprite = ParticleSprite::Confetti;
+    ParticleEmitter confetti(s, 7);
+    confetti.Play();
+    confetti.Simulate(0.1f);
+    confetti.Simulate(0.1f);   // born at age 0, showing their whole width; a step later they tumble
+    ASSERT_EQ(confetti.ParticleCount(), 60);
+    int ribbons = 0, triangles = 0, rounds = 0, flat = 0;
+    for (const Particle& p : confetti.Particles()) {
+        EXPECT_NE(p.spin, 0.f);
+        (p.cut < 0.45f ? ribbons : p.cut < 0.8f ? triangles : rounds) += 1;
+        flat += std::abs(ParticleEmitter::CurrentTumble(p)) < 0.999f;
+    }
+    EXPECT_GT(ribbons, 0);
+    EXPECT_GT(triangles, 0);
+    EXPECT_GT(rounds, 0);
+    EXPECT_GT(flat, 50) << "a tumbling particle shows less than its whole width";
+
+    // A disc draws no extra numbers: its particles are born where they were before turning sprites existed.
+    s.sprite = ParticleSprite::Disc;
+    ParticleEmitter disc(s, 7), square(s, 7);
+    square.MutableSettings().sprite = ParticleSprite::Square;
+    disc.Play();
+    square.Play();
+    disc.Simulate(0.1f);
+    square.Simulate(0.1f);
+    for (std::size_t i = 0; i < disc.Particles().size(); ++i) {
+        EXPECT_EQ(disc.Particles()[i].spin, 0.f);
+        EXPECT_EQ(disc.Particles()[i].position, square.Particles()[i].position);
+    }
+    EXPECT_NE(confetti.Particles()[1].position, disc.Particles()[1].position) << "the turning draws come between particles";
+}
+
+} // namespace
+} // namespace kb

@@ -111,6 +111,53 @@ TEST_F(RenderSystemTest, EffectsAreInTheFrameWhileTheyHaveParticles) {
     EXPECT_TRUE(View().particles.empty());
 }
 
+TEST_F(RenderSystemTest, AnEffectOfASwitchIsNotSteppedWhileNothingIsDrawn) {
+    AddCamera("Camera");
+    auto make = [&](const char* name, const char* effect) {
+        auto* p = GetScene().CreateObject(name).AddBehaviour<ParticleSystem>();
+        p->effect = effect;
+        p->settings.rateOverTime = 100.f;
+        return p;
+    };
+    ParticleSystem* plain = make("Plain", "");
+    ParticleSystem* trail = make("Trail", "trail");
+    Frames(3);
+    // The null renderer draws no pixels: only the effect of no switch runs.
+    EXPECT_GT(plain->Emitter().ParticleCount(), 0);
+    EXPECT_EQ(trail->Emitter().ParticleCount(), 0);
+    ASSERT_EQ(View().particles.size(), 2u);   // both playing, one with nothing to draw
+
+    EffectSwitches off;
+    off.on[static_cast<std::size_t>(EffectSwitches::IndexOf("trail"))] = false;
+    app_.Rendering().SetEffects(off);
+    app_.Rendering().StepParticles(GetScene(), 0.05f, true);
+    EXPECT_EQ(trail->Emitter().ParticleCount(), 0) << "a switched-off effect is not stepped even when drawn";
+    app_.Rendering().SetEffects({});
+    app_.Rendering().StepParticles(GetScene(), 0.05f, true);
+    EXPECT_GT(trail->Emitter().ParticleCount(), 0);
+}
+
+TEST_F(RenderSystemTest, AShakeMovesTheDrawnViewOnlyAndFadesOut) {
+    Camera& camera = AddCamera("Camera");
+    Frames(1);
+    const Vec3 still = camera.View().position;
+    camera.Shake(0.5f, 0.2f);
+    Frames(1);
+    EXPECT_EQ(camera.View().position, still) << "the camera itself keeps its place";
+    const float moved = glm::length(View().camera.position - still);
+    EXPECT_GT(moved, 0.f);
+    EXPECT_LE(moved, 0.5f);
+    camera.Shake(0.01f, 1.f);   // weaker: does not cut the stronger one short
+    Frames(int(0.25f / kDt) + 1);
+    EXPECT_EQ(View().camera.position, still);
+    EffectSwitches off;
+    off.on[static_cast<std::size_t>(EffectSwitches::IndexOf("cameraShake"))] = false;
+    app_.Rendering().SetEffects(off);
+    camera.Shake(0.5f, 0.2f);
+    Frames(1);
+    EXPECT_EQ(View().camera.position, still) << "switched off, the view never shakes";
+}
+
 TEST_F(RenderSystemTest, OnlyTheSystemsOwnSceneIsDrawn) {
     AddCamera("Camera");
     AddShape();
