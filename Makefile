@@ -28,7 +28,7 @@ play: configure
 
 test: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback kickback-tests
-	@scripts/run-tests build/release
+	@scripts/run-tests build/release --one-process
 
 # The game's models (content/meshes/*.glb), built from their shapes in
 # scripts/make-models; the built files are committed.
