@@ -28,7 +28,7 @@ play: configure
 
 test: configure
 	@cmake --build --preset release -j $(JOBS) --target kickback kickback-tests
-	@scripts/run-tests build/release
+	@scripts/run-tests build/release --one-process
 	@$(MAKE) --no-print-directory web-test
 
 # The game's models (content/meshes/*.glb), built from their shapes in

@@ -26,6 +26,9 @@
 #include <initializer_list>
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:libEGL_mesa.so\nleak:libfontconfig.so\n"; }
+// The suppressions' summary at exit is not the game's to print: a healthy
+// run prints nothing, in sanitizer builds too.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace {
 [[maybe_unused]] const bool kDriverPinned = [] {
