@@ -20,6 +20,9 @@ namespace {
 class EnvironmentSettersTest : public ::testing::Test {
 protected:
     EnvironmentSettersTest() {
+        // The process-wide settings start from their defaults, whatever ran before.
+        RenderEnvironment::RestoreDefault();
+        RenderEnvironment::Global() = {};
         // The game scene's own environment, as in game.yaml.
         auto* own = ctx.GetScene().CreateObject("Environment").AddBehaviour<RenderEnvironment>();
         own->skyMaterial = "sky";
