@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 namespace kb {
 namespace {
@@ -61,8 +62,25 @@ std::optional<std::string> EmptyAssignment(int argc, const char* const* argv) {
 // Games played at once by the solver or the difficulty curve: each is a
 // process of its own, and far more of them than cores only slows the rest.
 constexpr int kMaxJobs = 256;
+// A bound on level numbers in lists, so "1-2000000000" is refused, not filled.
+constexpr int kMaxLevelNumber = 999;
 
 bool ParseJobs(const std::string& text, int& jobs) { return ParseWhole(text, jobs) && jobs >= 1 && jobs <= kMaxJobs; }
+
+// "3,5-7" is levels 3, 5, 6 and 7; numbers from 1 to `last`.
+bool ParseLevelList(const std::string& text, int last, std::vector<int>& levels) {
+    std::stringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        const size_t dash = item.find('-');
+        int from = 0, to = 0;
+        if (!ParseWhole(item.substr(0, dash), from)) return false;
+        to = from;
+        if (dash != std::string::npos && !ParseWhole(item.substr(dash + 1), to)) return false;
+        if (from < 1 || to < from || to > last) return false;
+        for (int n = from; n <= to; ++n) levels.push_back(n);
+    }
+    return !levels.empty() && !text.ends_with(',');
+}
 
 struct Output {
     const char* option;
@@ -190,7 +208,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     auto* margin = levels->add_flag("--margin", cl.levels.margin,
                                     "Also check every replay's margin: does it win with its presses shifted by up to 2 frames "
                                     "and with seeds 1, 2 and 3 (required where the level sets marginChecked)");
-    std::string levelsJobs;
+    std::string levelsJobs, levelsOnly;
+    auto* only = levels->add_option("--only", levelsOnly, "Play only these levels, e.g. 3,5-7 (default: every level)")
+                     ->type_name("LIST");
     auto* jobs = levels->add_option("--jobs", levelsJobs, "Games the curve and the margin check play at once (default: every core)")
                      ->type_name("UINT");
     levels->fallthrough();
@@ -259,6 +279,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         if (jobs->count() && !ParseJobs(levelsJobs, cl.levels.jobs))
             return bad(fmt::format("levels --jobs: expected a whole number of games from 1 to {}, got \"{}\"", kMaxJobs, levelsJobs));
         if (curve->count() && levels->count("--chart") && cl.levels.chart.empty()) return bad("levels --chart: expected a file");
+        if (only->count() && !ParseLevelList(levelsOnly, kMaxLevelNumber, cl.levels.only))
+            return bad(fmt::format("levels --only: expected level numbers from 1 to {} such as 3,5-7, got \"{}\"", kMaxLevelNumber,
+                                   levelsOnly));
         cl.mode = CommandLine::Mode::Levels;
     }
     if (*solve) {

@@ -141,8 +141,11 @@ int CheckLevels(const LevelsCheckOptions& o, const Content& content, std::FILE* 
     std::vector<int> withMargin, withoutMargin, required, requiredWithout;
     double curveSeconds = 0.0;
     std::vector<std::pair<int, DifficultyCurve>> curves;
+    int count = 0;
     for (const LevelEntry& level : levels) {
         if (StopSignal::Caught() != 0) break;
+        if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), level.number) == o.only.end()) continue;
+        ++count;
         const ReplayRow row = PlayReplay(o, level.number);
         missing += row.missing;
         won += row.won;
@@ -174,7 +177,6 @@ int CheckLevels(const LevelsCheckOptions& o, const Content& content, std::FILE* 
         fmt::print(out, "{}{}\n", line, row.verdict);
         std::fflush(out);
     }
-    const int count = int(levels.size());
     fmt::print(out, "levels: {} of {} won by their replays{}\n", won, count,
                missing ? fmt::format(", {} without a replay{}", missing, o.skipMissing ? " (skipped)" : "") : "");
     if (o.margin) {

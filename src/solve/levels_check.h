@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kb {
 
@@ -26,6 +27,7 @@ struct LevelsCheckOptions {
     bool margin = false;      ///< also check every replay's margin
     std::string chart;        ///< with `curve`: a PNG file to draw the curve to
     int jobs = 0;             ///< games the curve and the margin play at once; 0: every core
+    std::vector<int> only;    ///< the levels to play, by number; empty: every level
 };
 
 /// Prints the table to `out`; 0 when every replay (every present one, with

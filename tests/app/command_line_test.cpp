@@ -2,6 +2,7 @@
 #include "game_run.h"
 #include "gl_required.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -41,6 +42,17 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.screenshotFrame, 3);
     EXPECT_EQ(o.level, 4);
     EXPECT_EQ(cl->mode, CommandLine::Mode::Run);
+}
+
+TEST(CommandLineTest, LevelsCanBeLimitedToAListOfLevels) {
+    std::string error;
+    auto cl = Parse({"levels", "--curve", "--only", "3,5-7,12"}, &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->levels.only, (std::vector<int>{3, 5, 6, 7, 12}));
+    for (const char* bad : {"", "0", "3,", ",3", "7-5", "2-x", "1000", "1-2000000000"}) {
+        EXPECT_FALSE(Parse({"levels", "--only", bad}, &error)) << bad;
+        EXPECT_EQ(error, fmt::format("levels --only: expected level numbers from 1 to 999 such as 3,5-7, got \"{}\"", bad));
+    }
 }
 
 TEST(CommandLineTest, DesktopFlagsSayHowTheRunLooksAndSounds) {
