@@ -1,10 +1,11 @@
-// The shipped game's second level (the first with enemies), headless,
-// played by its winning replay (content/replays/level-02-win.txt): the
-// character flies to the finish by the recoil of its shots while the
-// enemies chase it.
+// The shipped game headless in the benchmarks' own arena
+// (bench/content/bench_arena.yaml, played as the second level, so the
+// figures stay comparable whatever the levels become), played by the
+// arena's winning input (bench_arena_win.txt): the character flies to the
+// finish by the recoil of its shots while the enemies chase it.
 //
-// BM_LevelFrame/N plays it with N enemies: the level's own two and, for
-// more, copies of them standing in a grid on their platforms (the level is
+// BM_LevelFrame/N plays it with N enemies: the arena's own two and, for
+// more, copies of them standing in a grid on their platforms (the arena is
 // 6 m deep; the two platforms hold 100 at most). Measured from the start button's tap to the replay's last
 // input: the frame, the physics world's own simulation step and everything
 // else (pose syncing and contact events, behaviours, routines, animation,
@@ -30,6 +31,7 @@
 // to the enemies' counts, so that the two do the same solver work.
 #include "../tests/engine/physics/scene_humanoid.h"
 #include "allocation_counter.h"
+#include "bench_content.h"
 #include "bench_dir.h"
 
 #include "app/game_session.h"
@@ -43,6 +45,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +56,6 @@ namespace kb {
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
-const std::string kContent = KICKBACK_SOURCE_DIR "/content";
 
 AppOptions BenchOptions() {
     AppOptions o;
@@ -138,7 +140,7 @@ struct Replay {
 const Replay* WinReplay(std::string& error) {
     static std::optional<Replay> replay;
     if (replay) return &*replay;
-    std::optional<InputScript> script = InputScript::Load(kContent + "/replays/level-02-win.txt", &error);
+    std::optional<InputScript> script = InputScript::Load(BenchContent::WinReplay().string(), &error);
     if (!script || script->Events().empty()) {
         if (script) error = "the replay is empty";
         return nullptr;
@@ -157,7 +159,9 @@ bool PlayLevel(int enemies, LevelRun& run, std::string& error, bool chasing = fa
     RegisterGameTypes();
     const Replay* replay = WinReplay(error);
     if (!replay) return false;
-    GameSession session(BenchOptions(), kContent);
+    const std::filesystem::path& content = BenchContent::Directory(error);
+    if (content.empty()) return false;
+    GameSession session(BenchOptions(), content);
     if (!session.Start()) {
         error = "the game did not start";
         return false;
@@ -238,7 +242,7 @@ BENCHMARK(BM_LevelFrame)->Arg(3)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kM
 void BM_LevelFrameChasing(benchmark::State& state) { LevelFrame(state, true); }
 BENCHMARK(BM_LevelFrameChasing)->Arg(3)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(1);
 
-// BM_LevelEnd plays the same level on past its win, once with a fresh save
+// BM_LevelEnd plays the same arena on past its win, once with a fresh save
 // file on disk and once with ":memory:" (interleaved play by play, so both
 // see the machine's same moods): the frame that stores the win (level and
 // coins, one transaction) against the play's median frame. The store's
@@ -263,7 +267,9 @@ bool PlayToLevelEnd(const std::string& savePath, LevelEndRun& run, std::string& 
     AppOptions options = BenchOptions();
     options.savePath = savePath;
     options.dt = kReplayDt;
-    GameSession session(options, kContent);
+    const std::filesystem::path& content = BenchContent::Directory(error);
+    if (content.empty()) return false;
+    GameSession session(options, content);
     if (!session.Start()) {
         error = "the game did not start";
         return false;
