@@ -29,9 +29,15 @@
 // position and velocity iterations together), the benchmark ragdoll the
 // physics defaults; `chasing_per_equal_ragdoll` sets the ragdoll's bodies
 // to the enemies' counts, so that the two do the same solver work.
+// `chasing_awake_per_raw` sets a chasing enemy that is still awake (the
+// slope over the enemies neither dead nor fallen out, on an average frame)
+// against the same bodies and joints on Bullet alone: the chasing plays'
+// worlds after their first frame, copied (BulletWorldCopy) and stepped
+// as often, every body awake (`raw_enemy_step_us`, the slope between them).
 #include "../tests/engine/physics/scene_humanoid.h"
 #include "allocation_counter.h"
 #include "bench_content.h"
+#include "bullet_world_copy.h"
 #include "bench_dir.h"
 
 #include "app/game_session.h"
@@ -45,6 +51,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -56,6 +63,7 @@ namespace kb {
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
+constexpr float kFixedStep = 0.02f;  // the project's physics step
 
 AppOptions BenchOptions() {
     AppOptions o;
@@ -126,9 +134,15 @@ struct LevelRun {
     size_t bulletAllocations = 0;
     std::vector<size_t> perFrame;
     int enemies = 0;
-    long long restingFrames = 0;  ///< enemies resting, summed over the frames
+    long long restingFrames = 0;  ///< enemies resting (the dead rest too), summed over the frames
+    long long goneFrames = 0;     ///< enemies destroyed (fallen out of the level), summed over the frames
     int solverIterations = 0;     ///< an enemy body's, as its content sets them
     int velocityIterations = 0;
+    double rawStepSeconds = 0.0;  ///< the world as it was after the first frame, copied onto Bullet alone
+    long long rawSteps = 0;
+    int rawBodies = 0, rawConstraints = 0;  ///< in the copy
+    /// Enemies neither resting nor destroyed, on an average frame.
+    double AwakeEnemies() const { return frames ? double(frames * enemies - restingFrames - goneFrames) / double(frames) : 0.0; }
 };
 
 struct Replay {
@@ -155,7 +169,23 @@ const Replay* WinReplay(std::string& error) {
     return &*replay;
 }
 
-bool PlayLevel(int enemies, LevelRun& run, std::string& error, bool chasing = false) {
+// The world copied onto Bullet alone, stepped as often as the game steps in
+// `frames` frames, at once: the copy shares the shapes of bodies that the
+// play goes on to destroy.
+void StepCopy(App& app, int64_t frames, LevelRun& run) {
+    BulletWorldCopy copy(app.GetPhysics().World().BulletWorld());
+    const long long steps = std::llround(double(frames) * kDt / kFixedStep);
+    const auto begin = std::chrono::steady_clock::now();
+    for (long long i = 0; i < steps; ++i) copy.Step(kFixedStep);
+    run.rawStepSeconds += Seconds(begin);
+    run.rawSteps += steps;
+    run.rawBodies = copy.Bodies();
+    run.rawConstraints = copy.Constraints();
+}
+
+// With `raw`, the world after the first played frame is also copied onto
+// Bullet alone and stepped (StepCopy).
+bool PlayLevel(int enemies, LevelRun& run, std::string& error, bool chasing = false, bool raw = false) {
     RegisterGameTypes();
     const Replay* replay = WinReplay(error);
     if (!replay) return false;
@@ -173,7 +203,9 @@ bool PlayLevel(int enemies, LevelRun& run, std::string& error, bool chasing = fa
         error = "the level has no room for " + std::to_string(enemies) + " enemies";
         return false;
     }
-    const std::vector<EnemyActiveRagdoll*> ragdolls = app.GetScene().FindAll<EnemyActiveRagdoll>();
+    // Handles: an enemy that falls out of the level is destroyed on the way.
+    std::vector<Ref<EnemyActiveRagdoll>> ragdolls;
+    for (EnemyActiveRagdoll* r : app.GetScene().FindAll<EnemyActiveRagdoll>()) ragdolls.emplace_back(r);
     run.enemies = int(ragdolls.size());
     if (!ragdolls.empty()) {
         run.solverIterations = ragdolls.front()->solverIterations;
@@ -190,11 +222,15 @@ bool PlayLevel(int enemies, LevelRun& run, std::string& error, bool chasing = fa
         const double seconds = Seconds(begin);
         run.frameSeconds += seconds;
         run.perFrame.push_back(HeapAllocations() - heap);
-        run.restingFrames += std::count_if(ragdolls.begin(), ragdolls.end(), [](const EnemyActiveRagdoll* r) { return r->IsResting(); });
+        for (const Ref<EnemyActiveRagdoll>& r : ragdolls) {
+            if (!r) ++run.goneFrames;
+            else if (r->IsResting()) ++run.restingFrames;
+        }
         if (f == replay->first + 1) {
             run.startSeconds += seconds;
             run.startAllocations += run.perFrame.back();
         }
+        if (raw && f == replay->first) StepCopy(app, replay->last - replay->first, run);
     }
     run.allocations += HeapAllocations() - heapBefore;
     run.bulletAllocations += BulletAllocations() - bulletBefore;
@@ -233,6 +269,7 @@ void LevelFrame(benchmark::State& state, bool chasing) {
     state.counters["allocs_median_frame"] = double(run.perFrame[run.perFrame.size() / 2]);
     state.counters["frames"] = frames / plays;
     state.counters["resting_enemies"] = double(run.restingFrames) / frames;
+    state.counters["gone_enemies"] = double(run.goneFrames) / frames;
 }
 
 void BM_LevelFrame(benchmark::State& state) { LevelFrame(state, false); }
@@ -358,27 +395,40 @@ double RagdollStepSeconds(int n, int steps, std::optional<std::pair<int, int>> i
 
 void BM_GameEnemyStep(benchmark::State& state) {
     constexpr int kFew = 3, kMany = 100;
-    double enemy = 0.0, chasing = 0.0, ragdoll = 0.0, equalRagdoll = 0.0;
+    double enemy = 0.0, chasing = 0.0, chasingAwake = 0.0, raw = 0.0, ragdoll = 0.0, equalRagdoll = 0.0;
+    LevelRun fewRaw, manyRaw;
     int rounds = 0;
-    const auto slope = [](const LevelRun& few, const LevelRun& many) {
-        return (many.stepSeconds / double(many.steps) - few.stepSeconds / double(few.steps)) / double(many.enemies - few.enemies);
+    const auto perStep = [](const LevelRun& r) { return r.stepSeconds / double(r.steps); };
+    const auto slope = [&](const LevelRun& few, const LevelRun& many) {
+        return (perStep(many) - perStep(few)) / double(many.enemies - few.enemies);
     };
     for (auto _ : state) {
         LevelRun few, many, fewChasing, manyChasing;
         std::string error;
-        if (!PlayLevel(kFew, few, error) || !PlayLevel(kMany, many, error) || !PlayLevel(kFew, fewChasing, error, true) ||
-            !PlayLevel(kMany, manyChasing, error, true)) {
+        if (!PlayLevel(kFew, few, error) || !PlayLevel(kMany, many, error) || !PlayLevel(kFew, fewChasing, error, true, true) ||
+            !PlayLevel(kMany, manyChasing, error, true, true)) {
             state.SkipWithError(error.c_str());
             return;
         }
         enemy += slope(few, many);
         chasing += slope(fewChasing, manyChasing);
+        // Chasing enemies die on the way (shot, fallen): per enemy still awake.
+        chasingAwake += (perStep(manyChasing) - perStep(fewChasing)) / (manyChasing.AwakeEnemies() - fewChasing.AwakeEnemies());
+        raw += (manyChasing.rawStepSeconds / double(manyChasing.rawSteps) - fewChasing.rawStepSeconds / double(fewChasing.rawSteps)) /
+               double(manyChasing.enemies - fewChasing.enemies);
+        fewRaw = fewChasing;
+        manyRaw = manyChasing;
         ragdoll += RagdollStepSeconds(kMany, int(many.steps)) / kMany;
         equalRagdoll += RagdollStepSeconds(kMany, int(many.steps), std::pair{many.solverIterations, many.velocityIterations}) / kMany;
         ++rounds;
     }
     state.counters["enemy_step_us"] = 1e6 * enemy / rounds;
     state.counters["chasing_enemy_step_us"] = 1e6 * chasing / rounds;
+    state.counters["chasing_awake_enemy_step_us"] = 1e6 * chasingAwake / rounds;
+    state.counters["raw_enemy_step_us"] = 1e6 * raw / rounds;
+    state.counters["chasing_awake_per_raw"] = chasingAwake / raw;
+    state.counters["raw_bodies_per_enemy"] = double(manyRaw.rawBodies - fewRaw.rawBodies) / (kMany - kFew);
+    state.counters["raw_constraints_per_enemy"] = double(manyRaw.rawConstraints - fewRaw.rawConstraints) / (kMany - kFew);
     state.counters["ragdoll_step_us"] = 1e6 * ragdoll / rounds;
     state.counters["enemy_per_ragdoll"] = enemy / ragdoll;
     state.counters["chasing_per_ragdoll"] = chasing / ragdoll;
