@@ -1,7 +1,7 @@
 #include "bullet_world_copy.h"
 
-#include "engine/physics/drive_constraint.h"
-#include "engine/physics/material_rule.h"
+#include "engine/physics_world/drive_constraint.h"
+#include "engine/physics_world/material_rule.h"
 
 #include <unordered_map>
 

@@ -6,7 +6,7 @@
 // btDiscreteDynamicsWorld with the drive solver and none of our layer's
 // work around the step. The shapes are the source's: it must outlive the copy.
 // Every copied body is kept awake, as a crowd of chasing enemies is.
-#include "engine/physics/drive_solver.h"
+#include "engine/physics_world/drive_solver.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -1,6 +1,6 @@
 // A drive copied onto other bodies drives them as the original drives its own.
-#include "engine/physics/drive_constraint.h"
-#include "engine/physics/drive_solver.h"
+#include "engine/physics_world/drive_constraint.h"
+#include "engine/physics_world/drive_solver.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
