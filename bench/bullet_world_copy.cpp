@@ -40,8 +40,7 @@ std::unique_ptr<btTypedConstraint> Copy(const btTypedConstraint& c, btRigidBody&
 
 } // namespace
 
-BulletWorldCopy::BulletWorldCopy(const btDiscreteDynamicsWorld& source)
-    : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+BulletWorldCopy::BulletWorldCopy(const btDiscreteDynamicsWorld& source) {
     InstallAveragedMaterialRule();
     world_.setGravity(source.getGravity());
     world_.getSolverInfo() = const_cast<btDiscreteDynamicsWorld&>(source).getSolverInfo();

@@ -6,9 +6,7 @@
 // btDiscreteDynamicsWorld with the drive solver and none of our layer's
 // work around the step. The shapes are the source's: it must outlive the copy.
 // Every copied body is kept awake, as a crowd of chasing enemies is.
-#include "engine/physics_world/drive_solver.h"
-
-#include <btBulletDynamicsCommon.h>
+#include "plain_bullet_world.h"
 
 #include <memory>
 #include <vector>
@@ -22,16 +20,13 @@ public:
     BulletWorldCopy(const BulletWorldCopy&) = delete;
     BulletWorldCopy& operator=(const BulletWorldCopy&) = delete;
 
-    void Step(float dt) { world_.stepSimulation(dt, 0); }
+    void Step(float dt) { bullet_.world.stepSimulation(dt, 0); }
     int Bodies() const { return int(bodies_.size()); }
     int Constraints() const { return int(constraints_.size()); }
 
 private:
-    btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_;
-    btDbvtBroadphase broadphase_;
-    DriveSolver solver_;
-    btDiscreteDynamicsWorld world_;
+    PlainBulletWorld bullet_;
+    btDiscreteDynamicsWorld& world_ = bullet_.world;
     std::vector<std::unique_ptr<btCollisionObject>> statics_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
     std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
