@@ -54,7 +54,6 @@ public:
     bool SetScreenSize(int width, int height) override;
 
     void SetInstancing(bool on) { instancing_ = on; }
-    bool Instancing() const { return instancing_; }
 
     /// The last frame, RGBA8, rows bottom-up (row 0 is the screen's bottom).
     std::vector<uint8_t> ReadPixels() const { return target_.ReadPixels(); }
@@ -71,7 +70,7 @@ private:
     };
     /// The lit shader's surface look (kSurfaceLookFunctions).
     struct LookUniforms {
-        GLint topLight, gradient, rimColor, rimPower, hazard, stripeColor, stripeWidth, pulseSpeed, time;
+        GLint topLight, gradient, rimColor, rimPower, hazard, stripeColor, stripeWidth, pulseSpeed, time, outline, outlineColor;
     };
     struct Visible {
         int item;
