@@ -20,7 +20,7 @@ void RenderSystem::RenderPass(Scene& scene) {
 }
 
 void RenderSystem::StepParticles(const Scene& scene, float dt, bool drawn) const {
-    ParticleSystem::Live().ForEachIn(scene, [&](ParticleSystem& p) {
+    ParticleSystem::Live(scene).ForEach([&](ParticleSystem& p) {
         if (p.effect.empty() || (drawn && effects_.On(p.effect))) p.Simulate(dt);
     });
 }
@@ -51,7 +51,7 @@ bool RenderSystem::BuildView(const Scene& scene, const MeshLibrary& meshes) {
     view_.ambient = environment_.ambient;
     view_.sky = environment_.sky.get();
 
-    MeshRenderer::Live().ForEachIn(scene, [&](MeshRenderer& r) {
+    MeshRenderer::Live(scene).ForEach([&](MeshRenderer& r) {
         MeshId mesh = r.ResolveMesh(meshes);
         const Material* material = r.DrawnMaterial();
         if (!mesh || !material) return;
@@ -59,7 +59,7 @@ bool RenderSystem::BuildView(const Scene& scene, const MeshLibrary& meshes) {
         const MeshRenderer::Repeat repeat = r.RepeatAt(world);
         view_.items.push_back(DrawItem{mesh, material, world, r.castShadows, r.receiveShadows, repeat.copies, repeat.alongY});
     });
-    ParticleSystem::Live().ForEachIn(scene, [&](ParticleSystem& p) {
+    ParticleSystem::Live(scene).ForEach([&](ParticleSystem& p) {
         if (p.IsAlive() && effects_.On(p.effect)) view_.particles.push_back(&p.Emitter());
     });
     return true;

@@ -88,7 +88,7 @@ TEST_F(RenderSystemTest, AnEnvironmentOverrideTintsAndDimsTheSunUntilTheDefaultI
     EXPECT_FLOAT_EQ(View().light.intensity, 0.45f);
     EXPECT_EQ(sun->intensity, 0.9f) << "the light itself is left as the scene made it";
 
-    RenderEnvironment::RestoreDefault();
+    RenderEnvironment::RestoreDefault(GetScene());
     Frames(1);
     EXPECT_EQ(View().light.color, sun->color);
     EXPECT_FLOAT_EQ(View().light.intensity, 0.9f);
