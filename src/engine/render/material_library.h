@@ -6,7 +6,7 @@
 //
 // A scene's components look names up in the library that serves the
 // scene (Serve); the App owns the run's library and serves its scene.
-#include "engine/render/material_settings.h"
+#include "engine/renderer/material_settings.h"
 
 #include <memory>
 #include <string_view>
