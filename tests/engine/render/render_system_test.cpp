@@ -162,6 +162,7 @@ TEST_F(RenderSystemTest, OnlyTheSystemsOwnSceneIsDrawn) {
     AddCamera("Camera");
     AddShape();
     Scene other;
+    Materials().Serve(other);
     other.CreateObject("Camera").AddBehaviour<Camera>();
     for (int i = 0; i < 2; ++i) {
         auto* stranger = other.CreateObject("Box").AddBehaviour<MeshRenderer>();
