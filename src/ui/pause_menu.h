@@ -28,7 +28,6 @@ public:
         return menu && menu->paused_;
     }
 
-    bool IsPaused() const { return paused_; }
     void Pause();
     void Resume();
     /// Resumes and builds the current level again from its start.
