@@ -35,7 +35,6 @@
 //
 // Every write is traced as prefs{key,value} (value null for a deleted key).
 // Game thread only.
-#include "engine/core/trace.h"
 #include "engine/platform/store_types.h"
 
 #include <chrono>
@@ -47,6 +46,8 @@
 #include <vector>
 
 namespace kb {
+
+class Trace;
 
 class StoreWriter;
 
