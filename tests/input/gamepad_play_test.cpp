@@ -57,11 +57,12 @@ TEST(GamepadPlay, TheSouthButtonStartsAndTheStickFlies) {
     o.frames = 260;
     o.screenWidth = 270;
     o.screenHeight = 480;
+    // The scene holds its systems by pointer: the pusher must outlive the session's scene.
+    EventPusher pusher;
     GameSession session(o, std::filesystem::path(KICKBACK_SOURCE_DIR) / "content");
     ASSERT_TRUE(session.Start());
     App& app = session.GetApp();
     app.GetTrace().OpenMemory();
-    EventPusher pusher;
     pusher.at.emplace(119, SouthButton());
     pusher.at.emplace(180, Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767)); // aim right: shots kick the character left
     pusher.at.emplace(240, Axis(SDL_CONTROLLER_AXIS_LEFTX, 0));
