@@ -2,7 +2,7 @@
 
 #include "engine/app/window.h"
 #include "engine/core/log.h"
-#include "engine/render/gl_renderer.h"
+#include "engine/renderer/gl_renderer.h"
 
 #include <ctime>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "app/game_session.h"
 #include "app/game_types.h"
 #include "engine/input/input_script.h"
-#include "engine/render/gl_renderer.h"
+#include "engine/renderer/gl_renderer.h"
 #include "engine/render/render_system.h"
 
 #include <benchmark/benchmark.h>

@@ -4,11 +4,11 @@
 // between the two is the price of the layer: drag and caps, events, breaks,
 // triggers and bookkeeping.
 #include "../tests/engine/physics/test_humanoid.h"
-#include "engine/physics/bullet_convert.h"
-#include "engine/physics/drive_constraint.h"
-#include "engine/physics/drive_solver.h"
-#include "engine/physics/mass_properties.h"
-#include "engine/physics/material_rule.h"
+#include "engine/physics_world/bullet_convert.h"
+#include "engine/physics_world/drive_constraint.h"
+#include "engine/physics_world/drive_solver.h"
+#include "engine/physics_world/mass_properties.h"
+#include "engine/physics_world/material_rule.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>

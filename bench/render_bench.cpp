@@ -10,9 +10,9 @@
 #include "bench_gl.h"
 
 #include "app/demo_scene.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/material.h"
-#include "engine/render/particle_emitter.h"
+#include "engine/renderer/gl_renderer.h"
+#include "engine/renderer/material.h"
+#include "engine/renderer/particle_emitter.h"
 
 #include <benchmark/benchmark.h>
 

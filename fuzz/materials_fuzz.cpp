@@ -3,7 +3,7 @@
 // reads, each within its bounds.
 #include "engine/content/material_file.h"
 #include "engine/core/log.h"
-#include "engine/render/material.h"
+#include "engine/renderer/material.h"
 
 #include <algorithm>
 #include <cstdlib>

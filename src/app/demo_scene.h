@@ -5,7 +5,7 @@
 // sun shadows, a spark burst and confetti. The game shows it until its own
 // scenes exist; tests render it to a screenshot; the render benchmarks
 // build their figures the same way.
-#include "engine/render/draw_item.h"
+#include "engine/renderer/draw_item.h"
 
 #include <string>
 #include <vector>

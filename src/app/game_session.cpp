@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 #include "app/game_sampler.h"
-#include "flow/game_sounds.h"
+#include "shared/game_sounds.h"
 #include "engine/content/content_check.h"
 #include "engine/physics/physics_system.h"
 

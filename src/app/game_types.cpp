@@ -23,7 +23,7 @@
 #include "flow/app_manager.h"
 #include "flow/custom_tracking.h"
 #include "flow/game_manager.h"
-#include "flow/game_sounds.h"
+#include "shared/game_sounds.h"
 #include "flow/level_manager.h"
 #include "flow/level.h"
 #include "flow/levels_container.h"

@@ -4,7 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
 #include "flow/game_manager.h"
-#include "flow/game_sounds.h"
+#include "shared/game_sounds.h"
 
 namespace kb {
 

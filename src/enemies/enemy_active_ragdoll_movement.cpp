@@ -8,7 +8,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/physics.h"
 #include "engine/util/random.h"
-#include "flow/level_phase.h"
+#include "shared/level_phase.h"
 #include "player/player_movement.h"
 
 namespace kb {

@@ -5,7 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "flow/game_manager.h"
-#include "flow/game_sounds.h"
+#include "shared/game_sounds.h"
 #include "props/on_collision_damage.h"
 
 namespace kb {

@@ -5,7 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/core/trace.h"
-#include "engine/render/material.h"
+#include "engine/renderer/material.h"
 #include "engine/render/render_environment.h"
 #include "player/player.h"
 #include "player/player_movement.h"

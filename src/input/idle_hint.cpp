@@ -2,7 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"
-#include "flow/level_phase.h"
+#include "shared/level_phase.h"
 #include "player/player_health.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "camera/camera_follow.h"
 #include "engine/core/scene.h"
 #include "flow/game_manager.h"
-#include "flow/game_sounds.h"
+#include "shared/game_sounds.h"
 #include "player/ragdoll_activator.h"
 
 namespace kb {

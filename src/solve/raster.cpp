@@ -1,6 +1,6 @@
 #include "solve/raster.h"
 
-#include "engine/render/png_file.h"
+#include "engine/renderer/png_file.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/util/utf8.h"
 

@@ -5,7 +5,7 @@
 #include "engine/platform/progress_store.h"
 #include "engine/ui/image.h"
 #include "flow/game_manager.h"
-#include "flow/game_sounds.h"
+#include "shared/game_sounds.h"
 #include "flow/trophy_rewards.h"
 #include "player/player_color_scheme.h"
 #include "ui/color_scheme_button.h"

@@ -14,7 +14,7 @@
 // Arrows at the row's ends show that there is more to scroll to.
 #include "ui/ui_element.h"
 
-#include "engine/render/color.h"
+#include "engine/renderer/color.h"
 
 #include <vector>
 

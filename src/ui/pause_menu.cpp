@@ -3,7 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
 #include "engine/input/keyboard.h"
-#include "engine/app/run_control.h"
+#include "engine/core/run_control.h"
 #include "engine/platform/sound_player.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"

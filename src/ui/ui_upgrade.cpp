@@ -3,7 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "flow/game_manager.h"
-#include "flow/game_sounds.h"
+#include "shared/game_sounds.h"
 #include "ui/ui_coins.h"
 
 #include <cmath>

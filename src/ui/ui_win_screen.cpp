@@ -7,7 +7,7 @@
 #include "engine/core/template.h"
 #include "engine/util/random.h"
 #include "flow/game_manager.h"
-#include "flow/game_sounds.h"
+#include "shared/game_sounds.h"
 #include "ui/ui_coins.h"
 
 #include <fmt/format.h>

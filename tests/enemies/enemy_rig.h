@@ -22,7 +22,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/drive_joint.h"
-#include "engine/physics/physics_layers.h"
+#include "engine/physics_world/physics_layers.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "player/player_movement.h"

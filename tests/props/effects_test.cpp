@@ -1,7 +1,7 @@
 // The visual effects frame by frame with a fixed delta of a quarter second
 // (exact in binary, so the sums below are exact too).
 #include "engine/core/scene.h"
-#include "engine/render/material.h"
+#include "engine/renderer/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "props/color_lerp_effect.h"

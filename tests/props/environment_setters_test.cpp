@@ -2,7 +2,7 @@
 // templates written over the scene's own environment as a level is built,
 // and the scene's own back for a level that sets none.
 #include "engine/core/scene.h"
-#include "engine/render/material.h"
+#include "engine/renderer/material.h"
 #include "engine/render/render_environment.h"
 #include "game_test_context.h"
 #include "props/environment_setter.h"

@@ -27,7 +27,7 @@ void CopyWithInclude(const TempDir& dir, const std::string& file, const std::str
 TEST(CheckLayering, TheTreeHoldsItsLayersAndTheGraphIsPrinted) {
     test::ProcessResult r = CheckLayering(KICKBACK_SOURCE_DIR);
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("engine/physics     -> engine/core, engine/math, engine/mesh"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("engine/physics     -> engine/core, engine/math, engine/mesh, engine/physics_world"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("engine/math        -> (nothing)"), std::string::npos) << r.out;
 }
 

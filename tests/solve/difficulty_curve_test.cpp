@@ -6,7 +6,7 @@
 // drawn; bad values of the curve's options are command-line errors.
 #include "app/game_run.h"
 #include "app/game_types.h"
-#include "engine/render/png_file.h"
+#include "engine/renderer/png_file.h"
 #include "solve/difficulty_curve.h"
 #include "solve/hand_limits.h"
 #include "solve/isolated_run.h"

@@ -6,8 +6,8 @@
 #include "engine/app/window.h"
 #include "engine/core/check.h"
 #include "engine/core/log.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/null_renderer.h"
+#include "engine/renderer/gl_renderer.h"
+#include "engine/renderer/null_renderer.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #include "engine/app/window.h"
 
 #include "engine/core/log.h"
-#include "engine/render/gl_api.h"
-#include "engine/render/png_file.h"
+#include "engine/renderer/gl_api.h"
+#include "engine/renderer/png_file.h"
 
 #include <SDL.h>
 

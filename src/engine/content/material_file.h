@@ -16,7 +16,7 @@
 // MaterialLibrary; faults are reported as file:line:column like every other
 // content file.
 #include "engine/content/diagnostics.h"
-#include "engine/render/material_settings.h"
+#include "engine/renderer/material_settings.h"
 
 #include <filesystem>
 #include <string>

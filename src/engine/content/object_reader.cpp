@@ -10,7 +10,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 #include "engine/mesh/mesh_library.h"
-#include "engine/render/png_file.h"
+#include "engine/renderer/png_file.h"
 #include "engine/util/indefinite_article.h"
 
 #include <fmt/format.h>

@@ -17,7 +17,7 @@
 //   the world the setters only store, velocities read zero and forces, moves
 //   and wake-ups are dropped.
 #include "engine/core/behaviour.h"
-#include "engine/physics/physics_defs.h"
+#include "engine/physics_world/physics_defs.h"
 
 #include <optional>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
-#include "engine/physics/bullet_shape.h"
+#include "engine/physics_world/bullet_shape.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/physics_user_data.h"
 

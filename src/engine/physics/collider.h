@@ -13,7 +13,7 @@
 // - Contacts and trigger entries of a collider go to the behaviours on its
 //   object and on its body's object (see PhysicsSystem).
 #include "engine/core/behaviour.h"
-#include "engine/physics/physics_defs.h"
+#include "engine/physics_world/physics_defs.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/drive_joint.h"
-#include "engine/physics/joint_frame.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics_world/joint_frame.h"
+#include "engine/physics_world/physics_world.h"
 
 namespace kb {
 namespace {

@@ -4,7 +4,7 @@
 // works on a joint of the physics world or on a scene's DriveJoint component
 // (whose settings are kept while the joint waits for its bodies).
 #include "engine/math/rotation.h"
-#include "engine/physics/physics_ids.h"
+#include "engine/physics_world/physics_ids.h"
 
 namespace kb {
 

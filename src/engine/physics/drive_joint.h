@@ -17,7 +17,7 @@
 // - A joint that breaks stops acting for good: IsBroken() turns true, one
 //   warning is logged and the break handler, if any, runs once.
 #include "engine/core/behaviour.h"
-#include "engine/physics/physics_defs.h"
+#include "engine/physics_world/physics_defs.h"
 
 #include <functional>
 #include <string>

@@ -28,7 +28,7 @@
 // plus whatever entered it since.
 #include "engine/core/handle.h"
 #include "engine/core/scene_system.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics_world/physics_world.h"
 
 #include <initializer_list>
 #include <optional>

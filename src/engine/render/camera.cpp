@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include "engine/render/component_list.h"
-#include "engine/render/projection.h"
+#include "engine/renderer/projection.h"
 
 namespace kb {
 

@@ -11,8 +11,8 @@
 // the same in a window and headless, since both renderers share the maths
 // of projection.h.
 #include "engine/core/behaviour.h"
-#include "engine/render/camera_view.h"
-#include "engine/render/ray.h"
+#include "engine/renderer/camera_view.h"
+#include "engine/renderer/ray.h"
 
 #include <vector>
 

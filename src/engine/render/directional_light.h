@@ -3,7 +3,7 @@
 // shadow map. The render pass uses the first live DirectionalLight of the
 // scene in creation order; without one, lit surfaces get ambient light only.
 #include "engine/core/behaviour.h"
-#include "engine/render/light_view.h"
+#include "engine/renderer/light_view.h"
 
 namespace kb {
 

@@ -6,7 +6,7 @@
 //
 // Like Scene, the library made last is the current one (Current), which is
 // where scene components look names up; the App owns the run's library.
-#include "engine/render/material_settings.h"
+#include "engine/renderer/material_settings.h"
 
 #include <memory>
 #include <string_view>

@@ -3,7 +3,7 @@
 // MaterialLibrary. The lookup is cached while the name stays the same; an
 // unknown name is looked up again on every call (so a material the loader
 // adds later is found) but reported only once.
-#include "engine/render/material.h"
+#include "engine/renderer/material.h"
 
 #include <memory>
 #include <string>

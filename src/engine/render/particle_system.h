@@ -24,7 +24,7 @@
 // game's generator.
 #include "engine/core/behaviour.h"
 #include "engine/render/component_list.h"
-#include "engine/render/particle_emitter.h"
+#include "engine/renderer/particle_emitter.h"
 
 #include <optional>
 #include <string>

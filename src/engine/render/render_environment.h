@@ -11,7 +11,7 @@
 // win over every component until RestoreDefault puts the default back (a
 // new level that sets nothing shows the scene's own environment again).
 #include "engine/core/behaviour.h"
-#include "engine/render/environment_settings.h"
+#include "engine/renderer/environment_settings.h"
 #include "engine/render/named_material.h"
 
 #include <string>

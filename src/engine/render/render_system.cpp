@@ -6,7 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_environment.h"
-#include "engine/render/renderer.h"
+#include "engine/renderer/renderer.h"
 
 namespace kb {
 

@@ -17,8 +17,8 @@
 // nothing in play reads them. The camera shake moves the drawn view alone.
 #include "engine/core/scene_system.h"
 #include "engine/render/effect_switches.h"
-#include "engine/render/environment_settings.h"
-#include "engine/render/render_view.h"
+#include "engine/renderer/environment_settings.h"
+#include "engine/renderer/render_view.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 // pressed colour; a button that is not interactable takes no presses,
 // still stops the pointer, and shows the disabled (grey) tint.
 #include "engine/core/behaviour.h"
-#include "engine/render/color.h"
+#include "engine/renderer/color.h"
 #include "engine/ui/click_handler.h"
 #include "engine/ui/method_binding.h"
 #include "engine/ui/pointer_down_handler.h"

@@ -6,7 +6,7 @@
 // when a new glyph or size appears. When a shelf no longer fits, the
 // texture grows downwards (existing glyphs keep their pixel places), up to
 // kMaxHeight; past that new glyphs are not drawn and one error is logged.
-#include "engine/render/texture.h"
+#include "engine/renderer/texture.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // the pointer, and a tint that a controlling behaviour (a button's state)
 // multiplies in without touching the scene's colour.
 #include "engine/core/behaviour.h"
-#include "engine/render/color.h"
+#include "engine/renderer/color.h"
 #include "engine/ui/ui_geometry.h"
 
 namespace kb {

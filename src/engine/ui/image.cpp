@@ -1,6 +1,6 @@
 #include "engine/ui/image.h"
 
-#include "engine/render/ui_draw_list.h"
+#include "engine/renderer/ui_draw_list.h"
 #include "engine/ui/sprite_library.h"
 #include "engine/ui/ui_system.h"
 

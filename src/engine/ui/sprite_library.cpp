@@ -1,6 +1,6 @@
 #include "engine/ui/sprite_library.h"
 
-#include "engine/render/png_file.h"
+#include "engine/renderer/png_file.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 // Sprites by file name, each PNG read once and shared by every image that
 // shows it. A file that cannot be read gets one error line and is not
 // tried again.
-#include "engine/render/texture.h"
+#include "engine/renderer/texture.h"
 
 #include <memory>
 #include <string>

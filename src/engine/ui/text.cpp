@@ -1,6 +1,6 @@
 #include "engine/ui/text.h"
 
-#include "engine/render/ui_draw_list.h"
+#include "engine/renderer/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 #include "engine/util/utf8.h"
 

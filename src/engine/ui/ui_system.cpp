@@ -2,7 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"
-#include "engine/render/ui_draw_list.h"
+#include "engine/renderer/ui_draw_list.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
@@ -26,29 +25,35 @@ class PrivateXServer {
 public:
     PrivateXServer(int width, int height) {
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        for (int n = 100 + int(::getpid() % 800), tries = 0; tries < 20 && pid_ < 0; ++n, ++tries) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const std::string display = ":" + std::to_string(n);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-                         static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            if (pid < 0) return;
-            for (int wait = 0; wait < 100 && !std::filesystem::exists(socket); ++wait) {
-                if (::waitpid(pid, nullptr, WNOHANG) == pid) break; // it could not start (a display taken meanwhile)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            if (std::filesystem::exists(socket)) {
-                pid_ = pid;
-                display_ = display;
-            } else {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
+        // Xvfb picks a free display itself and writes its number to the pipe
+        // once it listens: choosing a number here would race other servers
+        // started by parallel tests.
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
         }
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            return;
+        }
+        std::string number;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return;
+        }
+        pid_ = pid;
+        display_ = ":" + number;
     }
     ~PrivateXServer() {
         for (pid_t pid : {wm_, pid_}) {

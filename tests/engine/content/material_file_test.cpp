@@ -1,7 +1,7 @@
 // The shared materials file: entries become material settings the library
 // builds from; faults carry their place and leave the entry out.
 #include "engine/content/material_file.h"
-#include "engine/render/material.h"
+#include "engine/renderer/material.h"
 #include "engine/render/material_library.h"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #include "engine/math/math_util.h"
 #include "engine/physics/configurable_joint_extensions.h"
-#include "engine/physics/joint_frame.h"
+#include "engine/physics_world/joint_frame.h"
 #include "physics_test_util.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/physics/physics_layers.h"
+#include "engine/physics_world/physics_layers.h"
 #include "physics_test_util.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers for the physics tests: log capture and quick bodies.
-#include "engine/physics/physics_world.h"
+#include "engine/physics_world/physics_world.h"
 #include "error_log.h"
 
 #include <gtest/gtest.h>

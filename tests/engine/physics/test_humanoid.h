@@ -6,7 +6,7 @@
 // linear axes, angular limits and a slerp drive holding its standing pose.
 // It stands with its feet on y = 0, facing +z.
 #include "engine/math/math_util.h"
-#include "engine/physics/physics_world.h"
+#include "engine/physics_world/physics_world.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "headless_scene_fixture.h"
 
-#include "engine/render/null_renderer.h"
+#include "engine/renderer/null_renderer.h"
 
 namespace kb {
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/app/window.h"
 #include "engine/core/log.h"
 #include "engine/app/offscreen_gl_context.h"
-#include "engine/render/gl_renderer.h"
-#include "engine/render/material.h"
+#include "engine/renderer/gl_renderer.h"
+#include "engine/renderer/material.h"
 #include "gl_required.h"
 
 #include <gtest/gtest.h>

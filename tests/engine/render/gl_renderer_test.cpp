@@ -1,7 +1,7 @@
 #include "gl_fixture.h"
 
-#include "engine/render/null_renderer.h"
-#include "engine/render/particle_emitter.h"
+#include "engine/renderer/null_renderer.h"
+#include "engine/renderer/particle_emitter.h"
 
 #include <array>
 #include <cstdio>

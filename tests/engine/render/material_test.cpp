@@ -1,5 +1,5 @@
 #include "engine/core/log.h"
-#include "engine/render/material.h"
+#include "engine/renderer/material.h"
 
 #include <gtest/gtest.h>
 

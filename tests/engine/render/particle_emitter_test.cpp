@@ -1,4 +1,4 @@
-#include "engine/render/particle_emitter.h"
+#include "engine/renderer/particle_emitter.h"
 
 #include <gtest/gtest.h>
 

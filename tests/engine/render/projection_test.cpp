@@ -1,5 +1,5 @@
-#include "engine/render/null_renderer.h"
-#include "engine/render/projection.h"
+#include "engine/renderer/null_renderer.h"
+#include "engine/renderer/projection.h"
 
 #include <gtest/gtest.h>
 

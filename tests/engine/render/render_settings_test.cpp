@@ -1,7 +1,7 @@
-#include "engine/render/ambient_settings.h"
-#include "engine/render/fog_settings.h"
-#include "engine/render/keyed_curve.h"
-#include "engine/render/material.h"
+#include "engine/renderer/ambient_settings.h"
+#include "engine/renderer/fog_settings.h"
+#include "engine/renderer/keyed_curve.h"
+#include "engine/renderer/material.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "scene_render_fixture.h"
 
 #include "engine/render/directional_light.h"
-#include "engine/render/null_renderer.h"
+#include "engine/renderer/null_renderer.h"
 #include "engine/render/particle_system.h"
 
 #include <filesystem>

@@ -2,8 +2,8 @@
 // by the GL sky shader as SkyColor works them out on the CPU.
 #include "gl_fixture.h"
 
-#include "engine/render/projection.h"
-#include "engine/render/sky_backdrop.h"
+#include "engine/renderer/projection.h"
+#include "engine/renderer/sky_backdrop.h"
 
 #include <algorithm>
 

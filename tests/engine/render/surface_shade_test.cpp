@@ -1,6 +1,6 @@
-#include "engine/render/surface_shade.h"
+#include "engine/renderer/surface_shade.h"
 
-#include "engine/render/material.h"
+#include "engine/renderer/material.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the interface hands the renderer, without a GPU: quads at the
 // elements' screen rectangles in hierarchy order, text glyphs placed by
 // alignment, and a glyph atlas that is not touched while texts stay.
-#include "engine/render/null_renderer.h"
+#include "engine/renderer/null_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"

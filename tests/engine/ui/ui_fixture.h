@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"
-#include "engine/render/ui_draw_list.h"
+#include "engine/renderer/ui_draw_list.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"

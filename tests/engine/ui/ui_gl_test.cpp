@@ -4,7 +4,7 @@
 // tests are skipped, never passed.
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"
-#include "engine/render/png_file.h"
+#include "engine/renderer/png_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
