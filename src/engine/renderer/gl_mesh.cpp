@@ -10,7 +10,6 @@ GlMesh::~GlMesh() { Release(); }
 GlMesh::GlMesh(GlMesh&& other) noexcept
     : vao_(std::exchange(other.vao_, 0)), vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
       indexBuffer_(std::exchange(other.indexBuffer_, 0)), indexCount_(other.indexCount_), streaming_(other.streaming_),
-      streamBuffer_(other.streamBuffer_), streamOffset_(other.streamOffset_),
       centre_(other.centre_), halfExtent_(other.halfExtent_) {}
 
 GlMesh& GlMesh::operator=(GlMesh&& other) noexcept {
@@ -21,8 +20,6 @@ GlMesh& GlMesh::operator=(GlMesh&& other) noexcept {
         indexBuffer_ = std::exchange(other.indexBuffer_, 0);
         indexCount_ = other.indexCount_;
         streaming_ = other.streaming_;
-        streamBuffer_ = other.streamBuffer_;
-        streamOffset_ = other.streamOffset_;
         centre_ = other.centre_;
         halfExtent_ = other.halfExtent_;
     }
@@ -61,7 +58,6 @@ void GlMesh::Upload(const Mesh& mesh) {
     glBindVertexArray(0);
     indexCount_ = static_cast<GLsizei>(mesh.Indices().size());
     streaming_ = false;
-    streamBuffer_ = 0;
     centre_ = (mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f;
     halfExtent_ = (mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
 }
@@ -69,10 +65,6 @@ void GlMesh::Upload(const Mesh& mesh) {
 void GlMesh::Bind(GLuint instanceBuffer, std::size_t byteOffset) {
     glBindVertexArray(vao_);
     bool stream = instanceBuffer != 0;
-    // The vertex array keeps its pointers: only a new place needs them set.
-    if (stream && streaming_ && streamBuffer_ == instanceBuffer && streamOffset_ == byteOffset) return;
-    streamBuffer_ = instanceBuffer;
-    streamOffset_ = byteOffset;
     if (stream) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         for (GLuint i = 0; i < kInstanceAttributeCount; ++i) {

@@ -45,8 +45,6 @@ private:
     GLuint indexBuffer_ = 0;
     GLsizei indexCount_ = 0;
     bool streaming_ = false;
-    GLuint streamBuffer_ = 0;      ///< where the instance attributes point while streaming
-    std::size_t streamOffset_ = 0;
     Vec3 centre_{0.f};
     Vec3 halfExtent_{0.f};
 };

@@ -248,6 +248,7 @@ void GlRenderer::StreamInstances(std::size_t count, const std::function<const Dr
         FillInstance(itemOf(k));
     }
     instanceStart_.push_back(instances_.size());
+    UploadInstances();
 }
 
 void GlRenderer::DrawRun(GlMesh& gpu, std::size_t start, std::size_t end, const std::function<const DrawItem&(std::size_t)>& itemOf,
@@ -257,14 +258,9 @@ void GlRenderer::DrawRun(GlMesh& gpu, std::size_t start, std::size_t end, const 
         if (shadowPass) ++stats_.shadowDrawCalls;
     };
     if (instancing_) {
-        // Each run's instances are uploaded on their own, to the start of the
-        // buffer: the mesh's attributes keep pointing there, so a run costs one
-        // upload rather than seven attribute pointers (each a validated call
-        // in WebGL, the larger cost).
-        const std::size_t first = instanceStart_[start], count = instanceStart_[end] - first;
-        UploadInstances(first, count);
-        gpu.Bind(instanceBuffer_, 0);
-        glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        gpu.Bind(instanceBuffer_, instanceStart_[start] * sizeof(GlInstance));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount(), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(instanceStart_[end] - instanceStart_[start]));
         counted();
         return;
     }
@@ -280,9 +276,10 @@ void GlRenderer::DrawRun(GlMesh& gpu, std::size_t start, std::size_t end, const 
     }
 }
 
-void GlRenderer::UploadInstances(std::size_t first, std::size_t count) {
+void GlRenderer::UploadInstances() {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GlInstance)), instances_.data() + first, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(GlInstance)), instances_.data(),
+                 GL_STREAM_DRAW);
 }
 
 GlRenderer::ShadowSetup GlRenderer::PlanShadows(const RenderView& view) const {

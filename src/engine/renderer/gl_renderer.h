@@ -100,11 +100,10 @@ private:
     void DrawUi(const UiDrawList& ui);
     /// Binds the GPU copy of `texture`, copying it first when it is new or changed.
     void BindUiTexture(const std::shared_ptr<const Texture>& texture);
-    /// Uploads `count` instances from `first` to the start of the instance buffer.
-    void UploadInstances(std::size_t first, std::size_t count);
+    void UploadInstances();
     /// Appends the instances of an item's copies.
     void FillInstance(const DrawItem& item);
-    /// Fills the instances of `count` items; instanceStart_ marks where each begins.
+    /// Fills and uploads the instances of `count` items; instanceStart_ marks where each begins.
     void StreamInstances(std::size_t count, const std::function<const DrawItem&(std::size_t)>& itemOf);
     /// Draws items [start, end) of one mesh: one instanced call, or one call per copy.
     void DrawRun(GlMesh& gpu, std::size_t start, std::size_t end, const std::function<const DrawItem&(std::size_t)>& itemOf,
