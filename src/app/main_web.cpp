@@ -5,7 +5,8 @@
 // and ?trace-every=N (--trace-every), and ?headless=1 (--headless: nothing
 // drawn, frames as fast as they go). A parameter that is not good is shown on the page in one line
 // and left out: the game starts as without it. The store is the file the
-// page keeps in IndexedDB (Module.savePath), or memory where it cannot.
+// page keeps in IndexedDB (Module.savePath); where the browser refuses
+// IndexedDB the store keeps progress in memory (FilesNotKept).
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "app/game_session.h"

@@ -6,7 +6,9 @@
 //    inside itself (performance.now(); Module.frameTimes), the mean of frames
 //    FROM..TO (the page's clock is coarsened to 0.1 ms, with jitter: a mean,
 //    not a median); native: the headless game's wall time for the replay's
-//    frames less that of its first FROM (loading), per frame;
+//    frames less that of its first FROM (loading), per frame, each the
+//    fastest of 7 runs (a run is 0.1 s: its start's noise would swamp a mean).
+//    Neither side writes a trace (in the page each line is a console message);
 //  - the page's whole frame as a player's page runs it (drawing handed to
 //    WebGL), against the same native headless frame;
 //  - the first frame: when it ended, from the navigation's start, served from 127.0.0.1;
@@ -14,16 +16,23 @@
 import { execFileSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { gzipSync } from "node:zlib";
-import { launch, openGame, phone, serve, waitEvent, webDir } from "./harness.mjs";
+import { launch, openGame, serve, webDir } from "./harness.mjs";
 
 const rounds = Number(process.env.ROUNDS ?? 3);
 const replayArgs = ["--headless", "--save", ":memory:", "--seed", "1", "--dt", "0.0166667", "--level", "9", "--input", "content/replays/level-09-win.txt"];
+// The page's own frame does not depend on its size (the GPU process draws);
+// a small one keeps SwiftShader's drawing, which paces the frames, quick.
+const small = { width: 270, height: 480, deviceScaleFactor: 1 };
 const from = 200, to = 500; // play frames: after the level is loaded and the start tapped (frame 120), before its win (521)
 
 function nativeSeconds(frames) {
-  const start = process.hrtime.bigint();
-  execFileSync("build/release/kickback", [...replayArgs, "--frames", String(frames)], { stdio: "ignore" });
-  return Number(process.hrtime.bigint() - start) / 1e9;
+  let best = Infinity;
+  for (let i = 0; i < 7; i++) {
+    const start = process.hrtime.bigint();
+    execFileSync("build/release/kickback", [...replayArgs, "--frames", String(frames)], { stdio: "ignore" });
+    best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e9);
+  }
+  return best;
 }
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
@@ -31,8 +40,8 @@ const mean = (xs) => xs.reduce((a, b) => a + b, 0) / xs.length;
 
 // The page's mean frame time over frames from..to of the replay.
 async function pageFrame(browser, server, extra) {
-  const game = await openGame(browser, server, `?level=9&seed=1&dt=0.0166667&input=replays/level-09-win.txt&trace=1&trace-every=50${extra}`, { viewport: phone });
-  await waitEvent(game, (e) => e.frame >= to, 900);
+  const game = await openGame(browser, server, `?level=9&seed=1&dt=0.0166667&input=replays/level-09-win.txt${extra}`, { viewport: small });
+  await game.page.waitForFunction((n) => (Module.frameTimes?.length ?? 0) >= n, { timeout: 900000, polling: 100 }, to);
   const times = await game.page.evaluate((a, b) => Module.frameTimes.slice(a, b), from, to);
   const firstAt = await game.page.evaluate(() => Module.firstFrameAt);
   await game.context.close();
