@@ -1,10 +1,11 @@
-// The shipped game's second level (the first with enemies), headless,
-// played by its winning replay (content/replays/level-02-win.txt): the
-// character flies to the finish by the recoil of its shots while the
-// enemies chase it.
+// The shipped game headless in the benchmarks' own arena
+// (bench/content/bench_arena.yaml, played as the second level, so the
+// figures stay comparable whatever the levels become), played by the
+// arena's winning input (bench_arena_win.txt): the character flies to the
+// finish by the recoil of its shots while the enemies chase it.
 //
-// BM_LevelFrame/N plays it with N enemies: the level's own two and, for
-// more, copies of them standing in a grid on their platforms (the level is
+// BM_LevelFrame/N plays it with N enemies: the arena's own two and, for
+// more, copies of them standing in a grid on their platforms (the arena is
 // 6 m deep; the two platforms hold 100 at most). Measured from the start button's tap to the replay's last
 // input: the frame, the physics world's own simulation step and everything
 // else (pose syncing and contact events, behaviours, routines, animation,
@@ -28,8 +29,15 @@
 // position and velocity iterations together), the benchmark ragdoll the
 // physics defaults; `chasing_per_equal_ragdoll` sets the ragdoll's bodies
 // to the enemies' counts, so that the two do the same solver work.
+// `chasing_awake_per_raw` sets a chasing enemy that is still awake (the
+// slope over the enemies neither dead nor fallen out, on an average frame)
+// against the same bodies and joints on Bullet alone: the chasing plays'
+// worlds after their first frame, copied (BulletWorldCopy) and stepped
+// as often, every body awake (`raw_enemy_step_us`, the slope between them).
 #include "../tests/engine/physics/scene_humanoid.h"
 #include "allocation_counter.h"
+#include "bench_content.h"
+#include "bullet_world_copy.h"
 #include "bench_dir.h"
 
 #include "app/game_session.h"
@@ -43,6 +51,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,7 +63,7 @@ namespace kb {
 namespace {
 
 constexpr float kDt = 1.f / 60.f;
-const std::string kContent = KICKBACK_SOURCE_DIR "/content";
+constexpr float kFixedStep = 0.02f;  // the project's physics step
 
 AppOptions BenchOptions() {
     AppOptions o;
@@ -124,9 +134,15 @@ struct LevelRun {
     size_t bulletAllocations = 0;
     std::vector<size_t> perFrame;
     int enemies = 0;
-    long long restingFrames = 0;  ///< enemies resting, summed over the frames
+    long long restingFrames = 0;  ///< enemies resting (the dead rest too), summed over the frames
+    long long goneFrames = 0;     ///< enemies destroyed (fallen out of the level), summed over the frames
     int solverIterations = 0;     ///< an enemy body's, as its content sets them
     int velocityIterations = 0;
+    double rawStepSeconds = 0.0;  ///< the world as it was after the first frame, copied onto Bullet alone
+    long long rawSteps = 0;
+    int rawBodies = 0, rawConstraints = 0;  ///< in the copy
+    /// Enemies neither resting nor destroyed, on an average frame.
+    double AwakeEnemies() const { return frames ? double(frames * enemies - restingFrames - goneFrames) / double(frames) : 0.0; }
 };
 
 struct Replay {
@@ -138,7 +154,7 @@ struct Replay {
 const Replay* WinReplay(std::string& error) {
     static std::optional<Replay> replay;
     if (replay) return &*replay;
-    std::optional<InputScript> script = InputScript::Load(kContent + "/replays/level-02-win.txt", &error);
+    std::optional<InputScript> script = InputScript::Load(BenchContent::WinReplay().string(), &error);
     if (!script || script->Events().empty()) {
         if (script) error = "the replay is empty";
         return nullptr;
@@ -153,11 +169,29 @@ const Replay* WinReplay(std::string& error) {
     return &*replay;
 }
 
-bool PlayLevel(int enemies, LevelRun& run, std::string& error, bool chasing = false) {
+// The world copied onto Bullet alone, stepped as often as the game steps in
+// `frames` frames, at once: the copy shares the shapes of bodies that the
+// play goes on to destroy.
+void StepCopy(App& app, int64_t frames, LevelRun& run) {
+    BulletWorldCopy copy(app.GetPhysics().World().BulletWorld());
+    const long long steps = std::llround(double(frames) * kDt / kFixedStep);
+    const auto begin = std::chrono::steady_clock::now();
+    for (long long i = 0; i < steps; ++i) copy.Step(kFixedStep);
+    run.rawStepSeconds += Seconds(begin);
+    run.rawSteps += steps;
+    run.rawBodies = copy.Bodies();
+    run.rawConstraints = copy.Constraints();
+}
+
+// With `raw`, the world after the first played frame is also copied onto
+// Bullet alone and stepped (StepCopy).
+bool PlayLevel(int enemies, LevelRun& run, std::string& error, bool chasing = false, bool raw = false) {
     RegisterGameTypes();
     const Replay* replay = WinReplay(error);
     if (!replay) return false;
-    GameSession session(BenchOptions(), kContent);
+    const std::filesystem::path& content = BenchContent::Directory(error);
+    if (content.empty()) return false;
+    GameSession session(BenchOptions(), content);
     if (!session.Start()) {
         error = "the game did not start";
         return false;
@@ -169,7 +203,9 @@ bool PlayLevel(int enemies, LevelRun& run, std::string& error, bool chasing = fa
         error = "the level has no room for " + std::to_string(enemies) + " enemies";
         return false;
     }
-    const std::vector<EnemyActiveRagdoll*> ragdolls = app.GetScene().FindAll<EnemyActiveRagdoll>();
+    // Handles: an enemy that falls out of the level is destroyed on the way.
+    std::vector<Ref<EnemyActiveRagdoll>> ragdolls;
+    for (EnemyActiveRagdoll* r : app.GetScene().FindAll<EnemyActiveRagdoll>()) ragdolls.emplace_back(r);
     run.enemies = int(ragdolls.size());
     if (!ragdolls.empty()) {
         run.solverIterations = ragdolls.front()->solverIterations;
@@ -186,11 +222,15 @@ bool PlayLevel(int enemies, LevelRun& run, std::string& error, bool chasing = fa
         const double seconds = Seconds(begin);
         run.frameSeconds += seconds;
         run.perFrame.push_back(HeapAllocations() - heap);
-        run.restingFrames += std::count_if(ragdolls.begin(), ragdolls.end(), [](const EnemyActiveRagdoll* r) { return r->IsResting(); });
+        for (const Ref<EnemyActiveRagdoll>& r : ragdolls) {
+            if (!r) ++run.goneFrames;
+            else if (r->IsResting()) ++run.restingFrames;
+        }
         if (f == replay->first + 1) {
             run.startSeconds += seconds;
             run.startAllocations += run.perFrame.back();
         }
+        if (raw && f == replay->first) StepCopy(app, replay->last - replay->first, run);
     }
     run.allocations += HeapAllocations() - heapBefore;
     run.bulletAllocations += BulletAllocations() - bulletBefore;
@@ -229,6 +269,7 @@ void LevelFrame(benchmark::State& state, bool chasing) {
     state.counters["allocs_median_frame"] = double(run.perFrame[run.perFrame.size() / 2]);
     state.counters["frames"] = frames / plays;
     state.counters["resting_enemies"] = double(run.restingFrames) / frames;
+    state.counters["gone_enemies"] = double(run.goneFrames) / frames;
 }
 
 void BM_LevelFrame(benchmark::State& state) { LevelFrame(state, false); }
@@ -238,7 +279,7 @@ BENCHMARK(BM_LevelFrame)->Arg(3)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kM
 void BM_LevelFrameChasing(benchmark::State& state) { LevelFrame(state, true); }
 BENCHMARK(BM_LevelFrameChasing)->Arg(3)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(1);
 
-// BM_LevelEnd plays the same level on past its win, once with a fresh save
+// BM_LevelEnd plays the same arena on past its win, once with a fresh save
 // file on disk and once with ":memory:" (interleaved play by play, so both
 // see the machine's same moods): the frame that stores the win (level and
 // coins, one transaction) against the play's median frame. The store's
@@ -263,7 +304,9 @@ bool PlayToLevelEnd(const std::string& savePath, LevelEndRun& run, std::string& 
     AppOptions options = BenchOptions();
     options.savePath = savePath;
     options.dt = kReplayDt;
-    GameSession session(options, kContent);
+    const std::filesystem::path& content = BenchContent::Directory(error);
+    if (content.empty()) return false;
+    GameSession session(options, content);
     if (!session.Start()) {
         error = "the game did not start";
         return false;
@@ -352,27 +395,40 @@ double RagdollStepSeconds(int n, int steps, std::optional<std::pair<int, int>> i
 
 void BM_GameEnemyStep(benchmark::State& state) {
     constexpr int kFew = 3, kMany = 100;
-    double enemy = 0.0, chasing = 0.0, ragdoll = 0.0, equalRagdoll = 0.0;
+    double enemy = 0.0, chasing = 0.0, chasingAwake = 0.0, raw = 0.0, ragdoll = 0.0, equalRagdoll = 0.0;
+    LevelRun fewRaw, manyRaw;
     int rounds = 0;
-    const auto slope = [](const LevelRun& few, const LevelRun& many) {
-        return (many.stepSeconds / double(many.steps) - few.stepSeconds / double(few.steps)) / double(many.enemies - few.enemies);
+    const auto perStep = [](const LevelRun& r) { return r.stepSeconds / double(r.steps); };
+    const auto slope = [&](const LevelRun& few, const LevelRun& many) {
+        return (perStep(many) - perStep(few)) / double(many.enemies - few.enemies);
     };
     for (auto _ : state) {
         LevelRun few, many, fewChasing, manyChasing;
         std::string error;
-        if (!PlayLevel(kFew, few, error) || !PlayLevel(kMany, many, error) || !PlayLevel(kFew, fewChasing, error, true) ||
-            !PlayLevel(kMany, manyChasing, error, true)) {
+        if (!PlayLevel(kFew, few, error) || !PlayLevel(kMany, many, error) || !PlayLevel(kFew, fewChasing, error, true, true) ||
+            !PlayLevel(kMany, manyChasing, error, true, true)) {
             state.SkipWithError(error.c_str());
             return;
         }
         enemy += slope(few, many);
         chasing += slope(fewChasing, manyChasing);
+        // Chasing enemies die on the way (shot, fallen): per enemy still awake.
+        chasingAwake += (perStep(manyChasing) - perStep(fewChasing)) / (manyChasing.AwakeEnemies() - fewChasing.AwakeEnemies());
+        raw += (manyChasing.rawStepSeconds / double(manyChasing.rawSteps) - fewChasing.rawStepSeconds / double(fewChasing.rawSteps)) /
+               double(manyChasing.enemies - fewChasing.enemies);
+        fewRaw = fewChasing;
+        manyRaw = manyChasing;
         ragdoll += RagdollStepSeconds(kMany, int(many.steps)) / kMany;
         equalRagdoll += RagdollStepSeconds(kMany, int(many.steps), std::pair{many.solverIterations, many.velocityIterations}) / kMany;
         ++rounds;
     }
     state.counters["enemy_step_us"] = 1e6 * enemy / rounds;
     state.counters["chasing_enemy_step_us"] = 1e6 * chasing / rounds;
+    state.counters["chasing_awake_enemy_step_us"] = 1e6 * chasingAwake / rounds;
+    state.counters["raw_enemy_step_us"] = 1e6 * raw / rounds;
+    state.counters["chasing_awake_per_raw"] = chasingAwake / raw;
+    state.counters["raw_bodies_per_enemy"] = double(manyRaw.rawBodies - fewRaw.rawBodies) / (kMany - kFew);
+    state.counters["raw_constraints_per_enemy"] = double(manyRaw.rawConstraints - fewRaw.rawConstraints) / (kMany - kFew);
     state.counters["ragdoll_step_us"] = 1e6 * ragdoll / rounds;
     state.counters["enemy_per_ragdoll"] = enemy / ragdoll;
     state.counters["chasing_per_ragdoll"] = chasing / ragdoll;

@@ -4,9 +4,9 @@
 // between the two is the price of the layer: drag and caps, events, breaks,
 // triggers and bookkeeping.
 #include "../tests/engine/physics/test_humanoid.h"
+#include "plain_bullet_world.h"
 #include "engine/physics_world/bullet_convert.h"
 #include "engine/physics_world/drive_constraint.h"
-#include "engine/physics_world/drive_solver.h"
 #include "engine/physics_world/mass_properties.h"
 #include "engine/physics_world/material_rule.h"
 
@@ -38,7 +38,7 @@ void BM_RagdollStep(benchmark::State& state) {
 // The same scene on Bullet alone.
 class RawScene {
 public:
-    RawScene() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    RawScene() {
         InstallAveragedMaterialRule();  // our layer's material rule, so both scenes have the same friction
         world_.setGravity(btVector3(0, -9.81f, 0));
         auto ground = std::make_unique<btBoxShape>(btVector3(100, 0.5f, 100));
@@ -107,11 +107,8 @@ private:
         constraints_.push_back(std::move(c));
     }
 
-    btDefaultCollisionConfiguration config_;
-    btCollisionDispatcher dispatcher_;
-    btDbvtBroadphase broadphase_;
-    DriveSolver solver_;
-    btDiscreteDynamicsWorld world_;
+    PlainBulletWorld bullet_;
+    btDiscreteDynamicsWorld& world_ = bullet_.world;
     btCollisionObject ground_;
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;

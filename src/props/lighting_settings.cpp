@@ -9,7 +9,9 @@ void LightingSettings::Declare(Declaration<LightingSettings>& d) {
         .Field("isFogEnabled", &LightingSettings::isFogEnabled, "fog on or off")
         .Field("sunTint", &LightingSettings::sunTint, "multiplies the sun's colour; default white")
         .Field("sunIntensity", &LightingSettings::sunIntensity, "multiplies the sun's intensity; default 1")
-        .Range(0, 100);
+        .Range(0, 100)
+        .Field("outlineColor", &LightingSettings::outlineColor, "the ink of the figures' contours; default a near-black blue")
+        .Range(0, 1);
 }
 
 void LightingSettings::OnStart() {
@@ -17,6 +19,7 @@ void LightingSettings::OnStart() {
     settings.ambient.mode = ambientMode;
     settings.fog.enabled = isFogEnabled;
     settings.sun = SunSettings{sunTint, sunIntensity};
+    settings.outline = outlineColor;
 }
 
 } // namespace kb

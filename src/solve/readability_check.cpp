@@ -3,10 +3,13 @@
 #include "enemies/enemy_health.h"
 #include "flow/level.h"
 #include "engine/core/scene_object.h"
+#include "engine/math/math_util.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/renderer/material.h"
 #include "engine/render/material_library.h"
+#include "engine/mesh/mesh.h"
+#include "engine/mesh/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/renderer/sky_backdrop.h"
 #include "engine/renderer/surface_shade.h"
@@ -14,6 +17,7 @@
 #include "player/player_color_scheme.h"
 #include "props/finish.h"
 #include "props/on_collision_damage.h"
+#include "props/sky_setter.h"
 #include "solve/isolated_run.h"
 #include "solve/level_run.h"
 
@@ -36,6 +40,8 @@ template <std::size_t N> void CopyName(char (&to)[N], std::string_view from) {
     to[n] = '\0';
 }
 
+constexpr int kMaxSchemes = 16;
+
 // The lowest contrast of one thing that must be seen, and what it was against.
 struct Lowest {
     float ratio = -1.f;   ///< -1: the level has none
@@ -49,6 +55,7 @@ struct LevelContrast {
     char level[40] = "";
     char sky[40] = "";
     Lowest lowest[kSubjects];
+    Lowest schemeLowest[kMaxSchemes];
     int schemes = 0, schemesPassing = 0;
 };
 
@@ -70,6 +77,27 @@ Color FrontColor(MeshRenderer& renderer, const Material& material, const FrameLi
     return ShadeSurface(material, nearest, Vec3(0.f, 0.f, -1.f), near);
 }
 
+// A model's parts keep their vertex colour (a dark trunk under pale
+// foliage): the scenery's faces as shown, with the lightest and the
+// darkest of its mesh's colours.
+void AddSceneryColors(MeshRenderer& renderer, const Material& material, const FrameLighting& lighting, Vec3 follow,
+                      const MeshLibrary& meshes, std::vector<Background>& out) {
+    Vec4 lightest(1.f), darkest(1.f);
+    if (const Mesh* mesh = meshes.Get(renderer.ResolveMesh(meshes)); mesh && !mesh->Vertices().empty()) {
+        auto luminance = [](const MeshVertex& v) { return RelativeLuminance(Color(v.color)); };
+        const auto [low, high] = std::minmax_element(mesh->Vertices().begin(), mesh->Vertices().end(),
+                                                     [&](const MeshVertex& a, const MeshVertex& b) { return luminance(a) < luminance(b); });
+        darkest = low->color;
+        lightest = high->color;
+    }
+    const Color base = material.ColorOr(ShaderProperty::kColor, Color(1.f));
+    for (const Vec4& tint : {lightest, darkest}) {
+        const std::shared_ptr<Material> tinted = material.Instance();
+        tinted->SetColor(ShaderProperty::kColor, base * tint);
+        out.push_back({FrontColor(renderer, *tinted, lighting, follow), fmt::format("{} ({})", renderer.Owner().Name(), material.Name())});
+    }
+}
+
 // The sky and backdrop over the whole view, from camera places spread along
 // the level from the start to the finish.
 void AddSkySamples(const Camera& camera, const SkyLook& sky, Vec3 start, Vec3 finish, float aspect, std::vector<Background>& out) {
@@ -89,9 +117,24 @@ void AddSkySamples(const Camera& camera, const SkyLook& sky, Vec3 start, Vec3 fi
     }
 }
 
-void Measure(const std::string& material, Color color, const std::vector<Background>& behind, Lowest& lowest) {
+// How a surface reads against what is behind it: by its face, or by its
+// inked contour where its material has one (the contour meets the
+// background at the figure's edge), whichever stands out more.
+struct Reading {
+    Color face;
+    Color contour;
+
+    float Against(Color behind) const { return std::max(ContrastRatio(face, behind), ContrastRatio(contour, behind)); }
+};
+
+Reading ReadingOf(Color face, const Material& material, Color outline) {
+    const float ink = Clamp01(material.FloatOr(ShaderProperty::kOutline, 0.f));
+    return {face, Color(glm::mix(Vec3(face), Vec3(outline), ink), 1.f)};
+}
+
+void Measure(const std::string& material, const Reading& reading, const std::vector<Background>& behind, Lowest& lowest) {
     for (const Background& b : behind) {
-        const float ratio = ContrastRatio(color, b.color);
+        const float ratio = reading.Against(b.color);
         if (lowest.ratio < 0.f || ratio < lowest.ratio) {
             lowest.ratio = ratio;
             CopyName(lowest.material, material);
@@ -100,9 +143,9 @@ void Measure(const std::string& material, Color color, const std::vector<Backgro
     }
 }
 
-float LowestAgainst(Color color, const std::vector<Background>& behind) {
+float LowestAgainst(const Reading& reading, const std::vector<Background>& behind) {
     float lowest = 21.f;
-    for (const Background& b : behind) lowest = std::min(lowest, ContrastRatio(color, b.color));
+    for (const Background& b : behind) lowest = std::min(lowest, reading.Against(b.color));
     return lowest;
 }
 
@@ -116,6 +159,7 @@ LevelContrast MeasureLevel(const std::filesystem::path& dir, int level) {
     const Camera* camera = Camera::Main(scene);
     if (!app.GetRenderer() || !camera || !rendering.BuildView(scene, app.GetRenderer()->Meshes())) return out;
     const RenderView& view = rendering.View();
+    const MeshLibrary& meshes = app.GetRenderer()->Meshes();
     const FrameLighting lighting = FrameLighting::Of(view);
     const Player* player = scene.Find<Player>();
     const Finish* finish = scene.Find<Finish>();
@@ -157,7 +201,12 @@ LevelContrast MeasureLevel(const std::filesystem::path& dir, int level) {
             seen.push_back({kFinish, &r, material});
             return;
         }
-        if (!object.GetBehaviour<Collider>()) return;   // decoration: nothing stands on it
+        if (!object.GetBehaviour<Collider>()) {
+            // The palette's scenery stands behind the play: a background in its
+            // lightest and darkest parts. Other decoration is the level's own.
+            if (object.GetBehaviourInParent<SkySetter>()) AddSceneryColors(r, *material, lighting, follow, meshes, behind);
+            return;
+        }
         if (object.GetBehaviour<OnCollisionDamage>()) {
             seen.push_back({kHazards, &r, material});
             return;
@@ -167,30 +216,32 @@ LevelContrast MeasureLevel(const std::filesystem::path& dir, int level) {
 
     float finishBest = -1.f;
     for (const Seen& s : seen) {
-        const Color color = FrontColor(*s.renderer, *s.material, lighting, follow);
+        const Reading reading = ReadingOf(FrontColor(*s.renderer, *s.material, lighting, follow), *s.material, view.outline);
         if (s.subject == kFinish) {
             // The finish reads by its best part: the one with the highest lowest ratio.
-            const float lowest = LowestAgainst(color, behind);
+            const float lowest = LowestAgainst(reading, behind);
             if (lowest > finishBest) {
                 finishBest = lowest;
                 Lowest& l = out.lowest[kFinish];
                 l = Lowest{};
-                Measure(s.material->Name(), color, behind, l);
+                Measure(s.material->Name(), reading, behind, l);
             }
             continue;
         }
-        Measure(s.material->Name(), color, behind, out.lowest[s.subject]);
+        Measure(s.material->Name(), reading, behind, out.lowest[s.subject]);
     }
 
-    // The other colour schemes of the character, reported beside the first.
+    // Every colour scheme of the character (the player may pick any), each
+    // measured on the character's parts as the first is.
     for (const Seen& s : seen) {
         if (s.subject != kCharacter) continue;
         const PlayerColorScheme* scheme = s.renderer->Owner().GetBehaviourInParent<PlayerColorScheme>();
         for (const std::string& name : scheme->schemes) {
             const std::shared_ptr<Material> m = app.Materials().Find(name);
-            if (!m) continue;
-            ++out.schemes;
-            out.schemesPassing += LowestAgainst(FrontColor(*s.renderer, *m, lighting, follow), behind) >= kMinimumContrast;
+            if (!m || out.schemes == kMaxSchemes) continue;
+            Lowest& l = out.schemeLowest[out.schemes++];
+            Measure(m->Name(), ReadingOf(FrontColor(*s.renderer, *m, lighting, follow), *m, view.outline), behind, l);
+            out.schemesPassing += l.ratio >= kMinimumContrast;
         }
         break;
     }
@@ -220,6 +271,12 @@ int CheckContrast(const ContrastCheckOptions& o, std::FILE* out) {
             if (l.ratio >= 0.f && l.ratio < kMinimumContrast)
                 faults.push_back(fmt::format("level {} ({}, sky {}): {} ({}) is {:.2f}:1 against {}, needs {:.0f}:1", level, c->level,
                                              c->sky, kSubjectNames[s], l.material, l.ratio, l.against, kMinimumContrast));
+        }
+        for (int s = 0; s < c->schemes; ++s) {
+            const Lowest& l = c->schemeLowest[s];
+            if (l.ratio < kMinimumContrast)
+                faults.push_back(fmt::format("level {} ({}, sky {}): the character in colour scheme {} is {:.2f}:1 against {}, needs {:.0f}:1",
+                                             level, c->level, c->sky, l.material, l.ratio, l.against, kMinimumContrast));
         }
     }
     for (const std::string& f : faults) fmt::print(out, "{}\n", f);

@@ -157,12 +157,14 @@ int StoredInt(const fs::path& save, const char* key) {
 }
 
 // Two games started at once on one save both win the first level: the
-// save holds both games' coins and the level after the first.
+// save holds both games' coins and the level after the first. Both are
+// told the level: a game that opens the save after the other's win would
+// otherwise play the second level, where the first level's replay loses.
 TEST(OutputFiles, TwoGamesOnOneSaveBothKeepTheirCoins) {
     const fs::path dir = FreshDir("two_games");
     const fs::path save = dir / "progress.db", alone = dir / "alone.db";
     const std::string replay = test::ShippedReplayPath("level-01-win.txt").string();
-    const std::string args = " --headless --seed 1 --input " + replay;
+    const std::string args = " --headless --seed 1 --level 1 --input " + replay;
     ASSERT_EQ(test::RunKickback("--save " + alone.string() + args).exitCode, 0);
     const int coinsOfOneWin = StoredInt(alone, "Coins");
     ASSERT_GT(coinsOfOneWin, 0);

@@ -3,6 +3,8 @@
 // (and line and column where there is one) and fails, and the game refuses
 // to start with the same line instead of running an empty or broken scene.
 #include "app/run_process.h"
+#include "engine/mesh/glb_builder.h"
+#include "engine/mesh/glb_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,6 +28,11 @@ std::string ReadAll(const fs::path& p) {
 }
 
 void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+void WriteModel(const fs::path& p, const test::GlbBuilder& model) {
+    const std::vector<uint8_t> bytes = model.Bytes();
+    WriteAll(p, std::string(bytes.begin(), bytes.end()));
+}
 
 // Replaces the first `before` in a file; the test fails if it is not there.
 void Replace(const fs::path& file, const std::string& before, const std::string& after) {
@@ -149,6 +156,23 @@ INSTANTIATE_TEST_SUITE_P(
                   WriteAll(d / "meshes/spikes.glb", bytes.substr(0, bytes.size() / 2));
               },
               "templates/hazard_block.yaml:10:27: mesh \"spikes\": spikes.glb: the file is cut short"},
+        Spoil{"ModelIndexPastItsVertices",
+              [](const fs::path& d) {
+                  test::GlbBuilder quad = test::GlbBuilder::Quad();
+                  quad.indices[4] = 9;
+                  WriteModel(d / "meshes/spikes.glb", quad);
+              },
+              "templates/hazard_block.yaml:10:27: mesh \"spikes\": spikes.glb: mesh 0 primitive 0: index 4 is 9, past the primitive's 4 vertices"},
+        Spoil{"ModelOverTheVertexLimit",
+              [](const fs::path& d) {
+                  test::GlbBuilder big;
+                  for (std::size_t i = 0; i < GlbFile::kMaxVertices + 3; ++i) {
+                      big.positions.insert(big.positions.end(), {static_cast<float>(i % 3), static_cast<float>(i / 3 % 2), 0.f});
+                      big.normals.insert(big.normals.end(), {0.f, 0.f, 1.f});
+                  }
+                  WriteModel(d / "meshes/spikes.glb", big);
+              },
+              "templates/hazard_block.yaml:10:27: mesh \"spikes\": spikes.glb: more than 65536 vertices"},
         Spoil{"ModelNotAModel", [](const fs::path& d) { WriteAll(d / "meshes/hero_head.glb", "{\"asset\": {}}"); },
               "templates/player.yaml:198:43: mesh \"hero_head\": hero_head.glb: not a binary glTF file"},
         Spoil{"UnknownRendererMaterial",

@@ -10,6 +10,11 @@ namespace kb {
 DriveConstraint::DriveConstraint(btRigidBody& body, btRigidBody& connected)
     : btTypedConstraint(kType, body, connected) {}
 
+DriveConstraint::DriveConstraint(const DriveConstraint& settings, btRigidBody& body, btRigidBody& connected)
+    : btTypedConstraint(kType, body, connected), bodyFrame_(settings.bodyFrame_), connectedFrame_(settings.connectedFrame_),
+      goal_(settings.goal_), slerp_(settings.slerp_), slerpGains_(settings.slerpGains_), twistGains_(settings.twistGains_),
+      swingGains_(settings.swingGains_), twistAxis_(settings.twistAxis_), twistOnConnected_(settings.twistOnConnected_) {}
+
 void DriveConstraint::SetFrames(const btQuaternion& bodyFrame, const btQuaternion& connectedFrame) {
     bodyFrame_ = bodyFrame;
     connectedFrame_ = connectedFrame;

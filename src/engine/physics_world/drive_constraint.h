@@ -33,6 +33,8 @@ public:
 
     /// Drives `body` relative to `connected` (btTypedConstraint::getFixedBody() for the world).
     DriveConstraint(btRigidBody& body, btRigidBody& connected);
+    /// The same drive (frames, goal, gains) on other bodies.
+    DriveConstraint(const DriveConstraint& settings, btRigidBody& body, btRigidBody& connected);
 
     /// Rotations from each Bullet body's centre-of-mass frame to the frame the goal is measured in.
     void SetFrames(const btQuaternion& bodyFrame, const btQuaternion& connectedFrame);

@@ -189,7 +189,13 @@ BodyRecord& PhysicsBody::Self() { return static_cast<BodyRecord&>(*this); }
 const BodyRecord& PhysicsBody::Self() const { return static_cast<const BodyRecord&>(*this); }
 
 BodyId PhysicsBody::Id() const { return Self().id; }
-Vec3 PhysicsBody::Position() const { return ToVec3(Self().OriginTransform().getOrigin()); }
+// Only the origin of OriginTransform(), by the same arithmetic (the product's
+// origin is the centre-of-mass frame applied to the offset's), without the
+// basis product that a position does not need.
+Vec3 PhysicsBody::Position() const {
+    const BodyRecord& b = Self();
+    return ToVec3(b.rb->getCenterOfMassTransform()(b.originOffset.getOrigin()));
+}
 Quat PhysicsBody::Rotation() const { return Normalized(ToQuat(Self().OriginTransform().getRotation())); }
 
 void PhysicsBody::GetPose(Vec3& position, Quat& rotation) const {

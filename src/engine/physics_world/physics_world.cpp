@@ -11,6 +11,8 @@ namespace kb {
 PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def) : core_(std::make_unique<WorldCore>(def)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+const btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() const { return core_->world; }
+
 // --- world ------------------------------------------------------------------------
 
 void PhysicsWorld::Step(float dt) { core_->Step(dt); }

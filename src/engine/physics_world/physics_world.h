@@ -42,6 +42,8 @@
 #include <string>
 #include <vector>
 
+class btDiscreteDynamicsWorld;
+
 namespace kb {
 
 class WorldCore;
@@ -116,6 +118,9 @@ public:
     /// Every hit along the ray, nearest first.
     std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kPhysicsInfinity,
                                        uint32_t layerMask = PhysicsLayers::kDefaultRaycastLayers);
+
+    /// The Bullet world underneath, for benchmarks that copy it onto Bullet alone.
+    const btDiscreteDynamicsWorld& BulletWorld() const;
 
 private:
     std::unique_ptr<WorldCore> core_;

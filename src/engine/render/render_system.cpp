@@ -50,6 +50,7 @@ bool RenderSystem::BuildView(const Scene& scene, const MeshLibrary& meshes) {
     view_.fog = environment_.fog;
     view_.ambient = environment_.ambient;
     view_.sky = environment_.sky.get();
+    view_.outline = environment_.outline;
 
     MeshRenderer::Live().ForEachIn(scene, [&](MeshRenderer& r) {
         MeshId mesh = r.ResolveMesh(meshes);

@@ -127,7 +127,8 @@ bool GlRenderer::Init(const GlRendererOptions& options) {
     }
     lookUniforms_ = LookUniforms{lit_.Location("u_topLight"),   lit_.Location("u_gradient"),    lit_.Location("u_rimColor"),
                                  lit_.Location("u_rimPower"),   lit_.Location("u_hazard"),      lit_.Location("u_stripeColor"),
-                                 lit_.Location("u_stripeWidth"), lit_.Location("u_pulseSpeed"), lit_.Location("u_time")};
+                                 lit_.Location("u_stripeWidth"), lit_.Location("u_pulseSpeed"), lit_.Location("u_time"),
+                                 lit_.Location("u_outline"),     lit_.Location("u_outlineColor")};
     shadowViewProj_ = shadow_.Location("u_lightViewProj");
 
     glGenBuffers(1, &instanceBuffer_);
@@ -382,6 +383,7 @@ void GlRenderer::SetFrameUniforms(const RenderView& view, const Mat4& viewProj, 
     }
     lit_.Use();
     glUniform1f(lookUniforms_.time, static_cast<float>(std::fmod(view.time, 3600.0)));
+    glUniform3fv(lookUniforms_.outlineColor, 1, glm::value_ptr(Vec3(view.outline)));
     particle_.Use();
     glUniform1i(particle_.Location("u_fogMode"), fogMode);
     glUniform3fv(particle_.Location("u_fogParams"), 1, glm::value_ptr(fogParams));
@@ -416,6 +418,7 @@ void GlRenderer::ApplyLook(const Material& material) {
     glUniform1f(u.gradient, Clamp01(material.FloatOr(kGradient, 0.f)));
     glUniform3fv(u.rimColor, 1, glm::value_ptr(Vec3(material.ColorOr(kRimColor, Color(0.f)))));
     glUniform1f(u.rimPower, std::clamp(material.FloatOr(kRimPower, 3.f), 0.5f, 16.f));
+    glUniform1f(u.outline, Clamp01(material.FloatOr(kOutline, 0.f)));
     const bool hazard = material.IsKeywordEnabled(kHazardKeyword);
     glUniform1i(u.hazard, hazard ? 1 : 0);
     if (!hazard) return;

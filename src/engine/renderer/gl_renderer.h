@@ -71,7 +71,7 @@ private:
     };
     /// The lit shader's surface look (kSurfaceLookFunctions).
     struct LookUniforms {
-        GLint topLight, gradient, rimColor, rimPower, hazard, stripeColor, stripeWidth, pulseSpeed, time;
+        GLint topLight, gradient, rimColor, rimPower, hazard, stripeColor, stripeWidth, pulseSpeed, time, outline, outlineColor;
     };
     struct Visible {
         int item;

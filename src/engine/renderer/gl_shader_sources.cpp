@@ -75,6 +75,8 @@ uniform vec3 u_stripeColor;
 uniform float u_stripeWidth;
 uniform float u_pulseSpeed;
 uniform float u_time;
+uniform float u_outline;
+uniform vec3 u_outlineColor;
 
 vec3 SurfaceAlbedo(vec3 base, vec3 n, vec3 worldPos) {
     vec3 albedo = base * v_color.rgb;
@@ -96,6 +98,17 @@ vec3 SurfaceGlow(vec3 albedo, vec3 n, vec3 toEyeDir) {
     vec3 glow = u_rimColor * pow(1.0 - clamp(dot(n, toEyeDir), 0.0, 1.0), u_rimPower);
     if (u_hazard != 0) glow += albedo * (0.45 * (0.5 + 0.5 * sin(u_time * u_pulseSpeed * 6.28318530718)));
     return glow;
+}
+
+// How much of the palette's ink a figure's contour takes: a band about two
+// pixels wide where the surface turns away from the eye (how far the facing
+// is from edge-on, in pixels by its change across the screen, so the line
+// keeps its width at any distance and size), and faces seen nearly edge-on.
+float Contour(vec3 n, vec3 toEyeDir) {
+    if (u_outline <= 0.0) return 0.0;
+    float facing = clamp(dot(n, toEyeDir), 0.0, 1.0);
+    float pixels = facing / max(fwidth(facing), 1e-4);
+    return u_outline * max(1.0 - smoothstep(2.0, 4.0, pixels), 1.0 - smoothstep(0.12, 0.25, facing));
 }
 )glsl";
 
@@ -152,6 +165,8 @@ void main() {
     vec3 albedo = SurfaceAlbedo(u_color.rgb, n, v_worldPos);
     vec3 color = albedo * (ambient + diffuse) + specular + u_emission + SurfaceGlow(albedo, n, toEye / max(distance, 1e-4));
     color = mix(u_fogColor, color, FogFactor(distance));
+    // The ink goes over the fog: a figure's edge reads at any distance.
+    color = mix(color, u_outlineColor, Contour(n, toEye / max(distance, 1e-4)));
     fragColor = vec4(color, u_color.a);
 }
 )glsl";

@@ -39,7 +39,8 @@ constexpr ColorProperty kLitColors[] = {{kColor, Color(1.f)},
 // Stripes under 5 cm shimmer at phone size; a pulse past 10 a second flickers.
 constexpr FloatProperty kLitFloats[] = {{kGlossiness, 0.3f, 0.f, 1.f},  {kTopLight, 0.f, 0.f, 1.f},
                                         {kGradient, 0.f, 0.f, 1.f},     {kRimPower, 3.f, 0.5f, 16.f},
-                                        {kStripeWidth, 0.5f, 0.05f, 10.f}, {kPulseSpeed, 1.5f, 0.f, 10.f}};
+                                        {kStripeWidth, 0.5f, 0.05f, 10.f}, {kPulseSpeed, 1.5f, 0.f, 10.f},
+                                        {kOutline, 0.f, 0.f, 1.f}};
 constexpr std::string_view kLitKeywords[] = {kEmissionKeyword, kHazardKeyword};
 constexpr ColorProperty kSkyColors[] = {{kTopColor, Color(0.25f, 0.45f, 0.85f, 1.f)},
                                         {kHorizonColor, Color(0.85f, 0.9f, 0.95f, 1.f)},

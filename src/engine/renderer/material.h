@@ -13,6 +13,8 @@
 //                     _TopLight 0 (up faces that much lighter), _Gradient 0
 //                     (the mesh's foot that much darker), _RimColor (black:
 //                     none) with _RimPower 3 (higher: a thinner rim);
+//                     _Outline 0 (1: the contour inked in the frame's
+//                     outline colour);
 //                     keyword _HAZARD draws bands of _StripeColor (near
 //                     black) _StripeWidth 0.5 m wide and a glow pulsing
 //                     _PulseSpeed 1.5 times a second
@@ -51,6 +53,7 @@ inline constexpr std::string_view kTopLight = "_TopLight";
 inline constexpr std::string_view kGradient = "_Gradient";
 inline constexpr std::string_view kRimColor = "_RimColor";
 inline constexpr std::string_view kRimPower = "_RimPower";
+inline constexpr std::string_view kOutline = "_Outline";
 inline constexpr std::string_view kHazardKeyword = "_HAZARD";
 inline constexpr std::string_view kStripeColor = "_StripeColor";
 inline constexpr std::string_view kStripeWidth = "_StripeWidth";

@@ -25,6 +25,7 @@ struct RenderView {
     FogSettings fog;
     AmbientSettings ambient;
     const Material* sky = nullptr;   ///< a SkyGradient material, or none
+    Color outline{0.f, 0.f, 0.f, 1.f};   ///< the palette's ink for contours
     std::vector<const ParticleEmitter*> particles;
     UiDrawList ui;   ///< drawn last, over everything, in screen pixels
     double time = 0.0;   ///< game time, for surfaces that move (a hazard's pulse)

@@ -1,6 +1,6 @@
 // The lit surface look drawn by the GL renderer: vertex colours, lighter
-// tops, the gradient down a mesh, the rim light and the hazard's bands and
-// pulse. Each is measured against the same surface without it.
+// tops, the gradient down a mesh, the rim light, the inked contour and the
+// hazard's bands and pulse. Each is measured against the same surface without it.
 #include "gl_fixture.h"
 
 #include "engine/mesh/mesh_library.h"
@@ -96,6 +96,37 @@ TEST_F(SurfaceLookTest, RimLightsTheOutlineAndLeavesTheMiddle) {
     const int edge = kWidth / 2 + static_cast<int>(0.46f / (3.f * std::tan(glm::radians(30.f))) * kHeight / 2.f);
     EXPECT_COLOR_NEAR(Pixel(rimmed, kWidth / 2, kHeight / 2), Pixel(plain, kWidth / 2, kHeight / 2), 2);
     EXPECT_GT(Pixel(rimmed, edge, kHeight / 2).x, Pixel(plain, edge, kHeight / 2).x + 40);
+}
+
+TEST_F(SurfaceLookTest, OutlineInksTheContourInTheFramesColourAtAnyDistance) {
+    for (float distance : {3.f, 9.f}) {
+        std::vector<uint8_t> plain, inked;
+        for (bool outline : {false, true}) {
+            RenderView view = AmbientView();
+            view.outline = Color(1.f, 0.f, 0.f, 1.f);
+            Material grey = Grey();
+            if (outline) grey.SetFloat(kOutline, 1.f);
+            view.items.push_back({MeshLibrary::kSphere, &grey, TrsMatrix(Vec3(0, 0, distance))});
+            renderer_->Render(view);
+            (outline ? inked : plain) = renderer_->ReadPixels();
+        }
+        SCOPED_TRACE(distance);
+        // The sphere's right edge on the middle row: the last pixel that is not the background.
+        const auto background = Pixel(plain, kWidth - 1, kHeight / 2);
+        int edge = kWidth - 1;
+        while (edge > kWidth / 2 && Pixel(plain, edge, kHeight / 2) == background) --edge;
+        ASSERT_GT(edge, kWidth / 2 + 4);
+        // The ink within two pixels of the edge; a few pixels further in and in the middle, the surface as it was.
+        glm::ivec3 contour(0);
+        for (int x = edge - 2; x <= edge; ++x) {
+            const glm::ivec3 p = Pixel(inked, x, kHeight / 2);
+            if (p.x - p.y > contour.x - contour.y) contour = p;
+        }
+        EXPECT_GT(contour.x, 240) << "red " << contour.x;
+        EXPECT_LT(contour.y, 20) << "green " << contour.y;
+        EXPECT_COLOR_NEAR(Pixel(inked, edge - 6, kHeight / 2), Pixel(plain, edge - 6, kHeight / 2), 6);
+        EXPECT_COLOR_NEAR(Pixel(inked, kWidth / 2, kHeight / 2), Pixel(plain, kWidth / 2, kHeight / 2), 2);
+    }
 }
 
 TEST_F(SurfaceLookTest, HazardDrawsBandsThatPulse) {
