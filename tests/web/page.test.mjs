@@ -137,16 +137,16 @@ for (const [how, before] of refusals) {
     assert.match(refused.reason, /IndexedDB/);
     await waitEvent(game, (e) => e.type === "ui_state");
     await waitFrames(game, 20);
-    // The notice: a dark blue band low on the screen, over the start screen's sky.
+    // The notice: a dark blue band at the screen's foot, below the shop's panels.
     const shot = decodePng(await game.page.screenshot());
     const b = letterbox(small);
     let band = 0;
-    for (let y = Math.floor(b.y + b.h * 0.85); y < b.y + b.h; y++)
-      for (let x = Math.floor(b.x + b.w * 0.3); x < b.x + b.w * 0.7; x++) {
+    for (let y = Math.floor(b.y + b.h * 0.972); y < b.y + b.h * 0.996; y++)
+      for (let x = Math.floor(b.x + b.w * 0.35); x < b.x + b.w * 0.65; x++) {
         const i = (y * shot.width + x) * 3;
         if (Math.abs(shot.rgb[i] - 28) < 12 && Math.abs(shot.rgb[i + 1] - 43) < 12 && Math.abs(shot.rgb[i + 2] - 69) < 12) band++;
       }
-    assert.ok(band > 200, `the notice's band (${band} pixels)`);
+    assert.ok(band > 150, `the notice's band (${band} pixels)`);
     // The game plays on: its start and its writes, kept in memory.
     await game.page.mouse.click(toPage(small, 270, 220).x, toPage(small, 270, 220).y, { delay: 300 });
     await waitEvent(game, (e) => e.type === "analytics" && e.status === "start");
