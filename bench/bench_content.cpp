@@ -1,7 +1,7 @@
 #include "bench_content.h"
 
 #include "app/game_types.h"
-#include "app/level_count.h"
+#include "session/level_count.h"
 #include "engine/content/content.h"
 
 #include <optional>

@@ -40,7 +40,7 @@
 #include "bullet_world_copy.h"
 #include "bench_dir.h"
 
-#include "app/game_session.h"
+#include "session/game_session.h"
 #include "app/game_types.h"
 #include "enemies/enemy_active_ragdoll.h"
 #include "enemies/enemy_active_ragdoll_movement.h"

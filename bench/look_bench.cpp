@@ -10,7 +10,7 @@
 // draw calls (and of them the shadow pass's) and draw items per frame.
 #include "bench_gl.h"
 
-#include "app/game_session.h"
+#include "session/game_session.h"
 #include "app/game_types.h"
 #include "engine/input/input_script.h"
 #include "engine/renderer/gl_renderer.h"

@@ -9,7 +9,7 @@
 //   GALLIUM_NOOP=1 xvfb-run -a ./build/release/kickback-bench --benchmark_filter=Render
 #include "bench_gl.h"
 
-#include "app/demo_scene.h"
+#include "session/demo_scene.h"
 #include "engine/renderer/gl_renderer.h"
 #include "engine/renderer/material.h"
 #include "engine/renderer/particle_emitter.h"

@@ -10,7 +10,7 @@
 #include "allocation_counter.h"
 #include "bench_gl.h"
 
-#include "app/demo_scene.h"
+#include "session/demo_scene.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"

@@ -8,6 +8,7 @@
 // temporary folder: fsync costs depend on the disk under it.
 #include "bench_dir.h"
 
+#include "engine/core/trace.h"
 #include "engine/platform/progress_store.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // The game's own content folder, loaded for tests that build shipped
 // templates into a headless run: the game's types registered, the content
 // read, its materials, models and physics settings given to the run.
-#include "app/game_session.h"
+#include "session/game_session.h"
 #include "app/game_types.h"
 #include "engine/app/app.h"
 #include "engine/content/content.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A shipped level played in the test's own process, headless, by its
 // winning replay, with the replays' seed and frame time.
-#include "app/game_session.h"
+#include "session/game_session.h"
 #include "app/game_types.h"
 #include "engine/input/input_script.h"
 #include "game_test_context.h"

@@ -9,9 +9,9 @@
 // IndexedDB the store keeps progress in memory (FilesNotKept).
 #include "app/command_line.h"
 #include "app/game_app.h"
-#include "app/game_session.h"
+#include "session/game_session.h"
 #include "app/game_types.h"
-#include "app/level_count.h"
+#include "session/level_count.h"
 #include "engine/input/input_script.h"
 #include "solve/level_run.h"
 

@@ -4,9 +4,9 @@
 #include "enemies/enemy_emoji_status.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
-#include "flow/game_manager.h"
+#include "shared/game_feedback.h"
 #include "shared/game_sounds.h"
-#include "props/on_collision_damage.h"
+#include "player/on_collision_damage.h"
 
 namespace kb {
 
@@ -36,10 +36,9 @@ void EnemyHealth::Death() {
     if (EnemyEmojiStatus* emoji = GetBehaviour<EnemyEmojiStatus>()) emoji->DeadStatus();
     if (MeshRenderer* body = characterMat.Get()) body->material = deathMat.name;
     isDead = true;
-    if (GameManager* game = GameManager::Instance()) {
-        game->PlaySound(game_sound::kEnemyDeath);
-        game->PlayHaptic(HapticKind::MediumImpact);
-    }
+    const GameFeedback feedback(GetServices());
+    feedback.Sound(game_sound::kEnemyDeath);
+    feedback.Haptic(HapticKind::MediumImpact);
     for (OnCollisionDamage* lethal : Owner().GetBehavioursInChildren<OnCollisionDamage>()) GetScene().Destroy(lethal);
     if (EnemyActiveRagdoll* ragdoll = GetBehaviour<EnemyActiveRagdoll>()) ragdoll->DisableActiveRagdoll();
     // What only shows: neither touches play.

@@ -13,10 +13,12 @@
 #include "engine/platform/sound_player.h"
 #include "shared/game_sounds.h"
 #include "engine/render/render_environment.h"
+#include "shared/bullet_push.h"
+#include "shared/level_outcome.h"
 #include "shared/level_phase.h"
+#include "shared/level_screens.h"
 #include "flow/levels_container.h"
 #include "flow/trophy_rewards.h"
-#include "ui/ui_manager.h"
 
 #include <algorithm>
 #include <climits>
@@ -54,7 +56,7 @@ void GameManager::SetLevelNum(int value) {
 }
 int GameManager::Coins() const { return std::max(Store().GetInt(GameManager::kCoinsKey, 0), 0); }
 void GameManager::SetCoins(int value) { Store().SetInt(kCoinsKey, value); }
-bool GameManager::HapticEnabled() const { return GetServices().Settings().GetInt(kHapticKey, 1) == 1; }
+bool GameManager::HapticEnabled() const { return GameFeedback(GetServices()).HapticsOn(); }
 void GameManager::SetHapticEnabled(bool on) { GetServices().Settings().SetInt(kHapticKey, on ? 1 : 0); }
 bool GameManager::SoundEnabled() const { return GetServices().Settings().GetInt(kSoundKey, 1) == 1; }
 void GameManager::SetSoundEnabled(bool on) {
@@ -107,7 +109,7 @@ void GameManager::Init() {
     lastTrophy_ = -1;
     playedLevel_ = ProgressionName();
     if (CameraMovement* cm = CameraMovement::Instance()) cm->Init();
-    if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
+    LevelScreens::ShowStart();
 }
 
 void GameManager::RestartLevel() {
@@ -137,15 +139,14 @@ void GameManager::OnLevelFinished(bool success) {
     }
     outcome_ = success ? Outcome::Won : Outcome::Lost;
     _isInAP = false;
-    UIManager* ui = UIManager::Instance();
     if (success) {
         SendProgression(ProgressionStatus::Complete);
-        PlaySound(game_sound::kWin);
+        GameFeedback(GetServices()).Sound(game_sound::kWin);
         PlayHaptic(HapticKind::MediumImpact);
         // A trophy pays once: on a level won before (played again), it was paid then.
         const TrophyRewards* trophies = _trophyRewards.Get();
         lastTrophy_ = trophies && LevelsWon() <= builtLevel_ ? trophies->TrophyOfWin(builtLevel_) : -1;
-        if (ui) ui->ChangeState(UIState::Finish);
+        LevelScreens::ShowOutcome(true);
         _isFinished = true;
         // The stored level raised to the one after the level played (never
         // lowered: a second game on the same save may be further on), and the
@@ -159,17 +160,13 @@ void GameManager::OnLevelFinished(bool success) {
                         {kCoinsKey, 0, StoreChange::Op::AtLeast},
                         {kCoinsKey, _coinsAddByLvl + trophyCoins, StoreChange::Op::Add}});
     } else {
-        PlaySound(game_sound::kLose);
-        if (ui) ui->ChangeState(UIState::Lose);
+        GameFeedback(GetServices()).Sound(game_sound::kLose);
+        LevelScreens::ShowOutcome(false);
         SendProgression(ProgressionStatus::Fail);
     }
 }
 
-void GameManager::PlaySound(std::string_view name) { GetServices().Sound().Play(name); }
-
-void GameManager::PlayHaptic(HapticKind kind) {
-    if (HapticEnabled()) GetServices().GetHaptics().Play(kind);
-}
+void GameManager::PlayHaptic(HapticKind kind) { GameFeedback(GetServices()).Haptic(kind); }
 
 std::string GameManager::ProgressionName() const { return "level_" + std::to_string(LevelNum() + 1); }
 
@@ -185,6 +182,19 @@ bool LevelPhase::InAction() {
 bool LevelPhase::Finished() {
     const GameManager* game = GameManager::Instance();
     return game && game->IsFinished();
+}
+
+void LevelOutcome::FinishEntered() {
+    if (GameManager* game = GameManager::Instance()) game->_isFinished = true;
+}
+
+void LevelOutcome::Report(bool won) {
+    if (GameManager* game = GameManager::Instance()) game->OnLevelFinished(won);
+}
+
+float BulletPush::Current() {
+    const GameManager* game = GameManager::Instance();
+    return game ? game->BulletPush() : 1.f;
 }
 
 } // namespace kb

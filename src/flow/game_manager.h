@@ -21,14 +21,15 @@
 // of the stored number, and writes nothing for it: a loss retries it, and a
 // win stores the next level as any win does and plays on from the store.
 #include "engine/core/behaviour.h"
-#include "engine/platform/analytics_client.h"
 #include "engine/platform/haptics.h"
+#include "shared/game_feedback.h"
 
 #include <string>
 #include <string_view>
 
 namespace kb {
 
+enum class ProgressionStatus;
 class LevelsContainer;
 class ProgressStore;
 class TrophyRewards;
@@ -36,7 +37,7 @@ class TrophyRewards;
 class GameManager final : public Behaviour {
 public:
     /// The switches, kept in the settings (older games kept them with the progress).
-    static constexpr const char* kHapticKey = "HapticEnabled";
+    static constexpr const char* kHapticKey = GameFeedback::kHapticKey;
     static constexpr const char* kSoundKey = "SoundEnabled";
     static constexpr const char* kTypeName = "GameManager";
     static constexpr const char* kCoinsKey = "Coins"; ///< the coin total in the progress store
@@ -95,10 +96,8 @@ public:
     void RestartLevel();
     void OnLevelStarted();
     void OnLevelFinished(bool success);
+    /// The gate of haptic pulses (GameFeedback::Haptic).
     void PlayHaptic(HapticKind kind);
-    /// Plays one of the game's sounds (game_sounds.h), e.g. game_sound::kCoin
-    /// as each coin reaches the counter.
-    void PlaySound(std::string_view name);
 
     /// "level_" and the 1-based number of the current level.
     std::string ProgressionName() const;

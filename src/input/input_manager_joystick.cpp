@@ -6,7 +6,7 @@
 #include "engine/input/pointer.h"
 #include "engine/ui/ui_system.h"
 #include "input/joystick.h"
-#include "ui/pause_menu.h"
+#include "shared/pause_state.h"
 
 namespace kb {
 
@@ -22,7 +22,7 @@ void InputManagerJoystick::OnFrame() {
     // A press on a button belongs to the button: no stick, so no shot either.
     UiSystem* ui = scene.FindSystem<UiSystem>();
     // While paused the pointer belongs to the menu.
-    if (p.Pressed() && joystickPref && !PauseMenu::GamePaused() && !(ui && ui->PointerInteractable())) {
+    if (p.Pressed() && joystickPref && !PauseState::GamePaused() && !(ui && ui->PointerInteractable())) {
         if (SceneObject* old = lastSpawnedJoystick.Get()) scene.Destroy(old);
         SceneObject* parent = canvas.Get();
         const Quat rotation = joystickPref->Root().GetTransform().LocalRotation();

@@ -2,7 +2,8 @@
 
 #include "camera/camera_follow.h"
 #include "engine/core/scene.h"
-#include "flow/game_manager.h"
+#include "shared/game_feedback.h"
+#include "shared/level_outcome.h"
 #include "shared/game_sounds.h"
 #include "player/ragdoll_activator.h"
 
@@ -18,10 +19,9 @@ void PlayerHealth::TakeDamage(SceneObject* from) {
 
 void PlayerHealth::Death() {
     isDead = true;
-    if (GameManager* game = GameManager::Instance()) {
-        game->PlaySound(game_sound::kPlayerDeath);
-        game->PlayHaptic(HapticKind::MediumImpact);
-    }
+    const GameFeedback feedback(GetServices());
+    feedback.Sound(game_sound::kPlayerDeath);
+    feedback.Haptic(HapticKind::MediumImpact);
     ragdoll = GetBehaviour<RagdollActivator>();
     if (RagdollActivator* r = ragdoll.Get()) r->EnableRagdoll();
     Time& time = GetScene().GetTime();
@@ -35,7 +35,7 @@ void PlayerHealth::Death() {
 }
 
 void PlayerHealth::MetaLoseCall() {
-    if (GameManager* game = GameManager::Instance()) game->OnLevelFinished(false);
+    LevelOutcome::Report(false);
 }
 
 } // namespace kb

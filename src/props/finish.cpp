@@ -3,7 +3,7 @@
 #include "camera/camera_follow.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/particle_system.h"
-#include "flow/game_manager.h"
+#include "shared/level_outcome.h"
 
 namespace kb {
 
@@ -13,7 +13,7 @@ void Finish::OnTriggerEnter(const TriggerContact& contact) {
     isTriggered = true;
     // A finish without a manager, camera or particles is a scene set-up
     // error; the entry still does what it can.
-    if (GameManager* game = GameManager::Instance()) game->_isFinished = true;
+    LevelOutcome::FinishEntered();
     StartRoutine(DelayCall());
     if (CameraFollow* camera = CameraFollow::Instance()) camera->SetOffset(kCameraOffset);
     for (ParticleSystem* particles : Owner().GetBehavioursInChildren<ParticleSystem>())
@@ -25,7 +25,7 @@ void Finish::OnTriggerEnter(const TriggerContact& contact) {
 
 Routine Finish::DelayCall() {
     co_await Seconds{kWinDelay};
-    if (GameManager* game = GameManager::Instance()) game->OnLevelFinished(true);
+    LevelOutcome::Report(true);
 }
 
 } // namespace kb

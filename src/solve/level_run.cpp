@@ -4,8 +4,8 @@
 #include "flow/game_manager.h"
 #include "player/player_health.h"
 #include "player/player_movement.h"
-#include "player/player_shooting.h"
-#include "props/fall_limit.h"
+#include "shooting/player_shooting.h"
+#include "flow/fall_limit.h"
 #include "props/finish.h"
 
 namespace kb {

@@ -5,7 +5,7 @@
 // kStartFrame. Input comes as pointer events on given frames (the solver's)
 // or as a whole input script (a replay); the level's state is read off the
 // running game after any frame.
-#include "app/game_session.h"
+#include "session/game_session.h"
 #include "engine/input/input_script.h"
 #include "solve/hand_limits.h"
 #include "solve/segment.h"

@@ -1,6 +1,6 @@
 #include "solve/level_table.h"
 
-#include "app/level_count.h"
+#include "session/level_count.h"
 #include "engine/core/template.h"
 #include "enemies/enemy_health.h"
 #include "flow/level.h"

@@ -16,7 +16,7 @@
 #include "player/player.h"
 #include "player/player_color_scheme.h"
 #include "props/finish.h"
-#include "props/on_collision_damage.h"
+#include "player/on_collision_damage.h"
 #include "props/sky_setter.h"
 #include "solve/isolated_run.h"
 #include "solve/level_run.h"

@@ -5,6 +5,7 @@
 #include "engine/platform/progress_store.h"
 #include "engine/ui/image.h"
 #include "flow/game_manager.h"
+#include "shared/game_feedback.h"
 #include "shared/game_sounds.h"
 #include "flow/trophy_rewards.h"
 #include "player/player_color_scheme.h"
@@ -143,7 +144,7 @@ void ColorSchemeRow::OnSchemePicked(int index) {
     if (store.HasKey(kOwnedKey)) store.SetInt(PlayerColorScheme::kKey, index);
     else store.SetInts({{PlayerColorScheme::kKey, index}, {kOwnedKey, OwnedMask()}});
     RepaintCharacters();
-    if (GameManager* game = GameManager::Instance()) game->PlaySound(game_sound::kSkinPick);
+    GameFeedback(GetServices()).Sound(game_sound::kSkinPick);
 }
 
 void ColorSchemeRow::OnLockedTapped(int index) {
@@ -151,7 +152,7 @@ void ColorSchemeRow::OnLockedTapped(int index) {
     ColorSchemeButton* button = ButtonAt(index);
     if (!game || !button) return;
     if (button->price <= 0 || game->Coins() < button->price || index >= 31) {
-        game->PlaySound(game_sound::kRefused);
+        GameFeedback(GetServices()).Sound(game_sound::kRefused);
         return;
     }
     // The price comes off what is stored, as an upgrade's does: another game
@@ -160,7 +161,7 @@ void ColorSchemeRow::OnLockedTapped(int index) {
                                      {GameManager::kCoinsKey, 0, StoreChange::Op::AtLeast},
                                      {kOwnedKey, OwnedMask() | 1 << index, StoreChange::Op::Set},
                                      {PlayerColorScheme::kKey, index, StoreChange::Op::Set}});
-    game->PlaySound(game_sound::kPurchase);
+    GameFeedback(GetServices()).Sound(game_sound::kPurchase);
     if (UICoins* coins = UICoins::Instance()) coins->UpdateText();
     for (UIUpgrade* shop : GetScene().FindAll<UIUpgrade>()) shop->Refresh();
     for (UIButtonSkin* skins : GetScene().FindAll<UIButtonSkin>()) skins->Refresh();

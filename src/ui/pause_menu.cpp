@@ -8,6 +8,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "flow/game_manager.h"
+#include "shared/pause_state.h"
+#include "ui/setting_switch.h"
 
 namespace kb {
 namespace {
@@ -73,26 +75,27 @@ void PauseMenu::Restart() {
 }
 
 void PauseMenu::ToggleSound() {
-    if (GameManager* game = GameManager::Instance()) game->SetSoundEnabled(!game->SoundEnabled());
+    SettingSwitch(SettingSwitch::Kind::Sound).Toggle();
     RefreshLabels();
 }
 
 void PauseMenu::ToggleHaptics() {
-    if (GameManager* game = GameManager::Instance()) game->SetHapticEnabled(!game->HapticEnabled());
+    SettingSwitch(SettingSwitch::Kind::Haptics).Toggle();
     RefreshLabels();
 }
 
 void PauseMenu::Quit() { GetServices().Run().RequestQuit(); }
 
 void PauseMenu::RefreshLabels() {
-    const GameManager* game = GameManager::Instance();
-    if (!game) return;
+    if (!GameManager::Instance()) return;
     // Without an audio device nothing is heard whatever the switch says.
     const bool audio = GetServices().Sound().DeviceOpen();
-    SetLabel(soundButton, audio ? OnOff("SOUND", game->SoundEnabled()) : std::string(kNoSound));
+    SetLabel(soundButton, audio ? OnOff("SOUND", SettingSwitch(SettingSwitch::Kind::Sound).On()) : std::string(kNoSound));
     if (SceneObject* b = soundButton.Get())
         if (Button* button = b->GetBehaviour<Button>()) button->SetInteractable(audio);
-    SetLabel(hapticButton, OnOff("HAPTICS", game->HapticEnabled()));
+    SetLabel(hapticButton, OnOff("HAPTICS", SettingSwitch(SettingSwitch::Kind::Haptics).On()));
 }
+
+bool PauseState::GamePaused() { return PauseMenu::GamePaused(); }
 
 } // namespace kb

@@ -24,7 +24,6 @@ public:
     static PauseMenu* Instance() { return instance_.Get(); }
     static bool GamePaused() { return instance_ && instance_->paused_; }
 
-    bool IsPaused() const { return paused_; }
     void Pause();
     void Resume();
     /// Resumes and builds the current level again from its start.

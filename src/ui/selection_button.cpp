@@ -26,9 +26,6 @@ void SelectionButton::Declare(Declaration<SelectionButton>& d) {
         .Method("Deselect", &SelectionButton::Deselect);
 }
 
-Button* SelectionButton::GetButton() const { return Button_.Get(); }
-Image* SelectionButton::ButtonImage() const { return ButtonImage_.Get(); }
-
 void SelectionButton::OnCreate() { baseScale = GetTransform().LocalScale().x; }
 
 void SelectionButton::Initialize(const std::vector<SelectionButton*>& selectionGroupButtons) {

@@ -26,9 +26,6 @@ public:
 
     static void Declare(Declaration<SelectionButton>& d);
 
-    Button* GetButton() const;
-    Image* ButtonImage() const;
-
     virtual void Initialize(const std::vector<SelectionButton*>& selectionGroupButtons);
     void Select();
     void Deselect();

@@ -1,6 +1,7 @@
 #include "ui/ui_button_haptic.h"
 
 #include "flow/game_manager.h"
+#include "ui/setting_switch.h"
 
 namespace kb {
 
@@ -10,14 +11,14 @@ void UIButtonHaptic::Declare(Declaration<UIButtonHaptic>& d) {
 }
 
 void UIButtonHaptic::OnClickBtn() {
-    if (GameManager* game = GameManager::Instance()) game->SetHapticEnabled(!game->HapticEnabled());
+    SettingSwitch(SettingSwitch::Kind::Haptics).Toggle();
     UpdateHaptic();
 }
 
 void UIButtonHaptic::UpdateHaptic() {
     GameManager* game = GameManager::Instance();
     if (!game) return;
-    const bool on = game->HapticEnabled();
+    const bool on = SettingSwitch(SettingSwitch::Kind::Haptics).On();
     if (SceneObject* image = _hapticOnImage.Get()) image->SetActive(on);
     if (on) game->PlayHaptic(HapticKind::MediumImpact);
 }

@@ -1,6 +1,7 @@
 #include "ui/ui_button_sound.h"
 
 #include "flow/game_manager.h"
+#include "ui/setting_switch.h"
 
 namespace kb {
 
@@ -10,14 +11,13 @@ void UIButtonSound::Declare(Declaration<UIButtonSound>& d) {
 }
 
 void UIButtonSound::OnClickBtn() {
-    if (GameManager* game = GameManager::Instance()) game->SetSoundEnabled(!game->SoundEnabled());
+    SettingSwitch(SettingSwitch::Kind::Sound).Toggle();
     UpdateSound();
 }
 
 void UIButtonSound::UpdateSound() {
-    const GameManager* game = GameManager::Instance();
-    if (!game) return;
-    if (SceneObject* image = _soundOnImage.Get()) image->SetActive(game->SoundEnabled());
+    if (!GameManager::Instance()) return;
+    if (SceneObject* image = _soundOnImage.Get()) image->SetActive(SettingSwitch(SettingSwitch::Kind::Sound).On());
 }
 
 } // namespace kb

@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/trace.h"
 #include "flow/game_manager.h"
+#include "shared/level_screens.h"
 #include "ui/ui_element.h"
 
 #include <fmt/format.h>
@@ -73,6 +74,14 @@ void UIManager::OnEndScreenBtnClick(bool) {
         gm->PlayHaptic(HapticKind::MediumImpact);
         gm->Init();
     }
+}
+
+void LevelScreens::ShowStart() {
+    if (UIManager* ui = UIManager::Instance()) ui->ChangeState(UIState::Start);
+}
+
+void LevelScreens::ShowOutcome(bool won) {
+    if (UIManager* ui = UIManager::Instance()) ui->ChangeState(won ? UIState::Finish : UIState::Lose);
 }
 
 } // namespace kb

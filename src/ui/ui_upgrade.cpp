@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "flow/game_manager.h"
+#include "shared/game_feedback.h"
 #include "shared/game_sounds.h"
 #include "ui/ui_coins.h"
 
@@ -80,7 +81,7 @@ void UIUpgrade::Upgrade() {
     if (game->Coins() < price) return;
     game->BuyUpgrade(price);
     if (UICoins* coins = UICoins::Instance()) coins->UpdateText();
-    game->PlaySound(game_sound::kPurchase);
+    GameFeedback(GetServices()).Sound(game_sound::kPurchase);
     UpdateVisual();
 }
 

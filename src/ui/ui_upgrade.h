@@ -37,7 +37,6 @@ public:
     /// were spent elsewhere).
     void Refresh() { UpdateVisual(); }
 
-    int MaxUpgrade() const { return _maxUpgrade; }
     /// "PUSH +30% → +40%": the effect of `bought` steps and of the next one, if any.
     static std::string EffectText(float pushNow, float pushNext, bool last);
 

@@ -7,6 +7,7 @@
 #include "engine/core/template.h"
 #include "engine/util/random.h"
 #include "flow/game_manager.h"
+#include "shared/game_feedback.h"
 #include "shared/game_sounds.h"
 #include "ui/ui_coins.h"
 
@@ -88,7 +89,7 @@ void UIWinScreen::OnFixedStep() {
                 _listCoins.erase(_listCoins.begin() + std::ptrdiff_t(i));
                 if (GameManager* game = GameManager::Instance()) {
                     game->PlayHaptic(HapticKind::LightImpact);
-                    game->PlaySound(game_sound::kCoin);
+                    GameFeedback(GetServices()).Sound(game_sound::kCoin);
                 }
             }
         } else if (coin) {

@@ -2,6 +2,7 @@
 // where its settings and outboxes go, and headless screenshots that draw
 // one frame and change nothing else.
 #include "app/game_run.h"
+#include "engine/core/trace.h"
 #include "engine/platform/progress_store.h"
 #include "engine/platform/settings_file.h"
 #include "gl_required.h"

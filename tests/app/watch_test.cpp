@@ -1,8 +1,8 @@
 // --watch on a copy of the shipped content, in process: a changed level file
 // builds the level again from it; a broken one shows its file:line:column
 // over the game, which runs on with the last good content.
-#include "app/content_fault_overlay.h"
-#include "app/game_session.h"
+#include "session/content_fault_overlay.h"
+#include "session/game_session.h"
 #include "app/game_types.h"
 #include "app/game_run.h"
 #include "engine/ui/text.h"

@@ -1,10 +1,10 @@
-#include "app/game_sampler.h"
+#include "session/game_sampler.h"
 #include "app/game_types.h"
-#include "enemies/bullet.h"
+#include "shooting/bullet.h"
 #include "enemy_rig.h"
 #include "engine/render/material_library.h"
 #include "game_test_context.h"
-#include "props/on_collision_damage.h"
+#include "player/on_collision_damage.h"
 
 #include <gtest/gtest.h>
 

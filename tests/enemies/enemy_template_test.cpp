@@ -14,7 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "game_test_context.h"
 #include "player/copy_target_rotation.h"
-#include "props/on_collision_damage.h"
+#include "player/on_collision_damage.h"
 #include "shipped_content.h"
 
 #include <gtest/gtest.h>

@@ -13,9 +13,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game_test_context.h"
-#include "props/on_collision_damage.h"
+#include "player/on_collision_damage.h"
 #include "player/player_movement.h"
-#include "props/fall_limit.h"
+#include "flow/fall_limit.h"
 #include "props/finish.h"
 #include "shipped_content.h"
 

@@ -6,7 +6,7 @@
 #include "app/game_run.h"
 #include "engine/core/template.h"
 #include "game_test_context.h"
-#include "props/fall_limit.h"
+#include "flow/fall_limit.h"
 #include "shipped_content.h"
 
 #include <gtest/gtest.h>

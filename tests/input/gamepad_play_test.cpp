@@ -1,7 +1,7 @@
 // The shipped game in a window, played with a game controller through SDL's
 // event queue: the south button presses the start screen's button, the left
 // stick makes the floating joystick and the character fires.
-#include "app/game_session.h"
+#include "session/game_session.h"
 #include "app/game_types.h"
 #include "engine/core/scene_system.h"
 

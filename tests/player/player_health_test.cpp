@@ -8,7 +8,7 @@
 #include "game_test_context.h"
 #include "player/player_health.h"
 #include "player/ragdoll_activator.h"
-#include "props/on_collision_damage.h"
+#include "player/on_collision_damage.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "player/characters_gravity.h"
 #include "player/player_health.h"
 #include "player/player_movement.h"
-#include "player/player_shooting.h"
+#include "shooting/player_shooting.h"
 #include "shipped_content.h"
 
 #include <gtest/gtest.h>

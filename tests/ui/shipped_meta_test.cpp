@@ -1,7 +1,7 @@
 // The shipped interface as a player meets it, in the test's own process:
 // the shop's prices against what the levels pay, and every text big enough
 // to read on a 540-wide phone.
-#include "app/game_session.h"
+#include "session/game_session.h"
 #include "app/game_types.h"
 #include "engine/core/scene.h"
 #include "engine/input/input_script.h"

@@ -90,7 +90,6 @@ public:
 
     /// Ids declared in this file.
     std::unordered_map<std::string, const SceneObject*> Ids() const;
-    int FaultCount() const { return faults_; }
 
     void Error(const YamlNode& at, std::string message) override;
     const Template* FindTemplate(const YamlNode& at, std::string_view name) override;

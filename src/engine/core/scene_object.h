@@ -39,8 +39,6 @@ public:
     bool IsTemplate() const { return scene_ == nullptr; }
     /// Destroy was called; the object goes at the end of the frame.
     bool IsDestroyPending() const { return destroyPending_; }
-    /// Kept when another scene is loaded (set on the root of a hierarchy).
-    bool KeepsOnLoad() const { return keepOnLoad_; }
     /// Rises with every object made in the scene: the order of Scene::Objects().
     uint64_t CreationOrder() const { return order_; }
 

@@ -16,7 +16,6 @@ public:
     static constexpr const char* kTypeName = "MeshCollider";
     static void Declare(Declaration<MeshCollider>& d);
 
-    const std::string& MeshName() const { return mesh_; }
     /// A procedural mesh by name.
     void SetMesh(std::string name);
     /// An own triangle list (three indices per triangle); clears the mesh name.

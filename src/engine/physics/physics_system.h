@@ -79,7 +79,6 @@ public:
     void SetSolverIterations(int iterations);
     /// Whether ray casts report trigger colliders (they do unless told otherwise).
     void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
-    bool QueriesHitTriggers() const { return queriesHitTriggers_; }
 
     // --- casts ---------------------------------------------------------------
     /// The nearest hit along the ray within maxDistance on the layers of `layerMask`.

@@ -1,6 +1,7 @@
 #include "engine/platform/analytics_client.h"
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/platform/session_id.h"
 #include "engine/platform/user_dirs.h"
 #include "engine/platform/wall_clock.h"

@@ -13,7 +13,6 @@
 // events are dropped; one whose write fails later is reported once, by the
 // worker, and the events after are dropped. The game never hears back from
 // analytics. Public calls: game thread only.
-#include "engine/core/trace.h"
 #include "engine/platform/outbox_writer.h"
 
 #include <atomic>
@@ -23,6 +22,8 @@
 #include <vector>
 
 namespace kb {
+
+class Trace;
 
 enum class ProgressionStatus { Start, Complete, Fail };
 

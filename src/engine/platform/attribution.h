@@ -13,7 +13,6 @@
 // The SDK's own log lines go through kb::Log at the configured level. The
 // token appears in logs and outbox only masked. Start is traced as
 // attribution{event:"start",environment}. Public calls: game thread only.
-#include "engine/core/trace.h"
 #include "engine/platform/attribution_config.h"
 #include "engine/platform/outbox_writer.h"
 
@@ -22,6 +21,8 @@
 #include <string>
 
 namespace kb {
+
+class Trace;
 
 class Attribution {
 public:

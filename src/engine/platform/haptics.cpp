@@ -1,6 +1,7 @@
 #include "engine/platform/haptics.h"
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 
 #include <SDL.h>
 

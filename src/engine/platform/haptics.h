@@ -6,7 +6,6 @@
 // begins), or the first pulse starts it. Without the subsystem or without a
 // controller the pulse is only traced. Whether haptics are switched on is the
 // caller's check.
-#include "engine/core/trace.h"
 
 #include <cstdint>
 #include <string_view>
@@ -14,6 +13,8 @@
 struct _SDL_GameController;
 
 namespace kb {
+
+class Trace;
 
 enum class HapticKind { LightImpact, MediumImpact };
 

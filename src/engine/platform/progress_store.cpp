@@ -1,6 +1,7 @@
 #include "engine/platform/progress_store.h"
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/platform/persist_files.h"
 #include "engine/platform/store_file.h"
 #include "engine/platform/store_writer.h"

@@ -37,7 +37,6 @@
 //
 // Every write is traced as prefs{key,value} (value null for a deleted key).
 // Game thread only.
-#include "engine/core/trace.h"
 #include "engine/platform/store_types.h"
 
 #include <chrono>
@@ -49,6 +48,8 @@
 #include <vector>
 
 namespace kb {
+
+class Trace;
 
 class StoreWriter;
 

@@ -1,6 +1,7 @@
 #include "engine/platform/settings_file.h"
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/platform/user_dirs.h"
 
 #include <fcntl.h>

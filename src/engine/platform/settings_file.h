@@ -18,7 +18,6 @@
 //
 // Every change is traced as prefs{key,value}, as the progress store's are.
 // Game thread only.
-#include "engine/core/trace.h"
 
 #include <initializer_list>
 #include <map>
@@ -29,6 +28,8 @@
 #include <vector>
 
 namespace kb {
+
+class Trace;
 
 class SettingsFile {
 public:

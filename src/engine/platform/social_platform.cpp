@@ -1,6 +1,7 @@
 #include "engine/platform/social_platform.h"
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 
 #include <cstdlib>
 #include <string_view>

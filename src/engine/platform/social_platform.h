@@ -14,12 +14,13 @@
 //
 // Trace: social{event} with "initialize", "initialized", "init_failed" (with
 // a reason) and "activate_app". Game thread only.
-#include "engine/core/trace.h"
 
 #include <functional>
 #include <vector>
 
 namespace kb {
+
+class Trace;
 
 struct SocialPlatformOptions {
     bool failInitialization = false;

@@ -1,6 +1,7 @@
 #include "engine/platform/sound_player.h"
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/platform/alsa_messages.h"
 
 #include <SDL.h>

@@ -4,7 +4,6 @@
 // trace event, sound{name}; it is heard only when the audio device was
 // opened (a window run with audio), so headless runs play nothing and tests
 // read the trace. Switched off, nothing is played or traced.
-#include "engine/core/trace.h"
 #include "engine/platform/sound_synth.h"
 
 #include <map>
@@ -15,6 +14,8 @@
 struct Mix_Chunk;
 
 namespace kb {
+
+class Trace;
 
 class SoundPlayer {
 public:

@@ -58,7 +58,6 @@ public:
     bool IsAlive() const { return emitter_ && emitter_->IsAlive(); }
     /// The live emitter, made from `settings` on the first call.
     ParticleEmitter& Emitter();
-    bool HasEmitter() const { return emitter_.has_value(); }
 
     /// Moves the emitter to the object's world pose, then steps it by `dt`
     /// seconds. The render pass calls this; an effect not yet made waits.

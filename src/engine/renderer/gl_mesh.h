@@ -29,7 +29,6 @@ public:
     GlMesh& operator=(GlMesh&& other) noexcept;
 
     void Upload(const Mesh& mesh);
-    bool Uploaded() const { return vao_ != 0; }
     /// Binds the vertex array; with `instanceBuffer` the instance attributes
     /// stream from it starting at `byteOffset`, without it they are constant.
     void Bind(GLuint instanceBuffer, std::size_t byteOffset);

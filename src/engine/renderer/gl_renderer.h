@@ -54,7 +54,6 @@ public:
     bool SetScreenSize(int width, int height) override;
 
     void SetInstancing(bool on) { instancing_ = on; }
-    bool Instancing() const { return instancing_; }
 
     /// The last frame, RGBA8, rows bottom-up (row 0 is the screen's bottom).
     std::vector<uint8_t> ReadPixels() const { return target_.ReadPixels(); }

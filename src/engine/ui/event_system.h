@@ -31,8 +31,6 @@ public:
 
     float dragThreshold = 5.f;   ///< scene; pixels of travel before a press becomes a drag
 
-    /// The object the current press landed on (the raycast hit), if a press is held.
-    SceneObject* PressedObject() const { return pressHit_.Get(); }
     bool Dragging() const { return dragging_; }
 
     void OnFrame() override;

@@ -57,8 +57,6 @@ public:
     float Height() const { return Size().y; }
     /// Changes sizeDelta so that the size becomes `size` with the current anchors.
     void SetSize(Vec2 size);
-    /// The lower-left corner relative to the pivot, in the element's own units.
-    Vec2 LocalMin() const { return -Size() * pivot_; }
 
     /// Corners in screen pixels: bottom left, top left, top right, bottom right.
     std::array<Vec2, 4> WorldCorners() const;

@@ -26,7 +26,6 @@ public:
     float MinValue() const { return minValue_; }
     float MaxValue() const { return maxValue_; }
     void SetRange(float minValue, float maxValue);
-    bool WholeNumbers() const { return wholeNumbers_; }
     void SetWholeNumbers(bool on);
 
     float Value() const { return value_; }

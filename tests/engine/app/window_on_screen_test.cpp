@@ -3,7 +3,7 @@
 // (openbox) its frame fits too, and F11 / Alt+Enter change its real size,
 // as the X server reports it.
 #include "app/game_run.h"
-#include "app/window_icon.h"
+#include "session/window_icon.h"
 #include "engine/app/private_x_server.h"
 #include "engine/app/window.h"
 #include "engine/platform/scoped_env.h"

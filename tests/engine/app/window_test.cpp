@@ -2,6 +2,7 @@
 
 #include "engine/app/manual_clock.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/platform/haptics.h"
 #include "engine/platform/virtual_controller.h"
 #include "gl_required.h"

@@ -1,9 +1,11 @@
+#include "engine/core/trace.h"
 #include "engine/platform/analytics_client.h"
 
 #include "engine/platform/log_recorder.h"
 #include "engine/platform/read_json_lines.h"
 #include "engine/platform/scoped_env.h"
 #include "engine/platform/temp_dir.h"
+#include "full_device.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -146,10 +148,11 @@ TEST(AnalyticsClient, SwitchedOffItWritesNoOutboxAndTracesAsUsual) {
 }
 
 TEST(AnalyticsClient, AWriteThatFailsLaterIsReportedOnceAndLaterEventsAreDropped) {
+    KB_NEED_FULL_DEVICE();
     TempDir dir;
     const auto outbox = dir / "analytics.jsonl";
     // Opens, but every write fails (ENOSPC).
-    std::filesystem::create_symlink("/dev/full", outbox);
+    std::filesystem::create_symlink(test::kFullDevice, outbox);
     Trace trace;
     trace.OpenMemory();
     LogRecorder log;

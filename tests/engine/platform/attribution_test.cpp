@@ -1,3 +1,4 @@
+#include "engine/core/trace.h"
 #include "engine/platform/attribution.h"
 
 #include "engine/platform/log_recorder.h"

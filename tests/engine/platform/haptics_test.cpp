@@ -1,3 +1,4 @@
+#include "engine/core/trace.h"
 #include "engine/platform/haptics.h"
 
 #include "engine/platform/virtual_controller.h"

@@ -2,6 +2,7 @@
 
 #include "engine/platform/read_json_lines.h"
 #include "engine/platform/temp_dir.h"
+#include "full_device.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,7 @@ TEST(OutboxWriter, AFailedLineIsReportedAndTheNextOpensTheFileAgain) {
         const char* name;
         std::filesystem::path file; // under the test's folder
         std::function<void(const TempDir&)> breakIt, mendIt;
+        bool needsFullDevice = false;
     };
     const Case cases[] = {
         {"cannot open", "taken/outbox.jsonl",
@@ -182,11 +184,13 @@ TEST(OutboxWriter, AFailedLineIsReportedAndTheNextOpensTheFileAgain) {
          [](const TempDir& dir) { std::filesystem::remove(dir / "taken"); }},
         // Opens, but every write fails (ENOSPC); the next line must not go there again.
         {"cannot write", "outbox.jsonl",
-         [](const TempDir& dir) { std::filesystem::create_symlink("/dev/full", dir / "outbox.jsonl"); },
-         [](const TempDir& dir) { std::filesystem::remove(dir / "outbox.jsonl"); }},
+         [](const TempDir& dir) { std::filesystem::create_symlink(test::kFullDevice, dir / "outbox.jsonl"); },
+         [](const TempDir& dir) { std::filesystem::remove(dir / "outbox.jsonl"); }, true},
     };
+    const std::optional<std::string> noFullDevice = test::FullDeviceMissing();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.needsFullDevice && noFullDevice) continue;
         TempDir dir;
         const auto outbox = dir.Path() / c.file;
         c.breakIt(dir);
@@ -205,6 +209,9 @@ TEST(OutboxWriter, AFailedLineIsReportedAndTheNextOpensTheFileAgain) {
         EXPECT_FALSE(reported[1].error) << *reported[1].error;
         EXPECT_EQ(Numbers(outbox), (std::vector<int>{2}));
     }
+    if (noFullDevice)
+        GTEST_SKIP() << "\"cannot write\" not run: " << *noFullDevice
+                     << "; it needs a device that fails every write as a full disk does";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 //
 // KICKBACK_CRASH_TRIALS sets the number of trials (25; `make test-crash` runs
 // 1,000), KICKBACK_CRASH_SEED repeats a run's kill moments.
+#include "engine/core/trace.h"
 #include "engine/platform/progress_store.h"
 
 #include "engine/platform/log_recorder.h"

@@ -1,3 +1,4 @@
+#include "engine/core/trace.h"
 #include "engine/platform/progress_store.h"
 #include "engine/platform/store_file.h"
 

@@ -1,3 +1,4 @@
+#include "engine/core/trace.h"
 #include "engine/platform/settings_file.h"
 
 #include "engine/platform/log_recorder.h"

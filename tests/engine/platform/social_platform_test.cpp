@@ -1,3 +1,4 @@
+#include "engine/core/trace.h"
 #include "engine/platform/social_platform.h"
 
 #include "engine/platform/log_recorder.h"

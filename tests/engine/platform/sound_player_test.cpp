@@ -1,3 +1,4 @@
+#include "engine/core/trace.h"
 #include "engine/platform/sound_player.h"
 
 #include "scoped_env.h"

@@ -5,7 +5,7 @@
 #include "engine/input/pointer_event.h"
 #include "flow/game_manager.h"
 #include "game_test_context.h"
-#include "input/idle_hint.h"
+#include "ui/idle_hint.h"
 #include "player/player_health.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,10 @@
-#include "enemies/bullet.h"
+#include "shooting/bullet.h"
 
 #include "enemies/enemy_health.h"
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
-#include "flow/game_manager.h"
+#include "shared/bullet_push.h"
+#include "shared/game_feedback.h"
 #include "shared/game_sounds.h"
 
 namespace kb {
@@ -21,17 +22,17 @@ void Bullet::OnContactBegin(const Collision& collision) {
     if (!enemy && !other->CompareTag("Wall")) return;
     if (Animator* a = anim.Get()) a->SetTrigger("T_Pop");
     if (enemy) {
-        GameManager* game = GameManager::Instance();
-        if (game && !struckEnemy_) {
-            game->PlaySound(game_sound::kHit);
-            game->PlayHaptic(HapticKind::LightImpact);
+        if (!struckEnemy_) {
+            const GameFeedback feedback(GetServices());
+            feedback.Sound(game_sound::kHit);
+            feedback.Haptic(HapticKind::LightImpact);
         }
         struckEnemy_ = true;
         if (Body* body = other->GetBehaviour<Body>()) {
             Vec3 offset = other->GetTransform().Position() - GetTransform().Position();
             offset.z = 0.f;
             // The shop's upgrade steps push harder.
-            body->AddForce(offset * kPushFactor * (game ? game->BulletPush() : 1.f), ForceMode::Force);
+            body->AddForce(offset * kPushFactor * BulletPush::Current(), ForceMode::Force);
         }
         if (EnemyHealth* health = other->GetBehaviourInParent<EnemyHealth>()) health->TakeDamage();
     }

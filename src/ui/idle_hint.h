@@ -29,9 +29,6 @@ public:
             .Range(0, 3600);
     }
 
-    /// Seconds of real time in play without a press, 0 outside play.
-    float IdleTime() const { return idle_; }
-
     void OnStart() override;
     void OnFrame() override;
 

@@ -1,4 +1,4 @@
-#include "props/fall_limit.h"
+#include "flow/fall_limit.h"
 
 #include "enemies/enemy_health.h"
 #include "engine/core/scene.h"

@@ -10,7 +10,7 @@
 #include "game_test_context.h"
 #include "player/player_health.h"
 #include "player/player_movement.h"
-#include "props/fall_limit.h"
+#include "flow/fall_limit.h"
 #include "shipped_content.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/content_reloader.h"
+#include "session/content_reloader.h"
 
 namespace kb {
 

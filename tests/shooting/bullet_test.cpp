@@ -1,5 +1,5 @@
 #include "app/game_types.h"
-#include "enemies/bullet.h"
+#include "shooting/bullet.h"
 #include "enemies/enemy_health.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/body.h"

@@ -1,16 +1,16 @@
-#include "player/player_shooting.h"
+#include "shooting/player_shooting.h"
 
 #include "engine/render/camera.h"
 
 #include "camera/camera_follow.h"
-#include "enemies/bullet.h"
+#include "shooting/bullet.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/body.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/util/random.h"
-#include "flow/game_manager.h"
+#include "shared/game_feedback.h"
 #include "shared/game_sounds.h"
 #include "shared/level_phase.h"
 #include "input/input_manager_joystick.h"
@@ -113,7 +113,7 @@ void PlayerShooting::Shooting() {
     if (Camera* view = Camera::Main(scene)) view->Shake(kShotShake, kShotShakeSeconds);
     // No pulse per shot: a stream of them says nothing (hits, kills, the
     // death and the win pulse).
-    if (GameManager* game = GameManager::Instance()) game->PlaySound(game_sound::kShot);
+    GameFeedback(GetServices()).Sound(game_sound::kShot);
     if (CameraFollow* camera = CameraFollow::Instance()) camera->ResumeFollow(kCameraStop);
     Invoke("SpawnDucks", kBulletDelay);
 }

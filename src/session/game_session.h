@@ -3,7 +3,7 @@
 // with the project's settings, materials, scenes, interface and trace
 // sampler in place, and the start scene loaded. The kickback program runs
 // one; benchmarks and in-process tests drive one frame by frame.
-#include "app/content_reloader.h"
+#include "session/content_reloader.h"
 #include "engine/app/app.h"
 #include "engine/content/content.h"
 

@@ -1,7 +1,7 @@
-#include "app/game_sampler.h"
+#include "session/game_sampler.h"
 
 #include "enemies/arrow_enemy.h"
-#include "enemies/bullet.h"
+#include "shooting/bullet.h"
 #include "enemies/enemy_health.h"
 #include "engine/core/scene.h"
 #include "player/player_movement.h"

@@ -1,4 +1,4 @@
-#include "app/settings_migration.h"
+#include "session/settings_migration.h"
 
 #include "engine/platform/progress_store.h"
 #include "engine/platform/settings_file.h"

@@ -1,4 +1,4 @@
-#include "app/demo_scene.h"
+#include "session/demo_scene.h"
 
 #include "engine/core/scene.h"
 #include "engine/render/gl_fixture.h"

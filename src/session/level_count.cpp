@@ -1,4 +1,4 @@
-#include "app/level_count.h"
+#include "session/level_count.h"
 
 #include "engine/content/content.h"
 #include "flow/levels_container.h"

@@ -1,4 +1,4 @@
-#include "player/player_shooting.h"
+#include "shooting/player_shooting.h"
 
 #include "app/game_types.h"
 #include "camera/camera_follow.h"

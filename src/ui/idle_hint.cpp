@@ -1,4 +1,4 @@
-#include "input/idle_hint.h"
+#include "ui/idle_hint.h"
 
 #include "engine/core/scene.h"
 #include "engine/input/pointer.h"

@@ -1,4 +1,4 @@
-#include "app/content_fault_overlay.h"
+#include "session/content_fault_overlay.h"
 
 #include "engine/core/scene.h"
 #include "engine/ui/canvas.h"

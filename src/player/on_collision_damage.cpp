@@ -1,4 +1,4 @@
-#include "props/on_collision_damage.h"
+#include "player/on_collision_damage.h"
 
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
