@@ -29,8 +29,12 @@ set(KICKBACK_CLI_LIBRARY kickback_web_libraries)
 # through to the catch without running destructors on its way, as it only
 # comes from loading a file or starting a thread.
 add_compile_options(-fexceptions "-sEXCEPTION_CATCHING_ALLOWED=[kb_no_function]")
-set_source_files_properties(src/app/command_line.cpp src/engine/content/yaml_node.cpp
-  src/engine/platform/store_writer.cpp src/engine/platform/outbox_writer.cpp
+# Set once the folders that list these files have been read (a file's
+# properties belong to the folder whose targets compile it).
+cmake_language(DEFER CALL set_source_files_properties
+  ${CMAKE_SOURCE_DIR}/src/app/command_line.cpp ${CMAKE_SOURCE_DIR}/src/engine/content/yaml_node.cpp
+  ${CMAKE_SOURCE_DIR}/src/engine/platform/store_writer.cpp ${CMAKE_SOURCE_DIR}/src/engine/platform/outbox_writer.cpp
+  DIRECTORY ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/engine
   PROPERTIES COMPILE_OPTIONS "-sEXCEPTION_CATCHING_ALLOWED=[]")
 # Its coroutines are found under their older name (web/include/coroutine).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
