@@ -17,25 +17,49 @@ struct Player {
     PlayerGame game;
 };
 
-// The try a player picks of its `tries` (the first of them at `first`): a
-// win, else the playable one closest to the finish, else the one that
-// lasted longest; the earliest drawn on a tie.
-int Choose(const std::vector<StateTree::Task>& tries, size_t first) {
+// What a player saw of one of its first moves: the move alone, then the
+// follow-ups it imagined after it.
+struct Foreseen {
+    float remaining = 0.f; ///< the closest a follow-up ends to the finish (-1: one wins)
+    bool goesOn = false;   ///< some follow-up leaves it alive in the level
+    float lasted = -1.f;   ///< the latest any of it is still played
+};
+
+Foreseen SeeFollowUps(const StateTree::Task& first, const StateTree::Task* followUps, int count) {
+    Foreseen f;
+    f.lasted = first.status.PlaySeconds();
+    for (int k = 0; k < count; ++k) {
+        const StateTree::Task& t = followUps[k];
+        if (t.failed) continue;
+        f.lasted = std::max(f.lasted, t.status.PlaySeconds());
+        const float remaining = t.status.won ? -1.f : SearchLevel::Remaining(t.status);
+        if (!t.status.won && !SearchLevel::GoesOn(t)) continue;
+        if (!f.goesOn || remaining < f.remaining) f.remaining = remaining;
+        f.goesOn = true;
+    }
+    return f;
+}
+
+// The first move a player picks of its `tries` (the first of them at
+// `first`), each seen with its follow-ups: a win, else the one whose best
+// follow-up leaves it alive closest to the finish, else the one played on
+// longest; the earliest drawn on a tie.
+int Choose(const std::vector<StateTree::Task>& tries, size_t first, const std::vector<Foreseen>& seen) {
     int best = -1, longest = 0;
     float closest = 0.f, lasted = -1.f;
     for (int k = 0; k < DifficultyCurve::kTries; ++k) {
         const StateTree::Task& t = tries[first + size_t(k)];
         if (t.failed) continue;
         if (t.status.won) return k;
-        if (t.status.PlaySeconds() > lasted) {
-            lasted = t.status.PlaySeconds();
+        const Foreseen& f = seen[first + size_t(k)];
+        if (f.lasted > lasted) {
+            lasted = f.lasted;
             longest = k;
         }
-        if (!SearchLevel::GoesOn(t)) continue;
-        const float remaining = SearchLevel::Remaining(t.status);
-        if (best < 0 || remaining < closest) {
+        if (!f.goesOn) continue;
+        if (best < 0 || f.remaining < closest) {
             best = k;
-            closest = remaining;
+            closest = f.remaining;
         }
     }
     return best >= 0 ? best : longest;
@@ -90,17 +114,22 @@ DifficultyCurve MeasureCurve(const CurveOptions& o) {
             if (players[size_t(i)].playing) playing.push_back(i);
         if (playing.empty()) break;
 
-        // What each player imagines: its tries, as it means to play them.
+        // What each player imagines: its first moves, as it means to play
+        // them, each kept as a state to imagine on from.
         std::vector<StateTree::Task> tries;
+        std::vector<Segment> meant;
         for (int i : playing) {
             // The same draws on every level: the levels are told apart by
             // the same players' fortunes, not by their luck.
             std::seed_seq seed{i, move};
             std::mt19937 rng(seed);
             for (int k = 0; k < DifficultyCurve::kTries; ++k) {
+                meant.push_back(HumanHand::Intend(DrawSegment(rng)));
                 StateTree::Task t;
                 t.node = players[size_t(i)].node;
-                t.segment = HumanHand::Intend(DrawSegment(rng));
+                t.newNode = free.back();
+                free.pop_back();
+                t.segment = meant.back();
                 t.lastFrame = t.segment.LastFrameFrom(players[size_t(i)].status.frame);
                 tries.push_back(t);
             }
@@ -110,20 +139,57 @@ DifficultyCurve MeasureCurve(const CurveOptions& o) {
         for (int slot : release) free.push_back(slot);
         release.clear();
 
+        // Then the follow-ups it imagines after each first move that
+        // leaves it in play, each seen on until it could press again.
+        std::vector<StateTree::Task> followUps;
+        std::vector<size_t> followed(tries.size() + 1, 0); // the first follow-up of each try, and the end
+        for (size_t j = 0; j < tries.size(); ++j) {
+            StateTree::Task& t = tries[j];
+            followed[j] = followUps.size();
+            if (t.failed) {
+                free.push_back(t.newNode);
+                continue;
+            }
+            release.push_back(t.newNode);
+            if (!SearchLevel::GoesOn(t)) continue;
+            std::seed_seq seed{playing[j / DifficultyCurve::kTries], move, 2, int(j % DifficultyCurve::kTries)};
+            std::mt19937 rng(seed);
+            for (int k = 0; k < DifficultyCurve::kFollowUps; ++k) {
+                StateTree::Task f;
+                f.node = t.newNode;
+                f.segment = HumanHand::Foresee(HumanHand::Intend(DrawSegment(rng)));
+                f.lastFrame = f.segment.LastFrameFrom(t.status.frame);
+                followUps.push_back(f);
+            }
+        }
+        followed[tries.size()] = followUps.size();
+        tree.Run(followUps, release, stop);
+        if (stop()) return curve;
+        for (int slot : release) free.push_back(slot);
+        release.clear();
+        std::vector<Foreseen> seen;
+        for (size_t j = 0; j < tries.size(); ++j)
+            seen.push_back(SeeFollowUps(tries[j], followUps.data() + followed[j], int(followed[j + 1] - followed[j])));
+
         // What each player's hand does with its pick.
         std::vector<StateTree::Task> moves;
         for (size_t j = 0; j < playing.size(); ++j) {
             const Player& p = players[size_t(playing[j])];
             const size_t first = j * DifficultyCurve::kTries;
-            for (int k = 0; k < DifficultyCurve::kTries; ++k)
-                if (!tries[first + size_t(k)].failed) curve.frames += tries[first + size_t(k)].status.frame - p.status.frame;
+            for (int k = 0; k < DifficultyCurve::kTries; ++k) {
+                const size_t j = first + size_t(k);
+                if (tries[j].failed) continue;
+                curve.frames += tries[j].status.frame - p.status.frame;
+                for (size_t f = followed[j]; f < followed[j + 1]; ++f)
+                    if (!followUps[f].failed) curve.frames += followUps[f].status.frame - tries[j].status.frame;
+            }
             std::seed_seq seed{playing[j], move, 1};
             std::mt19937 hand(seed);
             StateTree::Task t;
             t.node = p.node;
             t.newNode = free.back();
             free.pop_back();
-            t.segment = HumanHand::Play(tries[first + size_t(Choose(tries, first))].segment, hand);
+            t.segment = HumanHand::Play(meant[first + size_t(Choose(tries, first, seen))], hand);
             t.lastFrame = t.segment.LastFrameFrom(p.status.frame);
             moves.push_back(t);
             if (p.node != 0) release.push_back(p.node);

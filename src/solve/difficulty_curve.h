@@ -1,12 +1,16 @@
 #pragma once
 // A level's difficulty curve, measured with a model of a person. Every
 // player starts at the level's start and goes move by move, as a person
-// with a glance of one move ahead: it looks where it stands, draws kTries of
-// the solver's moves from a generator seeded by the player and the move
+// with a glance of two moves ahead: it looks where it stands, draws kTries
+// of the solver's moves from a generator seeded by the player and the move
 // (the same on every level), imagines each as it means to play it
-// (HumanHand::Intend: after its reaction), and picks a win, or else of
-// those that leave it alive in the level the one that ends closest to the
-// finish along the level's open space, or else the one that lasts longest.
+// (HumanHand::Intend: after its reaction), and after each kFollowUps more,
+// each seen on until it could press again (HumanHand::Foresee). It picks a
+// win, or else the first move whose best follow-up leaves it alive in the
+// level closest to the finish along the level's open space, or else the one
+// it could play on longest. A move judged only where the finger comes up
+// would miss the pit that the flight after it falls into; one judged with
+// what it could do next is judged as a person judges it.
 // Then its hand plays the pick as a hand does (HumanHand::Play: the press,
 // the release and the aim off by seeded draws), and what that does is what
 // happens. A player plays until it wins, dies, leaves the level or has
@@ -34,6 +38,7 @@ struct PlayerGame {
 struct DifficultyCurve {
     static constexpr int kPlayers = 48;
     static constexpr int kTries = 4;
+    static constexpr int kFollowUps = 3;
     static constexpr float kEndSeconds = 90.f;
 
     bool measured = false; ///< false: the game did not start, or a stop signal came

@@ -1,7 +1,5 @@
 #include "solve/human_hand.h"
 
-#include "solve/hand_limits.h"
-
 #include <algorithm>
 
 namespace kb {
@@ -11,8 +9,14 @@ Segment HumanHand::Intend(const Segment& drawn) {
     Segment s = drawn;
     // The press comes on the frame after the wait: reacting kReaction frames
     // after the look even when the hand is early by all its jitter.
-    s.before = int16_t(std::max(hand::kReaction + hand::kTimingJitter, int(drawn.after) + 1) - 1);
+    s.before = int16_t(std::max(kCoast, int(drawn.after)));
     s.after = 0;
+    return s;
+}
+
+Segment HumanHand::Foresee(const Segment& intended) {
+    Segment s = intended;
+    s.after = int16_t(intended.after + kCoast);
     return s;
 }
 

@@ -122,11 +122,12 @@ int CheckLevels(const LevelsCheckOptions& o, const Content& content, std::FILE* 
     int failed = 0, missing = 0, won = 0;
     if (o.curve)
         fmt::print(out,
-                   "curve: {} players a level, each a person's hand picking the best of {} imagined moves at every move "
+                   "curve: {} players a level, each a person's hand picking the best of {} imagined moves at every move, each seen "
+                   "with {} follow-ups "
                    "(reaction {} frames, press and release up to {} frames off, aim up to {}° off, finger up at least {} "
                    "frames), for up to {:.0f} s: how many win, the middle winner's seconds of play, and what ended the others\n",
-                   DifficultyCurve::kPlayers, DifficultyCurve::kTries, hand::kReaction, hand::kTimingJitter, hand::kAimJitter,
-                   hand::kMinLift, DifficultyCurve::kEndSeconds);
+                   DifficultyCurve::kPlayers, DifficultyCurve::kTries, DifficultyCurve::kFollowUps, hand::kReaction,
+                   hand::kTimingJitter, hand::kAimJitter, hand::kMinLift, DifficultyCurve::kEndSeconds);
     if (o.margin)
         fmt::print(out,
                    "margin: the replay wins with its presses and releases shifted by up to {} frames (in at least {} of {} "

@@ -25,11 +25,11 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 
-// Level 3's replay, through its first kill (frame 537).
+// Level 3's replay, through its first kill (frame 611).
 std::string Trace(const fs::path& content, const std::string& extra) {
     const fs::path trace = fs::path(::testing::TempDir()) / ("kickback_effects_" + std::to_string(getpid()) + ".jsonl");
     test::ProcessResult r =
-        test::RunKickback("--headless --save :memory: --seed 1 --dt 0.0166667 --level 3 --frames 560 --trace-every 10 --content " +
+        test::RunKickback("--headless --save :memory: --seed 1 --dt 0.0166667 --level 3 --frames 634 --trace-every 10 --content " +
                           content.string() + " --input " + (content / "replays" / "level-03-win.txt").string() + " --trace " +
                           trace.string() + " " + extra);
     EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -44,7 +44,7 @@ TEST(Effects, DrawnOrSwitchedOffTheyLeaveThePlayAsItWas) {
     const std::string plain = Trace(shipped, "");
     ASSERT_NE(plain.find("\"enemy_death\""), std::string::npos) << "the run no longer reaches a kill";
 
-    const std::string drawn = Trace(shipped, "--screenshot " + shot.string() + " --at-frame 545");
+    const std::string drawn = Trace(shipped, "--screenshot " + shot.string() + " --at-frame 619");
     if (!fs::exists(shot)) KB_NO_GL("no screenshot was taken (no GL context?)");
     fs::remove(shot);
     EXPECT_TRUE(drawn == plain) << "drawing the effects changed the trace";

@@ -21,15 +21,15 @@ TEST(ProgramHeap, ALevelsShotsTakeTheirMemoryBack) {
     constexpr float kDt = test::kReplayFrameTime;
     // Played until shortly before the finish is entered (a second before the
     // win): the finish's confetti and the win's screens are not the shots'.
-    const int kFrames = test::ReplayWinFrame(WinReplayName(2)) - 90, kStarted = 300;
+    const int kFrames = test::ReplayWinFrame(WinReplayName(3)) - 90, kStarted = 300;
     ASSERT_GT(kFrames, kStarted + 150);
     std::string error;
     {
-        const std::unique_ptr<GameSession> first = test::StartShippedLevel(2, error);
+        const std::unique_ptr<GameSession> first = test::StartShippedLevel(3, error);
         ASSERT_TRUE(first) << error;
         for (int frame = 0; frame < kFrames; ++frame) first->GetApp().Step(kDt);
     }
-    const std::unique_ptr<GameSession> second = test::StartShippedLevel(2, error);
+    const std::unique_ptr<GameSession> second = test::StartShippedLevel(3, error);
     ASSERT_TRUE(second) << error;
     BlockHeap& heap = BlockHeap::Program();
     for (int frame = 0; frame < kStarted; ++frame) second->GetApp().Step(kDt);

@@ -284,12 +284,12 @@ TEST(ArrowManager, TheLevelGetsAnArrowForTheFinishAndEachEnemyAndTheNextLevelIts
         }
         return std::pair{finishes, enemies};
     };
-    EXPECT_EQ(pointedAt(), (std::pair{1, 2}));
+    EXPECT_EQ(pointedAt(), (std::pair{1, 1}));
 
     game.Init();
     ctx.Seconds(0.15f);
-    EXPECT_EQ(ctx.GetScene().FindAll<ArrowEnemy>().size(), 3u) << "the last level's arrows are gone";
-    EXPECT_EQ(pointedAt(), (std::pair{1, 2}));
+    EXPECT_EQ(ctx.GetScene().FindAll<ArrowEnemy>().size(), 2u) << "the last level's arrows are gone";
+    EXPECT_EQ(pointedAt(), (std::pair{1, 1}));
 }
 
 } // namespace

@@ -141,7 +141,7 @@ TEST(ShippedGameTest, BuyingAnUpgradeAndSwitchingHapticsOffBeforeAWin) {
     EXPECT_TRUE(Between(run, "haptic", 110, kWin + 487).empty());
     EXPECT_EQ(run.Of("ui_state")[2], R"({"state":"Finish"})");
     // Taps on the start screen's buttons make no joystick.
-    EXPECT_EQ(run.FramesOf("joystick").front(), 122) << "the replay's first press";
+    EXPECT_EQ(run.FramesOf("joystick").front(), 127) << "the replay's first press";
 }
 
 // Without the coins for it the shop's button is greyed, but a tap on it is

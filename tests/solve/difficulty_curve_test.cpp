@@ -71,6 +71,10 @@ TEST_F(DifficultyCurveTest, ALethalFloorOnTheWayReadsAsHarderAndIsDrawn) {
     EXPECT_EQ(lethal.enemy, 0) << r.out;
     EXPECT_EQ(lethal.won + lethal.enemy + lethal.surface + lethal.fall + lethal.outOfTime, lethal.players)
         << "nothing else ends a game on this level: " << r.out;
+    // A person sees where letting go leads: a plain gap to a wide landing
+    // kills a few of them through the hand's slips, not most of them through
+    // moves that end over the pit.
+    EXPECT_GE(lethal.won, 40) << r.out;
 
     const std::optional<PngImage> png = ReadPngFile(chart.string());
     ASSERT_TRUE(png) << r.out;

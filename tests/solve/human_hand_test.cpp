@@ -44,6 +44,10 @@ TEST(HumanHand, ItMeansToReactNoSoonerThanAPersonAndPlaysWithinItsJitter) {
         EXPECT_EQ(meant.angle, drawn.angle);
         EXPECT_GE(MomentsOf(meant).press, hand::kReaction + hand::kTimingJitter);
         EXPECT_GE(MomentsOf(meant).press, drawn.after + 1) << "a drawn pause longer than the reaction is kept";
+        const Segment foreseen = HumanHand::Foresee(meant);
+        EXPECT_EQ(MomentsOf(foreseen).release, MomentsOf(meant).release) << "it foresees the move it means";
+        EXPECT_EQ(foreseen.after - meant.after, HumanHand::Intend(Segment{0, 8, 8, 0, 0, 0}).before)
+            << "and after it, the frames until its next press could come";
 
         const Segment played = HumanHand::Play(meant, rng);
         const Moments m = MomentsOf(meant), p = MomentsOf(played);
