@@ -41,6 +41,7 @@ public:
     /// `look`: the sky draws a backdrop of clouds and three silhouette layers,
     /// and the effects are turning confetti and shards, as the game's are.
     explicit SceneFixture(Renderer& renderer, bool look = false) : rendering_(&renderer) {
+        materials_.Serve(scene_);
         for (int i = 0; i < 4; ++i) Lit("body" + std::to_string(i), Color(0.2f + 0.2f * i, 0.4f, 0.9f - 0.2f * i, 1.f));
         Lit("skin", Color(1.f, 0.8f, 0.65f, 1.f));
         for (int i = 0; i < 3; ++i) Lit("block" + std::to_string(i), Color(0.3f + 0.3f * i, 0.7f, 0.6f, 1.f));

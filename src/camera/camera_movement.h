@@ -1,6 +1,7 @@
 #pragma once
 // Owns the confetti effect that the win screen switches on.
 #include "engine/core/behaviour.h"
+#include "engine/core/scene_instance.h"
 #include "engine/core/scene_object.h"
 
 namespace kb {
@@ -15,17 +16,14 @@ public:
         d.Field("_confettiVfx", &CameraMovement::_confettiVfx, "confetti effect shown with the win screen");
     }
 
-    static CameraMovement* Instance() { return instance_.Get(); }
+    static CameraMovement* Instance() { return SceneInstance<CameraMovement>::Get(); }
 
     void Init() { SetActiveConfetti(false); }
     void SetActiveConfetti(bool value) {
         if (SceneObject* c = _confettiVfx.Get()) c->SetActive(value);
     }
 
-    void OnCreate() override { instance_ = this; }
-
-private:
-    static inline Ref<CameraMovement> instance_;
+    void OnCreate() override { SceneInstance<CameraMovement>::Set(*this); }
 };
 
 } // namespace kb

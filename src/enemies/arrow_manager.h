@@ -10,6 +10,7 @@
 #include "enemies/edge_spread.h"
 #include "engine/content/template_ref.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/scene_instance.h"
 #include "engine/math/rotation.h"
 
 #include <vector>
@@ -30,18 +31,17 @@ public:
     static void Declare(Declaration<ArrowManager>& d);
 
     /// The arrow manager created last, or null.
-    static ArrowManager* Instance() { return instance_.Get(); }
+    static ArrowManager* Instance() { return SceneInstance<ArrowManager>::Get(); }
 
     void Init();
 
-    void OnCreate() override { instance_ = this; }
+    void OnCreate() override { SceneInstance<ArrowManager>::Set(*this); }
     void OnLateFrame() override;
 
 private:
     void AddArrow(const Template& arrow, SceneObject* target);
     void RemoveSpentArrows();
 
-    static inline Ref<ArrowManager> instance_;
     std::vector<Transform*> shownImages_; ///< kept between frames so a frame allocates nothing
     std::vector<Vec2> placed_;
     std::vector<ScreenBox> boxes_;

@@ -8,7 +8,7 @@
 namespace kb {
 
 void AppManager::OnCreate() {
-    instance_ = this;
+    SceneInstance<AppManager>::Set(*this);
     Scene& scene = GetScene();
     scene.GetTime().targetFrameRate = _targetFramerate;
     // The window is portrait by construction: there is no orientation to fix.

@@ -4,6 +4,7 @@
 // screen's time loads the game's entry scene.
 #include "engine/content/scene_name.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/scene_instance.h"
 
 namespace kb {
 
@@ -24,7 +25,7 @@ public:
             .Range(0, 60);
     }
 
-    static AppManager* Instance() { return instance_.Get(); }
+    static AppManager* Instance() { return SceneInstance<AppManager>::Get(); }
 
     void OnCreate() override;
     void OnStart() override;
@@ -33,7 +34,6 @@ private:
     Routine DealyLoadGameScene(float seconds);
     void InitCallback();
 
-    static inline Ref<AppManager> instance_;
 };
 
 } // namespace kb

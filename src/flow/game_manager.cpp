@@ -79,8 +79,8 @@ float GameManager::BulletPushAt(int steps) const { return 1.f + _pushPerUpgrade 
 float GameManager::BulletPush() const { return BulletPushAt(UpgradeElement()); }
 
 void GameManager::OnCreate() {
-    instance_ = this;
-    _isInAP = false;
+    SceneInstance<GameManager>::Set(*this);
+    ActionPhase()._isInAP = false;
     GetServices().Sound().SetEnabled(SoundEnabled());
     _curLevel = nullptr;
     openedLevel_ = GetServices().OpenLevel();
@@ -98,7 +98,7 @@ void GameManager::Init() {
     const Template* level = _levelsContainer ? _levelsContainer->GetLevelPrefab(builtLevel_) : nullptr;
     // The last level's look goes with it: a level that sets none shows the
     // scene's own environment, one that does writes over it as it is built.
-    RenderEnvironment::RestoreDefault();
+    RenderEnvironment::RestoreDefault(GetScene());
     if (level) {
         const Transform& t = level->Root().GetTransform();
         _curLevel = &scene.Instantiate(*level, t.LocalPosition(), t.LocalRotation());
@@ -115,13 +115,13 @@ void GameManager::Init() {
 void GameManager::RestartLevel() {
     // Init alone leaves the action phase on: the character would fire and
     // fly behind the start screen.
-    _isInAP = false;
+    ActionPhase()._isInAP = false;
     if (outcome_ == Outcome::Won) openedLevel_ = builtLevel_;
     Init();
 }
 
 void GameManager::OnLevelStarted() {
-    _isInAP = true;
+    ActionPhase()._isInAP = true;
     _isFinished = false;
     if (CameraFollow* follow = CameraFollow::Instance()) {
         follow->SetFollowSpeed(0.025f, 2.f);
@@ -138,7 +138,7 @@ void GameManager::OnLevelFinished(bool success) {
         return;
     }
     outcome_ = success ? Outcome::Won : Outcome::Lost;
-    _isInAP = false;
+    ActionPhase()._isInAP = false;
     if (success) {
         SendProgression(ProgressionStatus::Complete);
         GameFeedback(GetServices()).Sound(game_sound::kWin);

@@ -21,6 +21,7 @@
 // of the stored number, and writes nothing for it: a loss retries it, and a
 // win stores the next level as any win does and plays on from the store.
 #include "engine/core/behaviour.h"
+#include "engine/core/scene_instance.h"
 #include "engine/platform/haptics.h"
 #include "shared/game_feedback.h"
 
@@ -47,13 +48,12 @@ public:
     Ref<TrophyRewards> _trophyRewards;     ///< scene: what the trophies give; none: nothing
     float _pushPerUpgrade = 0.f;           ///< scene: share of the bullets' push each upgrade step adds
     Ref<SceneObject> _curLevel;            ///< the live level copy
-    static inline bool _isInAP = false;    ///< the level is in its action phase
     bool _isFinished = false;              ///< the level is over for the game's actors
 
     static void Declare(Declaration<GameManager>& d);
 
     /// The live manager (the last one created).
-    static GameManager* Instance() { return instance_.Get(); }
+    static GameManager* Instance() { return SceneInstance<GameManager>::Get(); }
 
     /// The level being played, counted from 0: the opened one, else the stored one.
     int LevelNum() const;
@@ -81,7 +81,7 @@ public:
     /// The trophy the last win earned (TrophyRewards), or -1; cleared by Init.
     int LastTrophy() const { return lastTrophy_; }
 
-    bool IsInAP() const { return _isInAP; }
+    bool IsInAP() const { return ActionPhase()._isInAP; }
     bool IsFinished() const { return _isFinished; }
     /// The level's reported outcome since the last Init: won, or lost.
     bool Won() const { return outcome_ == Outcome::Won; }
@@ -107,9 +107,14 @@ public:
 
 private:
     ProgressStore& Store() const;
+    /// The action-phase flag lives as long as the run, longer than any
+    /// manager, so the run's scene keeps it.
+    struct RunFlags {
+        bool _isInAP = false; ///< the level is in its action phase
+    };
+    RunFlags& ActionPhase() const { return GetScene().Part<RunFlags>(); }
     void SendProgression(ProgressionStatus status);
 
-    static inline Ref<GameManager> instance_;
     enum class Outcome { None, Won, Lost };
     Outcome outcome_ = Outcome::None;
     int builtLevel_ = 0;    ///< the level number Init built

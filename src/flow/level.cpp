@@ -43,8 +43,9 @@ void Level::OnStart() {
     Scene& scene = GetScene();
     Time& time = scene.GetTime();
     time.timeScale = 1.f;
-    if (fixedDeltaTime == 0.f) fixedDeltaTime = time.fixedDeltaTime;
-    time.fixedDeltaTime = fixedDeltaTime;
+    float& first = scene.Part<RunSteps>().fixedDeltaTime;
+    if (first == 0.f) first = time.fixedDeltaTime;
+    time.fixedDeltaTime = first;
     for (DestroyTimer* leftover : scene.FindAll<DestroyTimer>()) scene.Destroy(&leftover->Owner());
     // By then the level's enemies and finish are awake.
     if (ArrowManager* arrows = ArrowManager::Instance()) arrows->Invoke("Init", kArrowsDelay);

@@ -25,8 +25,6 @@ public:
     Ref<RaycastTarget> raycastTarget; ///< scene: the level's line-of-sight caster
     std::string idea;      ///< scene: what the level is about, in a few words (the README's level table)
     bool marginChecked = false; ///< scene: the tests require the level's replay to win with margin
-    /// The fixed step seen when the first level of this run started; 0 until then.
-    static inline float fixedDeltaTime = 0.f;
     /// Seconds of game time from the level's first-frame step to its arrows.
     static constexpr float kArrowsDelay = 0.1f;
 
@@ -37,6 +35,10 @@ public:
 
 private:
     void TraceEnvironment() const;
+    /// What the run keeps between its levels, on its scene.
+    struct RunSteps {
+        float fixedDeltaTime = 0.f; ///< the fixed step seen when the run's first level started; 0 until then
+    };
 
     bool environmentTraced_ = false;
 };

@@ -6,6 +6,7 @@
 // Trophies past the end of the list repeat its last reward, which is coins
 // (a scheme is given once).
 #include "engine/core/behaviour.h"
+#include "engine/core/scene_instance.h"
 
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
 
     static void Declare(Declaration<TrophyRewards>& d);
 
-    static TrophyRewards* Instance() { return instance_.Get(); }
+    static TrophyRewards* Instance() { return SceneInstance<TrophyRewards>::Get(); }
 
     /// The trophy a win of level number `levelNum` (from 0) earns, or -1.
     int TrophyOfWin(int levelNum) const;
@@ -39,10 +40,7 @@ public:
     /// How many levels are won when trophy `trophy` has been earned.
     int LevelsWonAt(int trophy) const { return _levelsPerTrophy * (trophy + 1); }
 
-    void OnCreate() override { instance_ = this; }
-
-private:
-    static inline Ref<TrophyRewards> instance_;
+    void OnCreate() override { SceneInstance<TrophyRewards>::Set(*this); }
 };
 
 } // namespace kb

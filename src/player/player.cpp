@@ -2,6 +2,6 @@
 
 namespace kb {
 
-void Player::OnCreate() { instance_ = this; }
+void Player::OnCreate() { SceneInstance<Player>::Set(*this); }
 
 } // namespace kb

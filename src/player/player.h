@@ -2,6 +2,7 @@
 // Marks the character: the last one created is the Instance others reach.
 #include "engine/core/behaviour.h"
 #include "engine/core/handle.h"
+#include "engine/core/scene_instance.h"
 
 namespace kb {
 
@@ -10,12 +11,9 @@ public:
     static constexpr const char* kTypeName = "Player";
 
     /// The character's marker (the last one created); none once destroyed.
-    static Player* Instance() { return instance_.Get(); }
+    static Player* Instance() { return SceneInstance<Player>::Get(); }
 
     void OnCreate() override;
-
-private:
-    static inline Ref<Player> instance_;
 };
 
 } // namespace kb

@@ -1,8 +1,10 @@
 #pragma once
 // Runs a function (or several, side by side) in a child process and
-// brings its plain-data answer back, so a game played there leaves nothing behind in the caller (the
-// game's single-run globals, a half-torn-down world) and the caller's
-// state cannot leak into it.
+// brings its plain-data answer back. Games no longer need it to stay
+// apart (each keeps its state on its own scene); the fork is for the
+// cores, several levels played at once, and for the caller's sake: a game
+// that crashes or aborts there takes only its child with it, and what it
+// allocated goes with the child.
 #include <cerrno>
 #include <cstring>
 #include <optional>

@@ -183,7 +183,7 @@ LevelContrast MeasureLevel(const std::filesystem::path& dir, int level) {
         const Material* material;
     };
     std::vector<Seen> seen;
-    MeshRenderer::Live().ForEachIn(scene, [&](MeshRenderer& r) {
+    MeshRenderer::Live(scene).ForEach([&](MeshRenderer& r) {
         const Material* material = r.DrawnMaterial();
         if (!material || material->Shader() == ShaderKind::SkyGradient) return;
         SceneObject& object = r.Owner();

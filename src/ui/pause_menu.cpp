@@ -35,7 +35,7 @@ void PauseMenu::Declare(Declaration<PauseMenu>& d) {
         .Method("Quit", &PauseMenu::Quit);
 }
 
-void PauseMenu::OnCreate() { instance_ = this; }
+void PauseMenu::OnCreate() { SceneInstance<PauseMenu>::Set(*this); }
 
 void PauseMenu::OnStart() {
     if (SceneObject* p = panel.Get()) p->SetActive(false);

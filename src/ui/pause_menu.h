@@ -6,6 +6,7 @@
 // so a death's slow motion goes on as slow motion). While paused a press
 // makes no floating joystick: the menu has the pointer.
 #include "engine/core/behaviour.h"
+#include "engine/core/scene_instance.h"
 
 namespace kb {
 
@@ -21,8 +22,11 @@ public:
 
     static void Declare(Declaration<PauseMenu>& d);
 
-    static PauseMenu* Instance() { return instance_.Get(); }
-    static bool GamePaused() { return instance_ && instance_->paused_; }
+    static PauseMenu* Instance() { return SceneInstance<PauseMenu>::Get(); }
+    static bool GamePaused() {
+        const PauseMenu* menu = Instance();
+        return menu && menu->paused_;
+    }
 
     void Pause();
     void Resume();
@@ -40,7 +44,6 @@ public:
 private:
     void RefreshLabels();
 
-    static inline Ref<PauseMenu> instance_;
     bool paused_ = false;
     float savedTimeScale_ = 1.f;
 };

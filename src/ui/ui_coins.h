@@ -2,6 +2,7 @@
 // The coin counter: shows the player's coin total when it is shown and
 // whenever UpdateText is called (after the win screen's coins arrive, after
 // a purchase). Between those it keeps the total it last showed.
+#include "engine/core/scene_instance.h"
 #include "ui/ui_element.h"
 
 namespace kb {
@@ -17,16 +18,13 @@ public:
     static void Declare(Declaration<UICoins>& d);
 
     /// The live counter (the last one created).
-    static UICoins* Instance() { return instance_.Get(); }
+    static UICoins* Instance() { return SceneInstance<UICoins>::Get(); }
 
     void Show() override;
     /// The text becomes the current coin total in decimal digits.
     void UpdateText();
 
-    void OnCreate() override { instance_ = this; }
-
-private:
-    static inline Ref<UICoins> instance_;
+    void OnCreate() override { SceneInstance<UICoins>::Set(*this); }
 };
 
 } // namespace kb

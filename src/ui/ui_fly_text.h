@@ -1,6 +1,7 @@
 #pragma once
 // A text that flies up and fades ("FlyText" on its animator) when Play is
 // called; showing its panel hides the text until the next Play.
+#include "engine/core/scene_instance.h"
 #include "ui/ui_element.h"
 
 namespace kb {
@@ -15,16 +16,13 @@ public:
 
     static void Declare(Declaration<UIFlyText>& d);
 
-    static UIFlyText* Instance() { return instance_.Get(); }
+    static UIFlyText* Instance() { return SceneInstance<UIFlyText>::Get(); }
 
     void Show() override;
     /// Shows the text and plays "FlyText" from its start.
     void Play();
 
-    void OnCreate() override { instance_ = this; }
-
-private:
-    static inline Ref<UIFlyText> instance_;
+    void OnCreate() override { SceneInstance<UIFlyText>::Set(*this); }
 };
 
 } // namespace kb

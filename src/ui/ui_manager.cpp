@@ -29,7 +29,7 @@ void UIManager::Declare(Declaration<UIManager>& d) {
 }
 
 void UIManager::OnCreate() {
-    instance_ = this;
+    SceneInstance<UIManager>::Set(*this);
     InitUIElements();
 }
 

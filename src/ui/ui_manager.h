@@ -3,6 +3,7 @@
 // the elements its view lists, in order, then hides every other element
 // that any view lists: all shows before all hides, every time.
 #include "engine/core/behaviour.h"
+#include "engine/core/scene_instance.h"
 #include "ui/ui_state.h"
 
 #include <vector>
@@ -17,7 +18,7 @@ public:
 
     static void Declare(Declaration<UIManager>& d);
 
-    static UIManager* Instance() { return instance_.Get(); }
+    static UIManager* Instance() { return SceneInstance<UIManager>::Get(); }
 
     /// A state without a view changes nothing (one error line).
     void ChangeState(UIState state);
@@ -33,7 +34,6 @@ public:
 private:
     void InitUIElements();
 
-    static inline Ref<UIManager> instance_;
     std::vector<Ref<UIElement>> _uiElements;
     std::vector<Ref<UIElement>> _stateDisabledUiElements;
     UIStateViewData _requestedViewData;

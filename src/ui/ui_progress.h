@@ -3,6 +3,7 @@
 // every frame's updates the bar covers 15 % of a gap above 0.5 (a fixed
 // fraction per frame, not scaled by time) and takes any smaller rise and
 // any drop at once. Showing the bar resets it to 0, not its goal.
+#include "engine/core/scene_instance.h"
 #include "ui/ui_element.h"
 
 namespace kb {
@@ -18,16 +19,13 @@ public:
 
     static void Declare(Declaration<UIProgress>& d);
 
-    static UIProgress* Instance() { return instance_.Get(); }
+    static UIProgress* Instance() { return SceneInstance<UIProgress>::Get(); }
 
     void Show() override;
     void UpdateProg(float val) { _needVal = val; }
 
-    void OnCreate() override { instance_ = this; }
+    void OnCreate() override { SceneInstance<UIProgress>::Set(*this); }
     void OnLateFrame() override;
-
-private:
-    static inline Ref<UIProgress> instance_;
 };
 
 } // namespace kb

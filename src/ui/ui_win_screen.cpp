@@ -33,7 +33,7 @@ void UIWinScreen::Declare(Declaration<UIWinScreen>& d) {
 }
 
 void UIWinScreen::OnCreate() {
-    instance_ = this;
+    SceneInstance<UIWinScreen>::Set(*this);
     _isCoinsFly = false;
 }
 

@@ -13,6 +13,7 @@
 // canvas would stand still over every later screen. The canvas's world units are screen
 // pixels, which the first-leg points are computed in.
 #include "engine/content/template_ref.h"
+#include "engine/core/scene_instance.h"
 #include "ui/ui_element.h"
 
 #include <vector>
@@ -43,7 +44,7 @@ public:
 
     static void Declare(Declaration<UIWinScreen>& d);
 
-    static UIWinScreen* Instance() { return instance_.Get(); }
+    static UIWinScreen* Instance() { return SceneInstance<UIWinScreen>::Get(); }
 
     void Show() override;
 
@@ -58,7 +59,6 @@ private:
     Routine SpawnCoins(float time);
     void FlightDone();
 
-    static inline Ref<UIWinScreen> instance_;
     std::vector<FlyCoin> _listCoins;
     bool _isCoinsFly = false;
 };

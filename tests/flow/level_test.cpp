@@ -14,7 +14,6 @@ namespace {
 class LevelTest : public ::testing::Test {
 protected:
     LevelTest() {
-        Level::fixedDeltaTime = 0.f; // a fresh run
         camera = std::make_unique<Template>("Camera");
         camera->Root().AddBehaviour<CameraFollow>();
         camera->Root().GetTransform().SetLocalPosition({0, 2, -20});

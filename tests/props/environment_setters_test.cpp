@@ -20,9 +20,6 @@ namespace {
 class EnvironmentSettersTest : public ::testing::Test {
 protected:
     EnvironmentSettersTest() {
-        // The process-wide settings start from their defaults, whatever ran before.
-        RenderEnvironment::RestoreDefault();
-        RenderEnvironment::Global() = {};
         // The game scene's own environment, as in game.yaml.
         auto* own = ctx.GetScene().CreateObject("Environment").AddBehaviour<RenderEnvironment>();
         own->skyMaterial = "sky";
@@ -32,7 +29,6 @@ protected:
         own->fogStart = 40.f;
         own->fogEnd = 120.f;
     }
-    ~EnvironmentSettersTest() override { RenderEnvironment::RestoreDefault(); }
 
     /// A game whose levels are the named templates, built from level 0.
     GameManager& Game(std::initializer_list<const char*> levels) {
@@ -83,7 +79,7 @@ TEST_F(EnvironmentSettersTest, EachLevelShowsItsOwnLookAndOneWithoutSettersTheSc
         EXPECT_FLOAT_EQ(shown.sun.intensity, look.sunIntensity);
         if (look.level == 2) EXPECT_EQ(shown.sun.tint, Color(1.f, 1.f, 1.f, 1.f));
         else EXPECT_NE(shown.sun.tint, Color(1.f, 1.f, 1.f, 1.f)) << "night and dusk tint the sun";
-        EXPECT_EQ(RenderEnvironment::Overridden(), look.level != 2);
+        EXPECT_EQ(RenderEnvironment::Overridden(ctx.GetScene()), look.level != 2);
     }
 
     // Every level's start says what it shows.

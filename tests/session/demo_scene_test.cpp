@@ -16,6 +16,7 @@ TEST_F(DemoSceneTest, RendersTheDemoLevelToAScreenshot) {
     ASSERT_TRUE(renderer_->SetScreenSize(540, 960));
     MaterialLibrary materials;
     Scene scene;
+    materials.Serve(scene);
     DemoScene::Build(scene, materials);
     RenderSystem rendering;   // steps the effects without drawing
     scene.AddSystem(&rendering);

@@ -56,6 +56,7 @@ App::App(AppOptions options)
     scene_->SetServices(&services_);
     scene_->SetRegistry(&registry_);
     scene_->SetTrace(&trace_);
+    materials_.Serve(*scene_);
     // Systems run in the order added: the frame is drawn before the App's
     // own render pass takes a screenshot of it.
     scene_->AddSystem(&rendering_);
@@ -81,7 +82,9 @@ App::~App() {
 bool App::Prepare() {
     if (!options_.tracePath.empty()) {
         if (!trace_.Open(options_.tracePath)) return false;
+        // Only this run's lines: those logged while its scene is current (or none is).
         traceLog_.emplace([this](LogLevel level, std::string_view text) {
+            if (const Scene* current = Scene::Current(); current && current != scene_.get()) return;
             trace_.Event("log", {{"level", LogLevelName(level)}, {"text", text}});
         });
     }
@@ -146,6 +149,7 @@ void App::SetInputScript(InputScript script) {
 }
 
 bool App::Step(float dt, const std::vector<PointerEvent>& live) {
+    scene_->MakeCurrent();
     const int64_t frame = scene_->GetTime().frameCount + 1;
     pointer_.BeginFrame();
     bool keepGoing = script_ ? script_->Play(frame, pointer_, keyboard_) : true;

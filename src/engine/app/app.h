@@ -84,7 +84,7 @@ public:
     const Services& GetServices() const { return services_; }
 
     Renderer* GetRenderer() { return renderer_.get(); }
-    /// The run's shared materials (the current MaterialLibrary).
+    /// The run's shared materials, serving its scene.
     MaterialLibrary& Materials() { return materials_; }
     /// Draws the scene through its main camera; a system of the scene.
     RenderSystem& Rendering() { return rendering_; }

@@ -41,6 +41,8 @@ public:
     virtual void OnDestroy() {}
 
     SceneObject& Owner() const { return *owner_; }
+    /// Rises with every object and behaviour made in the scene.
+    uint64_t CreationOrder() const { return order_; }
     Transform& GetTransform() const;
     /// The scene the owner lives in; a template's behaviours have none.
     Scene& GetScene() const;

@@ -1,8 +1,11 @@
 #pragma once
-// Generation-checked handles. Every scene object and behaviour registers in
-// one table; a Ref<T> stores {index, generation} and reads as none once the
-// thing it names is gone, so a handle can be kept across frames safely while
-// raw pointers must not outlive the frame they were read in.
+// Generation-checked handles. Every scene (and every template) has its own
+// slot table, and a handle names its table as well as its slot, as a
+// physics id names its world: a Ref<T> stores {index, generation, table}
+// and reads as none once the thing it names is gone, or its whole table
+// is, so a handle can be kept across frames safely while raw pointers must
+// not outlive the frame they were read in. Two scenes never share slots:
+// each hands out the same indices whatever else lives in the process.
 #include <cstdint>
 #include <cstddef>
 #include <functional>
@@ -14,51 +17,88 @@ namespace kb {
 struct Handle {
     uint32_t index = 0; ///< 0 is none
     uint32_t generation = 0;
+    uint32_t table = 0; ///< the slot table's place (low 16 bits) and reuse count (high 16)
 
     explicit operator bool() const { return index != 0; }
     friend bool operator==(Handle, Handle) = default;
 };
 
 struct HandleHash {
-    size_t operator()(Handle h) const { return std::hash<uint64_t>()((uint64_t(h.generation) << 32) | h.index); }
+    size_t operator()(Handle h) const {
+        return std::hash<uint64_t>()((uint64_t(h.generation) << 32) | h.index) ^ (size_t(h.table) * 0x9E3779B97F4A7C15ull);
+    }
 };
 
 class Object;
 
-/// The process-wide slot table behind handles (the game runs on one thread).
+/// The slot table of one scene or template (the game runs on one thread).
+/// Tables themselves sit in a process-wide list of places so a handle can
+/// find its table; a place is reused after its table goes, with a new
+/// reuse count, so a handle into a gone table resolves to none.
 class ObjectTable {
 public:
-    static Handle Register(Object* object);
-    static void Unregister(Handle handle);
+    ObjectTable();
+    ~ObjectTable();
+    ObjectTable(const ObjectTable&) = delete;
+    ObjectTable& operator=(const ObjectTable&) = delete;
+
+    Handle Register(Object* object);
+    void Unregister(Handle handle);
+    /// The live object a handle names, in whichever table it names.
     static Object* Resolve(Handle handle) {
-        auto& slots = Slots();
-        if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
-        const Slot& s = slots[handle.index];
-        return s.generation == handle.generation ? s.object : nullptr;
+        const ObjectTable* table = Find(handle.table);
+        return table ? table->Local(handle.index, handle.generation) : nullptr;
+    }
+    /// The live object at slot `index`, `generation` of this table.
+    Object* Local(uint32_t index, uint32_t generation) const {
+        if (index == 0 || index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[index];
+        return s.generation == generation ? s.object : nullptr;
     }
     /// Live objects, for leak reports at shutdown.
-    static size_t LiveCount();
+    size_t LiveCount() const { return live_; }
+    /// This table's id, as handles carry it.
+    uint32_t Id() const { return id_; }
 
 private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
+    static const ObjectTable* Find(uint32_t id);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+    size_t live_ = 0;
+    uint32_t id_;
 };
 
-/// Base of everything a handle can name: scene objects and behaviours.
+/// Base of everything a handle can name: scene objects and behaviours. An
+/// object gets its handle when it enters a table (its scene's or
+/// template's); before that, and for objects never placed, it has none.
 class Object {
 public:
-    Object() : handle_(ObjectTable::Register(this)) {}
-    virtual ~Object() { ObjectTable::Unregister(handle_); }
+    Object() = default;
+    virtual ~Object() {
+        if (table_) table_->Unregister(handle_);
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     Handle GetHandle() const { return handle_; }
+    /// The table this object is in, or null.
+    ObjectTable* Table() const { return table_; }
 
 private:
+    friend class SceneObject;
+    friend class ObjectCopier;
+    void EnterTable(ObjectTable& table) {
+        table_ = &table;
+        handle_ = table.Register(this);
+    }
+
     Handle handle_;
+    ObjectTable* table_ = nullptr;
 };
 
 template <class T> class Ref {

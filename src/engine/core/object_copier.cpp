@@ -5,29 +5,29 @@
 
 namespace kb {
 
-std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(const SceneObject& source, Scene* scene) {
+std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(const SceneObject& source, ObjectTable& table, Scene* scene) {
     std::vector<std::unique_ptr<SceneObject>> out;
-    CopyInto(source, scene, out);
+    CopyInto(source, table, scene, out);
     return out;
 }
 
-std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(std::span<const SceneObject* const> sources, Scene* scene) {
+std::vector<std::unique_ptr<SceneObject>> ObjectCopier::Copy(std::span<const SceneObject* const> sources, ObjectTable& table, Scene* scene) {
     std::vector<std::unique_ptr<SceneObject>> out;
-    CopyInto(sources, scene, out);
+    CopyInto(sources, table, scene, out);
     return out;
 }
 
-void ObjectCopier::CopyInto(const SceneObject& source, Scene* scene, std::vector<std::unique_ptr<SceneObject>>& out) {
+void ObjectCopier::CopyInto(const SceneObject& source, ObjectTable& table, Scene* scene, std::vector<std::unique_ptr<SceneObject>>& out) {
     const SceneObject* sources[] = {&source};
-    CopyInto(sources, scene, out);
+    CopyInto(sources, table, scene, out);
 }
 
-void ObjectCopier::CopyInto(std::span<const SceneObject* const> sources, Scene* scene, std::vector<std::unique_ptr<SceneObject>>& out) {
+void ObjectCopier::CopyInto(std::span<const SceneObject* const> sources, ObjectTable& table, Scene* scene, std::vector<std::unique_ptr<SceneObject>>& out) {
     Scratch<std::pair<const Behaviour*, Behaviour*>> pairs;
     RefRemap remap;
 
     auto visit = [&](auto& self, const SceneObject& src, SceneObject* parentCopy) -> void {
-        auto obj = std::make_unique<SceneObject>(scene, src.name_);
+        auto obj = std::make_unique<SceneObject>(table, scene, src.name_);
         obj->tag_ = src.tag_;
         obj->layer_ = src.layer_;
         obj->activeSelf_ = src.activeSelf_;
@@ -48,6 +48,7 @@ void ObjectCopier::CopyInto(std::span<const SceneObject* const> sources, Scene* 
             copy->owner_ = obj.get();
             copy->type_ = b->type_;
             copy->enabled_ = b->enabled_;
+            copy->EnterTable(table);
             remap.Add(b->GetHandle(), copy->GetHandle());
             pairs->emplace_back(b.get(), copy.get());
             obj->behaviours_.push_back(std::move(copy));

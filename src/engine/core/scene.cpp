@@ -11,9 +11,7 @@
 
 namespace kb {
 
-Scene* Scene::current_ = nullptr;
-
-Scene::Scene() { current_ = this; }
+Scene::Scene() { MakeCurrent(); }
 
 Scene::~Scene() {
     std::vector<SceneObject*> roots;
@@ -22,7 +20,8 @@ Scene::~Scene() {
     for (SceneObject* r : roots) DestroyNow(*r);
     Compact();
     objects_.clear();
-    if (current_ == this) current_ = nullptr;
+    Scene* self = this;
+    current_.compare_exchange_strong(self, nullptr, std::memory_order_relaxed);
 }
 
 SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> object) {
@@ -66,7 +65,7 @@ void Scene::QueueStart(Behaviour& b) {
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
-    SceneObject& obj = Adopt(std::make_unique<SceneObject>(this, std::move(name)));
+    SceneObject& obj = Adopt(std::make_unique<SceneObject>(table_, this, std::move(name)));
     if (parent) obj.transform_.SetParent(&parent->transform_, false);
     else obj.RefreshActive();
     return obj;
@@ -74,7 +73,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 
 SceneObject& Scene::Instantiate(const SceneObject& source, SceneObject* parent) {
     Scratch<std::unique_ptr<SceneObject>> copies;
-    ObjectCopier::CopyInto(source, this, *copies);
+    ObjectCopier::CopyInto(source, table_, this, *copies);
     SceneObject& root = *copies->front();
     // Activity is computed once the whole copy is adopted, so every
     // behaviour of the copy can find its siblings from OnCreate.
@@ -86,7 +85,7 @@ SceneObject& Scene::Instantiate(const SceneObject& source, SceneObject* parent) 
 
 std::vector<SceneObject*> Scene::InstantiateAll(std::span<const SceneObject* const> sources) {
     std::vector<SceneObject*> roots;
-    for (auto& c : ObjectCopier::Copy(sources, this)) {
+    for (auto& c : ObjectCopier::Copy(sources, table_, this)) {
         if (!c->transform_.Parent()) roots.push_back(c.get());
         Adopt(std::move(c));
     }
@@ -108,7 +107,7 @@ SceneObject& Scene::Instantiate(const Template& source, Vec3 position, Quat rota
 SceneObject& Scene::Instantiate(const SceneObject& source, Vec3 position, Quat rotation, SceneObject* parent) {
     // Place before waking, so OnCreate sees the final pose.
     Scratch<std::unique_ptr<SceneObject>> copies;
-    ObjectCopier::CopyInto(source, this, *copies);
+    ObjectCopier::CopyInto(source, table_, this, *copies);
     SceneObject& root = *copies->front();
     for (auto& c : *copies) Adopt(std::move(c));
     if (parent) {
@@ -244,7 +243,7 @@ void Scene::RunFrame(float deltaSeconds) {
     time_.unscaledTime += dt;
     time_.time += time_.deltaTime;
     if (trace_) trace_->SetFrame(time_.frameCount, time_.time);
-    current_ = this;
+    MakeCurrent();
     for (SceneSystem* s : systems_) s->FrameStart(*this);
 
     RunPendingStarts();

@@ -17,10 +17,12 @@
 #include "engine/core/delayed_calls.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scene_parts.h"
 #include "engine/core/scene_system.h"
 #include "engine/core/services.h"
 #include "engine/core/time.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <span>
@@ -40,8 +42,13 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    /// The scene being run (the last one made), for lookups from static code.
-    static Scene* Current() { return current_; }
+    /// The scene being run (the last one made, or the last to run a frame),
+    /// for the static lookups the game's rules prescribe (Singleton,
+    /// SceneInstance). The process's only global: everything a run changes
+    /// hangs off its scene.
+    static Scene* Current() { return current_.load(std::memory_order_relaxed); }
+    /// Makes this the current scene (as running a frame does).
+    void MakeCurrent() { current_.store(this, std::memory_order_relaxed); }
 
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
     /// Copies a template or a live object (with all its children) into the
@@ -93,6 +100,12 @@ public:
     /// What the run offers behaviours (see Services); not owned.
     void SetServices(const Services* services) { services_ = services; }
     const Services& GetServices() const { return services_ ? *services_ : kNoServices; }
+    /// Run state other modules keep for this scene (see SceneParts).
+    template <class T> T& Part() const { return parts_.Get<T>(); }
+    /// The handles of this scene's objects and behaviours.
+    const ObjectTable& Table() const { return table_; }
+    /// Counts the changes of parent among existing transforms of this scene.
+    uint64_t HierarchyVersion() const { return hierarchyVersion_; }
     void SetTrace(Trace* trace) { trace_ = trace; }
     Trace* GetTrace() const { return trace_; }
 
@@ -104,6 +117,7 @@ private:
     friend class SceneObject;
     friend class Behaviour;
     friend class ObjectCopier;
+    friend class Transform;
 
     SceneObject& Adopt(std::unique_ptr<SceneObject> object);
     void Register(Behaviour& b);
@@ -123,8 +137,13 @@ private:
     void TraceTimeScale();
     SceneObject& Place(SceneObject& copy, Vec3 position, Quat rotation);
 
-    static Scene* current_;
+    // Atomic only so that a service thread's log line may ask which run is current.
+    static inline std::atomic<Scene*> current_{nullptr};
 
+    // First: the table and the parts outlive the objects that use them.
+    ObjectTable table_;
+    mutable SceneParts parts_; ///< state of the run, kept apart from the scene's own
+    uint64_t hierarchyVersion_ = 0;
     Time time_;
     double accumulator_ = 0.0;
     int64_t droppingFrames_ = 0; ///< frames that had more physics steps due than they may run

@@ -6,13 +6,15 @@
 
 namespace kb {
 
-SceneObject::SceneObject(Scene* scene, std::string name) : name_(std::move(name)), scene_(scene) {}
+SceneObject::SceneObject(ObjectTable& table, Scene* scene, std::string name) : name_(std::move(name)), scene_(scene) {
+    EnterTable(table);
+}
 
 SceneObject::~SceneObject() {
     // Behaviours first: they may still look at their object while going.
     behaviours_.clear();
     transform_.Detach();
-    if (!transform_.children_.empty()) Transform::HierarchyChanged();
+    if (!transform_.children_.empty()) transform_.HierarchyChanged();
     for (Transform* child : transform_.children_) child->parent_ = nullptr;
 }
 
@@ -52,6 +54,7 @@ Behaviour* SceneObject::AddBehaviour(const TypeInfo& type) {
     std::unique_ptr<Behaviour> b = type.create();
     b->owner_ = this;
     b->type_ = &type;
+    b->EnterTable(*Table());
     Behaviour* raw = b.get();
     behaviours_.push_back(std::move(b));
     if (scene_) {

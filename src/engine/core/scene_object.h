@@ -17,7 +17,8 @@ class Scene;
 class SceneObject final : public Object {
 public:
     /// `scene` is null for template objects.
-    SceneObject(Scene* scene, std::string name);
+    /// Enters `table` (its scene's, or its template's when `scene` is null).
+    SceneObject(ObjectTable& table, Scene* scene, std::string name);
     ~SceneObject() override;
 
     const std::string& Name() const { return name_; }

@@ -5,13 +5,13 @@
 namespace kb {
 
 Template::Template(std::string name) : name_(std::move(name)) {
-    objects_.push_back(std::make_unique<SceneObject>(nullptr, name_));
+    objects_.push_back(std::make_unique<SceneObject>(table_, nullptr, name_));
 }
 
 Template::~Template() = default;
 
 SceneObject& Template::CreateObject(std::string name, SceneObject* parent) {
-    auto& obj = *objects_.emplace_back(std::make_unique<SceneObject>(nullptr, std::move(name)));
+    auto& obj = *objects_.emplace_back(std::make_unique<SceneObject>(table_, nullptr, std::move(name)));
     obj.GetTransform().SetParent(&(parent ? *parent : Root()).GetTransform(), false);
     return obj;
 }
@@ -21,7 +21,7 @@ SceneObject& Template::CreateObject(std::string name, SceneObject* parent) {
 namespace kb {
 
 SceneObject& Template::AddCopy(const SceneObject& source, SceneObject* parent) {
-    auto copies = ObjectCopier::Copy(source, nullptr);
+    auto copies = ObjectCopier::Copy(source, table_, nullptr);
     SceneObject& root = *copies.front();
     root.GetTransform().SetParent(&(parent ? *parent : Root()).GetTransform(), false);
     for (auto& c : copies) objects_.push_back(std::move(c));
@@ -29,7 +29,7 @@ SceneObject& Template::AddCopy(const SceneObject& source, SceneObject* parent) {
 }
 
 void Template::CopyFrom(const SceneObject& source) {
-    objects_ = ObjectCopier::Copy(source, nullptr);
+    objects_ = ObjectCopier::Copy(source, table_, nullptr);
 }
 
 } // namespace kb

@@ -29,6 +29,7 @@ public:
 
 private:
     std::string name_;
+    ObjectTable table_; ///< the handles of its objects; outlives them
     std::vector<std::unique_ptr<SceneObject>> objects_; ///< root first, then creation order
 };
 

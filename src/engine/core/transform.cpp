@@ -1,12 +1,22 @@
 #include "engine/core/transform.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace kb {
+
+uint64_t Transform::HierarchyVersion() const {
+    const Scene* scene = owner_.GetScene();
+    return scene ? scene->HierarchyVersion() : 0;
+}
+
+void Transform::HierarchyChanged() {
+    if (Scene* scene = owner_.GetScene()) ++scene->hierarchyVersion_;
+}
 
 void Transform::Detach() {
     if (!parent_) return;

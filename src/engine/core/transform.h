@@ -8,7 +8,6 @@
 
 #include <glm/mat4x4.hpp>
 
-#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -97,15 +96,16 @@ public:
     /// Every change adds to it, so while HierarchyVersion() stays the same
     /// (the same parents) an unchanged sum means an unchanged world pose.
     uint64_t ChainVersion() const;
-    /// Counts the changes of parent among existing transforms, in every scene.
-    static uint64_t HierarchyVersion() { return hierarchyVersion_.load(std::memory_order_relaxed); }
+    /// Counts the changes of parent among existing transforms of this
+    /// transform's scene (0 in a template, whose objects never move).
+    uint64_t HierarchyVersion() const;
 
 private:
     friend class SceneObject;
     friend class Scene;
     friend class ObjectCopier;
     void Detach();
-    static void HierarchyChanged() { hierarchyVersion_.fetch_add(1, std::memory_order_relaxed); }
+    void HierarchyChanged();
     /// Sets the local pose from a world one under `parents` (nearest first,
     /// n >= 1); returns the parents' world rotation.
     Quat PlaceUnder(const Transform* const* parents, int n, Vec3 p, Quat q);
@@ -118,7 +118,6 @@ private:
     Quat localRotation_ = Identity();
     Vec3 localScale_{1.f};
     uint32_t positionVersion_ = 0;
-    static inline std::atomic<uint64_t> hierarchyVersion_{0};
 };
 
 } // namespace kb

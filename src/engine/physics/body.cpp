@@ -181,7 +181,7 @@ void Body::WakeUp() {
 
 void Body::RememberPose() {
     const Transform& t = GetTransform();
-    const uint64_t version = t.ChainVersion(), hierarchy = Transform::HierarchyVersion();
+    const uint64_t version = t.ChainVersion(), hierarchy = t.HierarchyVersion();
     if (version == syncedVersion_ && hierarchy == syncedHierarchy_) return;  // still the pose synced
     t.GetPositionAndRotation(syncedPosition_, syncedRotation_);
     syncedVersion_ = version;
@@ -226,7 +226,7 @@ void Body::PullPose(PhysicsWorld& world) {
         if (const PhysicsBody* b = world.Body(id_); b && b->GetAwakePose(position, rotation)) {
             t.SetPositionAndRotation(position, rotation, syncedPosition_, syncedRotation_);
             syncedVersion_ = t.ChainVersion();
-            syncedHierarchy_ = Transform::HierarchyVersion();
+            syncedHierarchy_ = t.HierarchyVersion();
         } else {
             RememberPose();
         }

@@ -1,5 +1,6 @@
 #include "engine/physics/physics_system.h"
 
+#include "engine/core/check.h"
 #include "engine/core/scene.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
@@ -65,7 +66,13 @@ PhysicsSystem* PhysicsSystem::Of(const Scene& scene) { return scene.FindSystem<P
 
 // --- membership ---------------------------------------------------------------------
 
+void PhysicsSystem::Serve(const Object& component) {
+    KB_CHECK(!objects_ || objects_ == component.Table(), "a physics system serves one scene");
+    objects_ = component.Table();
+}
+
 void PhysicsSystem::Add(Body& body) {
+    Serve(body);
     body.depth_ = Depth(body.GetTransform());
     auto at = std::upper_bound(bodies_.begin(), bodies_.end(), body.depth_, [](int d, const Body* b) { return d < b->depth_; });
     bodies_.insert(at, &body);
@@ -76,10 +83,14 @@ void PhysicsSystem::Remove(Body& body) {
     ForgetDroppedJoints();
 }
 
-void PhysicsSystem::Add(Collider& collider) { colliders_.push_back(&collider); }
+void PhysicsSystem::Add(Collider& collider) {
+    Serve(collider);
+    colliders_.push_back(&collider);
+}
 void PhysicsSystem::Remove(Collider& collider) { std::erase(colliders_, &collider); }
 
 void PhysicsSystem::Add(DriveJoint& joint) {
+    Serve(joint);
     joints_.push_back(&joint);
     if (!joint.TryConnect()) jointsWaiting_ = true;
 }
@@ -117,7 +128,7 @@ void PhysicsSystem::FixedStep(Scene& scene, float dt) {
     using Clock = std::chrono::steady_clock;
     ConnectJoints();
     const auto pushed = Clock::now();
-    PushPoses();
+    PushPoses(scene);
     const auto begin = Clock::now();
     world_.Step(dt);
     const auto end = Clock::now();
@@ -128,7 +139,7 @@ void PhysicsSystem::FixedStep(Scene& scene, float dt) {
     SendEvents(scene);
 }
 
-void PhysicsSystem::PushPoses() {
+void PhysicsSystem::PushPoses(const Scene& scene) {
     // By index: a collider that finds itself under another body re-attaches,
     // which changes bodies' lists but not this one.
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -136,7 +147,7 @@ void PhysicsSystem::PushPoses() {
         colliders_[i]->Sync(world_);
     }
     // Depths change only with parents.
-    const uint64_t hierarchy = Transform::HierarchyVersion();
+    const uint64_t hierarchy = scene.HierarchyVersion();
     const bool reparented = hierarchy != hierarchySeen_;
     hierarchySeen_ = hierarchy;
     for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -170,8 +181,8 @@ void PhysicsSystem::SendEvents(Scene& scene) {
     // Handlers may switch objects off, which takes their colliders out of
     // the world; the world then skips the events that named them.
     world_.ForEachContactBegin([&](const ContactBegin& e) {
-        Collider* self = FromUserData<Collider>(world_.Collider(e.collider)->UserData());
-        Collider* other = FromUserData<Collider>(world_.Collider(e.otherCollider)->UserData());
+        Collider* self = FromUserData<Collider>(objects_, world_.Collider(e.collider)->UserData());
+        Collider* other = FromUserData<Collider>(objects_, world_.Collider(e.otherCollider)->UserData());
         if (!self || !other) return;
         Collision c;
         c.otherCollider = other;
@@ -183,8 +194,8 @@ void PhysicsSystem::SendEvents(Scene& scene) {
         DeliverTo(*self, [&](SceneObject& o) { scene.SendContact(o, c); });
     });
     world_.ForEachTriggerEnter([&](const TriggerEnter& e) {
-        Collider* trigger = FromUserData<Collider>(world_.Collider(e.trigger)->UserData());
-        Collider* other = FromUserData<Collider>(world_.Collider(e.other)->UserData());
+        Collider* trigger = FromUserData<Collider>(objects_, world_.Collider(e.trigger)->UserData());
+        Collider* other = FromUserData<Collider>(objects_, world_.Collider(e.other)->UserData());
         if (!trigger || !other) return;
         TriggerContact t;
         t.otherCollider = other;
@@ -193,7 +204,7 @@ void PhysicsSystem::SendEvents(Scene& scene) {
         DeliverTo(*trigger, [&](SceneObject& o) { scene.SendTrigger(o, t); });
     });
     world_.ForEachJointBreak([&](const JointBreak& e) {
-        if (DriveJoint* j = FromUserData<DriveJoint>(world_.Joint(e.joint)->Def().userData)) j->Broke(e);
+        if (DriveJoint* j = FromUserData<DriveJoint>(objects_, world_.Joint(e.joint)->Def().userData)) j->Broke(e);
     });
 }
 
@@ -204,8 +215,8 @@ RayHit PhysicsSystem::ToRayHit(const RaycastHit& hit) const {
     r.point = hit.point;
     r.normal = hit.normal;
     r.distance = hit.distance;
-    Collider* collider = FromUserData<Collider>(world_.Collider(hit.collider)->UserData());
-    Body* body = hit.body ? FromUserData<Body>(world_.Body(hit.body)->UserData()) : nullptr;
+    Collider* collider = FromUserData<Collider>(objects_, world_.Collider(hit.collider)->UserData());
+    Body* body = hit.body ? FromUserData<Body>(objects_, world_.Body(hit.body)->UserData()) : nullptr;
     r.collider = collider;
     r.body = body;
     if (body) r.object = &body->Owner();

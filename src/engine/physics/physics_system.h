@@ -124,18 +124,22 @@ private:
     /// Joints the world dropped with a body wait for it to come back.
     void ForgetDroppedJoints();
 
-    void PushPoses();
+    void PushPoses(const Scene& scene);
     void PullPoses();
     void SendEvents(Scene& scene);
     RayHit ToRayHit(const RaycastHit& hit) const;
 
     PhysicsWorld world_;
+    /// Remembers the table of the scene served, which the world's userData slots are in.
+    void Serve(const Object& component);
+
+    const ObjectTable* objects_ = nullptr;
     std::vector<Body*> bodies_;          ///< parents before children, then entry order
     std::vector<Collider*> colliders_;   ///< entry order
     std::vector<DriveJoint*> joints_;    ///< entry order
     bool jointsWaiting_ = false;
     bool depthsDirty_ = false;
-    uint64_t hierarchySeen_ = ~uint64_t{0};  ///< Transform::HierarchyVersion() at the last push
+    uint64_t hierarchySeen_ = ~uint64_t{0};  ///< Scene::HierarchyVersion() at the last push
     StepStats stepStats_;
     bool queriesHitTriggers_ = true;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// Scene components store their own handle as the userData of what they make
-// in the physics world, so events and casts lead back to the component, or
-// to none once it is gone.
+// Scene components store their own handle's slot as the userData of what
+// they make in the physics world, so events and casts lead back to the
+// component, or to none once it is gone. A physics world serves one scene,
+// whose table the slot is read in.
 #include "engine/core/handle.h"
 
 #include <cstdint>
@@ -13,9 +14,9 @@ inline uint64_t ToUserData(const Object& object) {
     return (uint64_t(h.generation) << 32) | h.index;
 }
 
-/// The live T named by `userData`, or null.
-template <class T> T* FromUserData(uint64_t userData) {
-    return dynamic_cast<T*>(ObjectTable::Resolve(Handle{uint32_t(userData), uint32_t(userData >> 32)}));
+/// The live T named by `userData` in `table`, or null.
+template <class T> T* FromUserData(const ObjectTable* table, uint64_t userData) {
+    return table ? dynamic_cast<T*>(table->Local(uint32_t(userData), uint32_t(userData >> 32))) : nullptr;
 }
 
 } // namespace kb

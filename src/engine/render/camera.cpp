@@ -8,13 +8,6 @@
 
 namespace kb {
 
-namespace {
-ComponentList<Camera>& Cameras() {
-    static ComponentList<Camera> list;
-    return list;
-}
-} // namespace
-
 void Camera::Declare(Declaration<Camera>& d) {
     d.Field("fieldOfView", &Camera::fieldOfView, "vertical field of view, degrees; default 60")
         .Range(1, 179)
@@ -28,13 +21,11 @@ void Camera::Declare(Declaration<Camera>& d) {
         .Range(-1000, 1000);
 }
 
-Camera::Camera() : creationKey_(Cameras().NextKey()) {}
+Camera::~Camera() { LeaveList(*this); }
 
-Camera::~Camera() { Cameras().Remove(this); }
+void Camera::OnEnable() { ComponentList<Camera>::Of(GetScene()).Add(this, CreationOrder()); }
 
-void Camera::OnEnable() { Cameras().Add(this, creationKey_); }
-
-void Camera::OnDisable() { Cameras().Remove(this); }
+void Camera::OnDisable() { LeaveList(*this); }
 
 Camera* Camera::Main() {
     Scene* scene = Scene::Current();
@@ -45,7 +36,7 @@ Camera* Camera::Main(const Scene& scene) {
     Camera* best = nullptr;
     bool bestTagged = false;
     // Walks in creation order and keeps the first of the best.
-    Cameras().ForEachIn(scene, [&](Camera& c) {
+    ComponentList<Camera>::Of(scene).ForEach([&](Camera& c) {
         bool tagged = c.Owner().CompareTag(kMainTag);
         if (!best || (tagged && !bestTagged) || (tagged == bestTagged && c.depth > best->depth)) {
             best = &c;

@@ -38,7 +38,6 @@ public:
 
     static void Declare(Declaration<Camera>& d);
 
-    Camera();
     ~Camera() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -67,7 +66,6 @@ public:
     Vec3 ShakeOffset(double now) const;
 
 private:
-    uint64_t creationKey_;
     double shakeStart_ = 0.0;
     float shakeMetres_ = 0.f;
     float shakeSeconds_ = 0.f;

@@ -1,14 +1,13 @@
 #pragma once
-// The live (active and enabled) components of one type, for the render
-// pass to walk instead of searching every behaviour of a scene. Components
+// The live (active and enabled) components of one type in one scene, for
+// the render pass to walk instead of searching every behaviour. Components
 // add themselves when enabled and leave when disabled or destroyed. Entries
-// are kept in ascending key order: a key taken at construction gives
-// creation order ("the first camera"), one taken at each enable gives
-// enable order ("the last enabled environment wins").
-//
-// One list holds the components of every scene; the In() lookups filter by
-// scene. The list is touched on the game thread only.
-#include "engine/core/scene_object.h"
+// are kept in ascending key order: the component's creation order in its
+// scene gives "the first camera", a key taken at each enable gives "the
+// last enabled environment wins". Each scene keeps its own lists (a scene
+// part), so two runs in one process never see each other's components.
+#include "engine/core/behaviour.h"
+#include "engine/core/scene.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +17,16 @@ namespace kb {
 
 template <class T> class ComponentList {
 public:
+    /// The list of `scene`.
+    static ComponentList& Of(const Scene& scene) { return scene.Part<ComponentList>(); }
+    /// The list of the scene `component` is in, or null for one in no
+    /// scene (a template's, or one never placed).
+    static ComponentList* Holding(const Behaviour& component) {
+        if (!component.Table()) return nullptr;
+        Scene* scene = component.Owner().GetScene();
+        return scene ? &Of(*scene) : nullptr;
+    }
+
     /// A key above every key handed out so far.
     uint64_t NextKey() { return ++lastKey_; }
 
@@ -31,23 +40,12 @@ public:
         std::erase_if(entries_, [item](const Entry& e) { return e.item == item; });
     }
 
-    /// Calls `f(T&)` for each entry of `scene`, in key order.
-    template <class F> void ForEachIn(const Scene& scene, F&& f) const {
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            T* item = entries_[i].item;
-            if (item->Owner().GetScene() == &scene) f(*item);
-        }
+    /// Calls `f(T&)` for each entry, in key order.
+    template <class F> void ForEach(F&& f) const {
+        for (std::size_t i = 0; i < entries_.size(); ++i) f(*entries_[i].item);
     }
-    T* FirstIn(const Scene& scene) const {
-        for (const Entry& e : entries_)
-            if (e.item->Owner().GetScene() == &scene) return e.item;
-        return nullptr;
-    }
-    T* LastIn(const Scene& scene) const {
-        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-            if (it->item->Owner().GetScene() == &scene) return it->item;
-        return nullptr;
-    }
+    T* First() const { return entries_.empty() ? nullptr : entries_.front().item; }
+    T* Last() const { return entries_.empty() ? nullptr : entries_.back().item; }
     std::size_t Size() const { return entries_.size(); }
 
 private:
@@ -58,5 +56,10 @@ private:
     std::vector<Entry> entries_;
     uint64_t lastKey_ = 0;
 };
+
+/// Takes `component` out of its scene's list (on destruction).
+template <class T> void LeaveList(T& component) {
+    if (ComponentList<T>* list = ComponentList<T>::Holding(component)) list->Remove(&component);
+}
 
 } // namespace kb

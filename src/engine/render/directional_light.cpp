@@ -4,13 +4,6 @@
 
 namespace kb {
 
-namespace {
-ComponentList<DirectionalLight>& Lights() {
-    static ComponentList<DirectionalLight> list;
-    return list;
-}
-} // namespace
-
 void DirectionalLight::Declare(Declaration<DirectionalLight>& d) {
     d.Field("color", &DirectionalLight::color, "RGBA of the light; default warm white")
         .Field("intensity", &DirectionalLight::intensity, "multiplies the colour; default 1")
@@ -22,15 +15,13 @@ void DirectionalLight::Declare(Declaration<DirectionalLight>& d) {
         .Range(0, 1e4);
 }
 
-DirectionalLight::DirectionalLight() : creationKey_(Lights().NextKey()) {}
+DirectionalLight::~DirectionalLight() { LeaveList(*this); }
 
-DirectionalLight::~DirectionalLight() { Lights().Remove(this); }
+void DirectionalLight::OnEnable() { ComponentList<DirectionalLight>::Of(GetScene()).Add(this, CreationOrder()); }
 
-void DirectionalLight::OnEnable() { Lights().Add(this, creationKey_); }
+void DirectionalLight::OnDisable() { LeaveList(*this); }
 
-void DirectionalLight::OnDisable() { Lights().Remove(this); }
-
-DirectionalLight* DirectionalLight::First(const Scene& scene) { return Lights().FirstIn(scene); }
+DirectionalLight* DirectionalLight::First(const Scene& scene) { return ComponentList<DirectionalLight>::Of(scene).First(); }
 
 LightView DirectionalLight::View() const {
     return LightView{true, GetTransform().Rotation(), color, intensity, shadows, shadowStrength, shadowDistance};

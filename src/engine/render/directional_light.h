@@ -19,7 +19,6 @@ public:
 
     static void Declare(Declaration<DirectionalLight>& d);
 
-    DirectionalLight();
     ~DirectionalLight() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -28,9 +27,6 @@ public:
     static DirectionalLight* First(const Scene& scene);
     /// The light as the renderer takes it.
     LightView View() const;
-
-private:
-    uint64_t creationKey_;
 };
 
 } // namespace kb

@@ -1,16 +1,19 @@
 #include "engine/render/material_library.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 namespace kb {
 
-MaterialLibrary* MaterialLibrary::current_ = nullptr;
+namespace {
+struct ServedBy {
+    MaterialLibrary* library = nullptr;
+};
+} // namespace
 
-MaterialLibrary::MaterialLibrary() { current_ = this; }
+void MaterialLibrary::Serve(const Scene& scene) { scene.Part<ServedBy>().library = this; }
 
-MaterialLibrary::~MaterialLibrary() {
-    if (current_ == this) current_ = nullptr;
-}
+MaterialLibrary* MaterialLibrary::Of(const Scene& scene) { return scene.Part<ServedBy>().library; }
 
 std::shared_ptr<Material> MaterialLibrary::Add(const MaterialSettings& settings) {
     if (settings.name.empty()) {

@@ -4,8 +4,8 @@
 // the same Material object, so changing it changes them all; a renderer
 // that must change alone takes its own copy (MeshRenderer::GetMaterial).
 //
-// Like Scene, the library made last is the current one (Current), which is
-// where scene components look names up; the App owns the run's library.
+// A scene's components look names up in the library that serves the
+// scene (Serve); the App owns the run's library and serves its scene.
 #include "engine/renderer/material_settings.h"
 
 #include <memory>
@@ -14,15 +14,19 @@
 
 namespace kb {
 
+class Scene;
+
 class MaterialLibrary {
 public:
-    MaterialLibrary();
-    ~MaterialLibrary();
+    MaterialLibrary() = default;
     MaterialLibrary(const MaterialLibrary&) = delete;
     MaterialLibrary& operator=(const MaterialLibrary&) = delete;
 
-    /// The library made last, or null once that one is gone.
-    static MaterialLibrary* Current() { return current_; }
+    /// Makes this the library `scene`'s components find names in; it must
+    /// outlive the scene.
+    void Serve(const Scene& scene);
+    /// The library serving `scene`, or null.
+    static MaterialLibrary* Of(const Scene& scene);
 
     /// Builds a material from `settings` and keeps it under its name. An
     /// empty or taken name fails with one error line and returns null.
@@ -35,7 +39,6 @@ public:
     std::size_t Count() const { return materials_.size(); }
 
 private:
-    static MaterialLibrary* current_;
     std::vector<std::shared_ptr<Material>> materials_;
 };
 

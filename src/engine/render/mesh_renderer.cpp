@@ -8,13 +8,6 @@
 
 namespace kb {
 
-namespace {
-ComponentList<MeshRenderer>& Renderers() {
-    static ComponentList<MeshRenderer> list;
-    return list;
-}
-} // namespace
-
 void MeshRenderer::Declare(Declaration<MeshRenderer>& d) {
     d.Field("mesh", &MeshRenderer::mesh, "box, sphere, capsule, cylinder, plane, quad or a model of meshes/*.glb by its name")
         .Names(NameKind::Mesh)
@@ -26,13 +19,16 @@ void MeshRenderer::Declare(Declaration<MeshRenderer>& d) {
         .Range(0, 1e4);
 }
 
-const ComponentList<MeshRenderer>& MeshRenderer::Live() { return Renderers(); }
+const ComponentList<MeshRenderer>& MeshRenderer::Live(const Scene& scene) { return ComponentList<MeshRenderer>::Of(scene); }
 
-MeshRenderer::~MeshRenderer() { Renderers().Remove(this); }
+MeshRenderer::~MeshRenderer() { LeaveList(*this); }
 
-void MeshRenderer::OnEnable() { Renderers().Add(this, Renderers().NextKey()); }
+void MeshRenderer::OnEnable() {
+    auto& list = ComponentList<MeshRenderer>::Of(GetScene());
+    list.Add(this, list.NextKey());
+}
 
-void MeshRenderer::OnDisable() { Renderers().Remove(this); }
+void MeshRenderer::OnDisable() { LeaveList(*this); }
 
 const std::shared_ptr<Material>& MeshRenderer::Shared() {
     const std::shared_ptr<Material>& shared = shared_.Resolve(material, *this, true);

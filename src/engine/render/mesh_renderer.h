@@ -72,7 +72,7 @@ public:
     MeshId ResolveMesh(const MeshLibrary& meshes);
 
     /// Every live (active and enabled) renderer.
-    static const ComponentList<MeshRenderer>& Live();
+    static const ComponentList<MeshRenderer>& Live(const Scene& scene);
 
 private:
     const std::shared_ptr<Material>& Shared();

@@ -8,10 +8,6 @@
 namespace kb {
 
 namespace {
-ComponentList<ParticleSystem>& Systems() {
-    static ComponentList<ParticleSystem> list;
-    return list;
-}
 
 // SplitMix64's finaliser: neighbouring keys give unrelated seeds.
 uint64_t MixSeed(uint64_t x) {
@@ -36,14 +32,12 @@ void ParticleSystem::Declare(Declaration<ParticleSystem>& d) {
         .Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop));
 }
 
-const ComponentList<ParticleSystem>& ParticleSystem::Live() { return Systems(); }
+const ComponentList<ParticleSystem>& ParticleSystem::Live(const Scene& scene) { return ComponentList<ParticleSystem>::Of(scene); }
 
-ParticleSystem::ParticleSystem() : creationKey_(Systems().NextKey()) {}
-
-ParticleSystem::~ParticleSystem() { Systems().Remove(this); }
+ParticleSystem::~ParticleSystem() { LeaveList(*this); }
 
 void ParticleSystem::OnEnable() {
-    Systems().Add(this, creationKey_);
+    ComponentList<ParticleSystem>::Of(GetScene()).Add(this, CreationOrder());
     // The first enable waits for OnStart, after code has set the fields.
     if (awake_ && playWhileActive) Play();
 }
@@ -55,13 +49,13 @@ void ParticleSystem::OnStart() {
 }
 
 void ParticleSystem::OnDisable() {
-    Systems().Remove(this);
+    LeaveList(*this);
     if (playWhileActive && emitter_) emitter_->Stop(ParticleStop::StopEmittingAndClear);
 }
 
 ParticleEmitter& ParticleSystem::Emitter() {
     if (!emitter_) {
-        emitter_.emplace(settings, MixSeed(GetServices().RunSeed() ^ MixSeed(creationKey_)));
+        emitter_.emplace(settings, MixSeed(GetServices().RunSeed() ^ MixSeed(CreationOrder())));
         FollowTransform();
     }
     return *emitter_;

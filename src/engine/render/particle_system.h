@@ -41,7 +41,6 @@ public:
 
     static void Declare(Declaration<ParticleSystem>& d);
 
-    ParticleSystem();
     ~ParticleSystem() override;
     void OnEnable() override;
     void OnStart() override;
@@ -64,13 +63,12 @@ public:
     void Simulate(float dt);
 
     /// Every live (active and enabled) effect.
-    static const ComponentList<ParticleSystem>& Live();
+    static const ComponentList<ParticleSystem>& Live(const Scene& scene);
 
 private:
     void FollowTransform();
 
     std::optional<ParticleEmitter> emitter_;
-    uint64_t creationKey_;
     bool awake_ = false;   ///< OnStart ran
 };
 

@@ -5,20 +5,14 @@
 namespace kb {
 
 namespace {
-ComponentList<RenderEnvironment>& Environments() {
-    static ComponentList<RenderEnvironment> list;
-    return list;
-}
-
-struct OverrideState {
-    bool active = false;
-    EnvironmentSettings globalBefore; ///< Global as it was when the override began
+// A scene's default settings and its override.
+struct EnvironmentState {
+    EnvironmentSettings global;
+    bool overriding = false;
+    EnvironmentSettings globalBefore; ///< the default as it was when the override began
 };
 
-OverrideState& Overriding() {
-    static OverrideState state;
-    return state;
-}
+EnvironmentState& StateOf(const Scene& scene) { return scene.Part<EnvironmentState>(); }
 } // namespace
 
 void RenderEnvironment::Declare(Declaration<RenderEnvironment>& d) {
@@ -43,45 +37,46 @@ void RenderEnvironment::Declare(Declaration<RenderEnvironment>& d) {
         .Names(NameKind::SkyMaterial);
 }
 
-RenderEnvironment::~RenderEnvironment() { Environments().Remove(this); }
+RenderEnvironment::~RenderEnvironment() { LeaveList(*this); }
 
 // A fresh key on every enable puts the component last: the last enabled wins.
-void RenderEnvironment::OnEnable() { Environments().Add(this, Environments().NextKey()); }
-
-void RenderEnvironment::OnDisable() { Environments().Remove(this); }
-
-EnvironmentSettings& RenderEnvironment::Global() {
-    static EnvironmentSettings settings;
-    return settings;
+void RenderEnvironment::OnEnable() {
+    auto& list = ComponentList<RenderEnvironment>::Of(GetScene());
+    list.Add(this, list.NextKey());
 }
 
-RenderEnvironment* RenderEnvironment::Active(const Scene& scene) { return Environments().LastIn(scene); }
+void RenderEnvironment::OnDisable() { LeaveList(*this); }
+
+EnvironmentSettings& RenderEnvironment::Global(const Scene& scene) { return StateOf(scene).global; }
+
+RenderEnvironment* RenderEnvironment::Active(const Scene& scene) { return ComponentList<RenderEnvironment>::Of(scene).Last(); }
 
 EnvironmentSettings RenderEnvironment::InEffect(const Scene& scene) {
-    if (Overriding().active) return Global();
+    const EnvironmentState& state = StateOf(scene);
+    if (state.overriding) return state.global;
     RenderEnvironment* active = Active(scene);
-    return active ? active->Settings() : Global();
+    return active ? active->Settings() : state.global;
 }
 
 EnvironmentSettings& RenderEnvironment::Override(const Scene& scene) {
-    OverrideState& state = Overriding();
-    if (!state.active) {
-        state.globalBefore = Global();
-        Global() = InEffect(scene);
-        state.active = true;
+    EnvironmentState& state = StateOf(scene);
+    if (!state.overriding) {
+        state.globalBefore = state.global;
+        state.global = InEffect(scene);
+        state.overriding = true;
     }
-    return Global();
+    return state.global;
 }
 
-void RenderEnvironment::RestoreDefault() {
-    OverrideState& state = Overriding();
-    if (!state.active) return;
-    Global() = std::move(state.globalBefore);
+void RenderEnvironment::RestoreDefault(const Scene& scene) {
+    EnvironmentState& state = StateOf(scene);
+    if (!state.overriding) return;
+    state.global = std::move(state.globalBefore);
     state.globalBefore = {};
-    state.active = false;
+    state.overriding = false;
 }
 
-bool RenderEnvironment::Overridden() { return Overriding().active; }
+bool RenderEnvironment::Overridden(const Scene& scene) { return StateOf(scene).overriding; }
 
 EnvironmentSettings RenderEnvironment::Settings() {
     EnvironmentSettings s;

@@ -1,10 +1,11 @@
 #pragma once
 // A scene's fog, ambient light and sky. While a RenderEnvironment is live
 // its values are the frame's, and of several the one enabled last wins;
-// when none is live the frame takes the global settings (Global), which
-// the game may write at any time and which keep their values until it
-// writes them again. A live component hides the global settings without
-// changing them.
+// when none is live the frame takes the scene's default settings
+// (Global), which the game may write at any time and which keep their
+// values, through scene loads, until it writes them again. A live
+// component hides the default settings without changing them. Each scene
+// keeps its own (a scene part): one run's look never reaches another's.
 //
 // A level brings its own look over that default through Override: the
 // first write takes a copy of what is in effect, the written values then
@@ -57,21 +58,21 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// The global render settings, used while no RenderEnvironment is live.
-    static EnvironmentSettings& Global();
+    /// The default render settings of `scene`, used while no RenderEnvironment is live.
+    static EnvironmentSettings& Global(const Scene& scene);
     /// The live RenderEnvironment of `scene` enabled last, or null.
     static RenderEnvironment* Active(const Scene& scene);
     /// What frames of `scene` use now: an override, else Active's settings,
     /// else Global.
     static EnvironmentSettings InEffect(const Scene& scene);
-    /// The global settings put in force over the scene's environment; the
+    /// The default settings put in force over the scene's environment; the
     /// first call after RestoreDefault seeds them with what `scene` shows.
     static EnvironmentSettings& Override(const Scene& scene);
-    /// Ends an override: the global settings are as before it, and a live
+    /// Ends an override: the default settings are as before it, and a live
     /// component shows again.
-    static void RestoreDefault();
-    /// Whether an override is in force.
-    static bool Overridden();
+    static void RestoreDefault(const Scene& scene);
+    /// Whether an override is in force in `scene`.
+    static bool Overridden(const Scene& scene);
 
     /// This component's values (the sky looked up by name).
     EnvironmentSettings Settings();

@@ -20,7 +20,7 @@ void RenderSystem::RenderPass(Scene& scene) {
 }
 
 void RenderSystem::StepParticles(const Scene& scene, float dt, bool drawn) const {
-    ParticleSystem::Live().ForEachIn(scene, [&](ParticleSystem& p) {
+    ParticleSystem::Live(scene).ForEach([&](ParticleSystem& p) {
         if (p.effect.empty() || (drawn && effects_.On(p.effect))) p.Simulate(dt);
     });
 }
@@ -52,7 +52,7 @@ bool RenderSystem::BuildView(const Scene& scene, const MeshLibrary& meshes) {
     view_.sky = environment_.sky.get();
     view_.outline = environment_.outline;
 
-    MeshRenderer::Live().ForEachIn(scene, [&](MeshRenderer& r) {
+    MeshRenderer::Live(scene).ForEach([&](MeshRenderer& r) {
         MeshId mesh = r.ResolveMesh(meshes);
         const Material* material = r.DrawnMaterial();
         if (!mesh || !material) return;
@@ -60,7 +60,7 @@ bool RenderSystem::BuildView(const Scene& scene, const MeshLibrary& meshes) {
         const MeshRenderer::Repeat repeat = r.RepeatAt(world);
         view_.items.push_back(DrawItem{mesh, material, world, r.castShadows, r.receiveShadows, repeat.copies, repeat.alongY});
     });
-    ParticleSystem::Live().ForEachIn(scene, [&](ParticleSystem& p) {
+    ParticleSystem::Live(scene).ForEach([&](ParticleSystem& p) {
         if (p.IsAlive() && effects_.On(p.effect)) view_.particles.push_back(&p.Emitter());
     });
     return true;

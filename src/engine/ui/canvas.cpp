@@ -56,13 +56,13 @@ void Canvas::Fit(Vec2 screenSize) {
 void Canvas::OnCreate() { RectTransform::Of(Owner()); }
 
 void Canvas::OnEnable() {
-    UiSystem* ui = UiSystem::Current();
+    UiSystem* ui = UiSystem::Of(GetScene());
     if (ui) ui->AddCanvas(*this);
     Fit(ui ? ui->ScreenSize() : referenceResolution);
 }
 
 void Canvas::OnDisable() {
-    if (UiSystem* ui = UiSystem::Current()) ui->RemoveCanvas(*this);
+    if (UiSystem* ui = UiSystem::Of(GetScene())) ui->RemoveCanvas(*this);
 }
 
 } // namespace kb

@@ -93,7 +93,7 @@ void EventSystem::Declare(Declaration<EventSystem>& d) {
 }
 
 void EventSystem::OnFrame() {
-    UiSystem* ui = UiSystem::Current();
+    UiSystem* ui = UiSystem::Of(GetScene());
     if (!ui || ui->ActiveEventSystem() != this) return;
     const Pointer& pointer = ui->GetPointer();
     if (pointer.Pressed()) Press(pointer.Position(), ui->PointerHit());

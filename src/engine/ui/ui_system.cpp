@@ -20,7 +20,6 @@
 
 namespace kb {
 
-UiSystem* UiSystem::current_ = nullptr;
 
 namespace {
 
@@ -64,7 +63,6 @@ Graphic* AsGraphic(Behaviour& b) {
 
 UiSystem::UiSystem(Scene& scene, const Pointer& pointer, Vec2 screenSize, std::string contentDir)
     : scene_(scene), pointer_(pointer), screenSize_(screenSize), sprites_(std::move(contentDir)) {
-    current_ = this;
     scene_.AddSystem(this);
     for (Canvas* canvas : scene_.FindAll<Canvas>()) {
         if (!canvas->IsActiveAndEnabled()) continue;
@@ -75,8 +73,9 @@ UiSystem::UiSystem(Scene& scene, const Pointer& pointer, Vec2 screenSize, std::s
 
 UiSystem::~UiSystem() {
     scene_.RemoveSystem(this);
-    if (current_ == this) current_ = nullptr;
 }
+
+UiSystem* UiSystem::Of(const Scene& scene) { return scene.FindSystem<UiSystem>(); }
 
 void UiSystem::SetScreenSize(Vec2 size) {
     screenSize_ = size;

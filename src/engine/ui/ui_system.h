@@ -39,8 +39,8 @@ public:
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    /// The UI system made last and still alive, or null.
-    static UiSystem* Current() { return current_; }
+    /// The interface system serving `scene`, or null.
+    static UiSystem* Of(const Scene& scene);
 
     Scene& GetScene() const { return scene_; }
     const Pointer& GetPointer() const { return pointer_; }
@@ -87,8 +87,6 @@ private:
     /// Lays out and lists the elements in drawing order.
     void Walk();
     void Visit(SceneObject& object, const RectTransform::ParentFrame& parent, const glm::mat4& parentToWorld, float pixelsPerUnit, float alpha);
-
-    static UiSystem* current_;
 
     Scene& scene_;
     const Pointer& pointer_;

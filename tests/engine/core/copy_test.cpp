@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kb {
@@ -159,6 +160,36 @@ TEST(SingletonLookup, CachedStaysWhileAliveThenFindsCurrent) {
     scene.Destroy(&first->Owner());
     scene.RunFrame(0.02f);
     EXPECT_EQ(Boss::Instance(), second);
+}
+
+TEST(SingletonLookup, EachSceneKeepsItsOwnAnswer) {
+    Scene first;
+    Boss* a = first.CreateObject("a").AddBehaviour<Boss>();
+    EXPECT_EQ(Boss::Instance(), a);
+    Scene second;
+    Boss* b = second.CreateObject("b").AddBehaviour<Boss>();
+    EXPECT_EQ(Boss::Instance(), b) << "the scene made last is current";
+    first.RunFrame(0.02f);
+    EXPECT_EQ(Boss::Instance(), a) << "and then the one that ran a frame, with its own cached answer";
+}
+
+TEST(Handles, EachSceneHandsOutItsOwnSlotsAndAGoneScenesHandlesReadNone) {
+    auto first = std::make_unique<Scene>();
+    Scene second;
+    SceneObject& a = first->CreateObject("a");
+    SceneObject& b = second.CreateObject("b");
+    EXPECT_EQ(a.GetHandle().index, b.GetHandle().index) << "a scene numbers its objects whatever else lives";
+    Ref<SceneObject> toA(&a), toB(&b);
+    EXPECT_EQ(toA.Get(), &a);
+    EXPECT_EQ(toB.Get(), &b);
+    const uint32_t slot = a.GetHandle().index;
+    first.reset();
+    EXPECT_FALSE(toA);
+    Scene third; // may take the gone scene's place in the process
+    SceneObject& c = third.CreateObject("c");
+    EXPECT_EQ(c.GetHandle().index, slot);
+    EXPECT_FALSE(toA) << "a handle into a gone scene never names an object of a later one";
+    EXPECT_EQ(toB.Get(), &b);
 }
 
 TEST(SingletonLookup, SkipsInactiveWhenSearching) {
@@ -338,19 +369,19 @@ TEST(TransformTest, EveryChangeOnTheWayToTheRootChangesTheChainVersion) {
         {"rotate", [&] { root.GetTransform().Rotate({0, 10, 0}); }},
     };
     for (const Case& c : cases) {
-        const uint64_t before = t.ChainVersion(), hierarchy = Transform::HierarchyVersion();
+        const uint64_t before = t.ChainVersion(), hierarchy = t.HierarchyVersion();
         c.change();
         EXPECT_NE(t.ChainVersion(), before) << c.what;
-        EXPECT_EQ(Transform::HierarchyVersion(), hierarchy) << c.what;
+        EXPECT_EQ(t.HierarchyVersion(), hierarchy) << c.what;
     }
     // Reads and other chains change nothing.
-    const uint64_t before = t.ChainVersion(), hierarchy = Transform::HierarchyVersion();
+    const uint64_t before = t.ChainVersion(), hierarchy = t.HierarchyVersion();
     (void)t.Position();
     other.GetTransform().SetLocalPosition({9, 9, 9});
     EXPECT_EQ(t.ChainVersion(), before);
     // A new parent changes the hierarchy even where the sum could come out the same.
     mid.GetTransform().SetParent(&other.GetTransform(), false);
-    EXPECT_NE(Transform::HierarchyVersion(), hierarchy);
+    EXPECT_NE(t.HierarchyVersion(), hierarchy);
 }
 
 } // namespace

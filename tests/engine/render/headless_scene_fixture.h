@@ -23,15 +23,8 @@ protected:
         // A headless run describes no frames; these tests look at what the
         // null renderer would be given.
         app_.Rendering().SetRenderer(app_.GetRenderer());
-        RenderEnvironment::RestoreDefault();
-        RenderEnvironment::Global() = {};
         app_.Materials().Add({.name = "red", .shader = ShaderKind::Unlit, .colors = {{"_Color", Color(1.f, 0.f, 0.f, 1.f)}}});
     }
-    ~HeadlessSceneFixture() override {
-        RenderEnvironment::RestoreDefault();
-        RenderEnvironment::Global() = {};
-    }
-
     static AppOptions Options() {
         AppOptions o;
         o.headless = true;

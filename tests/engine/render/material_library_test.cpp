@@ -1,3 +1,4 @@
+#include "engine/core/scene.h"
 #include "engine/platform/log_recorder.h"
 #include "engine/render/material_library.h"
 
@@ -62,18 +63,14 @@ TEST(MaterialLibrary, ReplaceTakesTheNameOverAndKeepsOneMaterialOfIt) {
     EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
 }
 
-TEST(MaterialLibrary, TheLibraryMadeLastIsCurrentWhileItLives) {
-    EXPECT_EQ(MaterialLibrary::Current(), nullptr);
-    {
-        MaterialLibrary a;
-        EXPECT_EQ(MaterialLibrary::Current(), &a);
-        {
-            MaterialLibrary b;
-            EXPECT_EQ(MaterialLibrary::Current(), &b);
-        }
-        EXPECT_EQ(MaterialLibrary::Current(), nullptr);
-    }
-    EXPECT_EQ(MaterialLibrary::Current(), nullptr);
+TEST(MaterialLibrary, EachSceneFindsNamesInTheLibraryServingIt) {
+    MaterialLibrary a, b;
+    Scene first, second, unserved;
+    a.Serve(first);
+    b.Serve(second);
+    EXPECT_EQ(MaterialLibrary::Of(first), &a);
+    EXPECT_EQ(MaterialLibrary::Of(second), &b) << "the library made last does not take the first scene over";
+    EXPECT_EQ(MaterialLibrary::Of(unserved), nullptr);
 }
 
 } // namespace

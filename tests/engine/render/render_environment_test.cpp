@@ -23,9 +23,9 @@ protected:
 };
 
 TEST_F(RenderEnvironmentTest, TheFrameTakesTheLastEnabledEnvironmentElseTheGlobalSettings) {
-    RenderEnvironment::Global().fog = {true, FogMode::Linear, 0.f, 5.f, 50.f, Color(0.f, 1.f, 0.f, 1.f)};
-    RenderEnvironment::Global().ambient.mode = AmbientMode::Flat;
-    RenderEnvironment::Global().sky = Materials().Find("dusk");
+    RenderEnvironment::Global(GetScene()).fog = {true, FogMode::Linear, 0.f, 5.f, 50.f, Color(0.f, 1.f, 0.f, 1.f)};
+    RenderEnvironment::Global(GetScene()).ambient.mode = AmbientMode::Flat;
+    RenderEnvironment::Global(GetScene()).sky = Materials().Find("dusk");
     Frames(1);
     EXPECT_EQ(View().fog.mode, FogMode::Linear);
     EXPECT_EQ(View().fog.endDistance, 50.f);
@@ -60,14 +60,14 @@ TEST_F(RenderEnvironmentTest, TheFrameTakesTheLastEnabledEnvironmentElseTheGloba
         }
     }
     // The components never wrote the global settings.
-    EXPECT_EQ(RenderEnvironment::Global().fog.endDistance, 50.f);
+    EXPECT_EQ(RenderEnvironment::Global(GetScene()).fog.endDistance, 50.f);
 }
 
 TEST_F(RenderEnvironmentTest, AnOverrideStartsFromWhatIsShownAndWinsUntilTheDefaultIsRestored) {
-    RenderEnvironment::Global().fog.density = 0.3f;
+    RenderEnvironment::Global(GetScene()).fog.density = 0.3f;
     AddEnvironment(0.1f);
     EnvironmentSettings& level = RenderEnvironment::Override(GetScene());
-    EXPECT_TRUE(RenderEnvironment::Overridden());
+    EXPECT_TRUE(RenderEnvironment::Overridden(GetScene()));
     EXPECT_EQ(level.fog.density, 0.1f) << "seeded from the live component";
     level.sky = Materials().Find("dusk");
     EXPECT_EQ(&RenderEnvironment::Override(GetScene()), &level) << "a second writer adds to the same override";
@@ -76,11 +76,11 @@ TEST_F(RenderEnvironmentTest, AnOverrideStartsFromWhatIsShownAndWinsUntilTheDefa
     EXPECT_EQ(View().fog.density, 0.1f);
     EXPECT_EQ(View().sky, Materials().Find("dusk").get()) << "the override wins over the component";
 
-    RenderEnvironment::RestoreDefault();
-    EXPECT_FALSE(RenderEnvironment::Overridden());
+    RenderEnvironment::RestoreDefault(GetScene());
+    EXPECT_FALSE(RenderEnvironment::Overridden(GetScene()));
     Frames(1);
     EXPECT_EQ(View().sky, nullptr) << "the component shows again";
-    EXPECT_EQ(RenderEnvironment::Global().fog.density, 0.3f) << "the global settings are as before the override";
+    EXPECT_EQ(RenderEnvironment::Global(GetScene()).fog.density, 0.3f) << "the global settings are as before the override";
 }
 
 TEST_F(RenderEnvironmentTest, FieldsBecomeTheFramesFogAmbientAndSky) {
@@ -123,6 +123,17 @@ TEST_F(RenderEnvironmentTest, AnUnknownSkyIsReportedOnceAndShowsNoSky) {
     env.skyMaterial = "";   // no sky is not an error
     Frames(1);
     EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
+}
+
+TEST_F(RenderEnvironmentTest, EachSceneKeepsItsOwnDefaultAndOverride) {
+    Scene other;
+    RenderEnvironment::Global(other).fog.density = 0.5f;
+    RenderEnvironment::Override(other).fog.density = 0.7f;
+    EXPECT_TRUE(RenderEnvironment::Overridden(other));
+    EXPECT_FALSE(RenderEnvironment::Overridden(GetScene()));
+    EXPECT_EQ(RenderEnvironment::Global(GetScene()).fog.density, FogSettings{}.density);
+    Frames(1);
+    EXPECT_EQ(View().fog.density, FogSettings{}.density) << "another scene's look does not reach this one's frames";
 }
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_F(RenderSystemTest, AnEnvironmentOverrideTintsAndDimsTheSunUntilTheDefaultI
     EXPECT_FLOAT_EQ(View().light.intensity, 0.45f);
     EXPECT_EQ(sun->intensity, 0.9f) << "the light itself is left as the scene made it";
 
-    RenderEnvironment::RestoreDefault();
+    RenderEnvironment::RestoreDefault(GetScene());
     Frames(1);
     EXPECT_EQ(View().light.color, sun->color);
     EXPECT_FLOAT_EQ(View().light.intensity, 0.9f);
@@ -162,6 +162,7 @@ TEST_F(RenderSystemTest, OnlyTheSystemsOwnSceneIsDrawn) {
     AddCamera("Camera");
     AddShape();
     Scene other;
+    Materials().Serve(other);
     other.CreateObject("Camera").AddBehaviour<Camera>();
     for (int i = 0; i < 2; ++i) {
         auto* stranger = other.CreateObject("Box").AddBehaviour<MeshRenderer>();

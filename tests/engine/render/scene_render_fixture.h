@@ -24,17 +24,10 @@ protected:
         options.screenHeight = kHeight;
         app_ = std::make_unique<App>(options);
         app_->Rendering().SetRenderer(renderer_.get());
-        RenderEnvironment::RestoreDefault();
-        RenderEnvironment::Global() = {};
         app_->Materials().Add({.name = "grey_sky", .shader = ShaderKind::SkyGradient,
                                .colors = {{"_TopColor", kGrey}, {"_HorizonColor", kGrey}, {"_BottomColor", kGrey}}});
         app_->Materials().Add({.name = "red", .shader = ShaderKind::Unlit, .colors = {{"_Color", Color(1.f, 0.f, 0.f, 1.f)}}});
     }
-    void TearDown() override {
-        RenderEnvironment::RestoreDefault();
-        RenderEnvironment::Global() = {};
-    }
-
     Scene& GetScene() { return app_->GetScene(); }
     MaterialLibrary& Materials() { return app_->Materials(); }
 

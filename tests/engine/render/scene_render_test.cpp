@@ -123,9 +123,9 @@ TEST_F(SceneRenderTest, EnvironmentFogBlendsAFarBoxTowardsItsColour) {
     env.SetEnabled(false);
     Frame();
     EXPECT_COLOR_NEAR(Pixel(kWidth / 2, kHeight / 2), glm::ivec3(255, 255, 255), 1);
-    RenderEnvironment::Global().fog = {true, FogMode::Exponential, 0.04f, 0.f, 0.f, Color(1.f, 0.f, 0.f, 1.f)};
+    RenderEnvironment::Global(GetScene()).fog = {true, FogMode::Exponential, 0.04f, 0.f, 0.f, Color(1.f, 0.f, 0.f, 1.f)};
     Frame();
-    float g = FogFactor(RenderEnvironment::Global().fog, 19.5f);
+    float g = FogFactor(RenderEnvironment::Global(GetScene()).fog, 19.5f);
     EXPECT_COLOR_NEAR(Pixel(kWidth / 2, kHeight / 2), Bytes(Color(1.f, g, g, 1.f)), 2);
 }
 
