@@ -10,7 +10,7 @@ JOBS ?= $(shell mem=$$(awk '/^MemAvailable:/ {print int($$2 / 1500000)}' /proc/m
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: deps configure build play test levels-check test-crash bench test-asan fuzz install clean models web-deps web web-serve web-test web-bench
+.PHONY: deps configure build play test levels-check test-crash bench test-asan fuzz install clean models web-deps web web-serve web-test web-bench web-replays
 
 deps:
 	@scripts/install-deps
@@ -96,6 +96,12 @@ web-test: web
 web-bench: web configure
 	@cmake --build --preset release -j $(JOBS) --target kickback
 	@scripts/web-test --bench
+
+# Every shipped winning replay in the page and natively: who wins, and from
+# which frame their traces differ (tests/web/replays.mjs; LEVELS=9,10 for some).
+web-replays: web configure
+	@cmake --build --preset release -j $(JOBS) --target kickback
+	@scripts/web-test --replays $(LEVELS)
 
 clean:
 	rm -rf build

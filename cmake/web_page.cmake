@@ -17,7 +17,9 @@ target_link_options(kickback PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS','allocateUTF8','UTF8ToString','addRunDependency','removeRunDependency']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--preload-file ${KICKBACK_WEB_FONT}@/fonts/DejaVuSans.ttf")
-set_property(TARGET kickback APPEND PROPERTY LINK_DEPENDS ${KICKBACK_WEB_FONT} ${CMAKE_SOURCE_DIR}/web/sdl_support.js)
+# The link packs the content: a changed content file packs it again.
+file(GLOB_RECURSE KICKBACK_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+set_property(TARGET kickback APPEND PROPERTY LINK_DEPENDS ${KICKBACK_WEB_FONT} ${CMAKE_SOURCE_DIR}/web/sdl_support.js ${KICKBACK_WEB_CONTENT})
 # Copied whenever they change (a change reruns the configure step).
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${KICKBACK_WEB_OUT}/index.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/kickback.svg ${KICKBACK_WEB_OUT}/kickback.svg COPYONLY)

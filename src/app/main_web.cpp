@@ -2,9 +2,11 @@
 // the command line: ?level=N (--level), ?seed=S (--seed), ?input=NAME (an
 // input script of the content, --input), ?trace=1 (the trace to the console,
 // --trace -), and for replays and tests ?dt=S (a fixed frame time, --dt)
-// and ?trace-every=N (--trace-every). A parameter that is not good is shown on the page in one line
+// and ?trace-every=N (--trace-every), and ?headless=1 (--headless: nothing
+// drawn, frames as fast as they go). A parameter that is not good is shown on the page in one line
 // and left out: the game starts as without it. The store is the file the
-// page keeps in IndexedDB (Module.savePath), or memory where it cannot.
+// page keeps in IndexedDB (Module.savePath); where the browser refuses
+// IndexedDB the store keeps progress in memory (FilesNotKept).
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "session/game_session.h"
@@ -19,6 +21,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,12 +62,14 @@ std::optional<std::vector<std::string>> ToOption(const Parameter& p, std::string
     if (p.name == "input") return std::vector<std::string>{"--input", std::string(kContentDir) + "/" + p.value};
     if (p.name == "dt") return std::vector<std::string>{"--dt", p.value};
     if (p.name == "trace-every") return std::vector<std::string>{"--trace-every", p.value};
-    if (p.name == "trace") {
-        if (p.value == "1") return std::vector<std::string>{"--trace", "-"};
+    for (const auto& [name, option] : {std::pair{"trace", std::vector<std::string>{"--trace", "-"}},
+                                       std::pair{"headless", std::vector<std::string>{"--headless"}}}) {
+        if (p.name != name) continue;
+        if (p.value == "1") return option;
         error = "expected 1";
         return std::nullopt;
     }
-    error = "not a parameter of the game (level, seed, input, trace, dt, trace-every)";
+    error = "not a parameter of the game (level, seed, input, trace, dt, trace-every, headless)";
     return std::nullopt;
 }
 

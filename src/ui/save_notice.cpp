@@ -14,7 +14,8 @@ void SaveNotice::OnStart() { OnFrame(); }
 
 void SaveNotice::OnFrame() {
     SceneObject* shown = notice.Get();
-    const bool fails = GetServices().Progress().SavingFails();
+    const ProgressStore& store = GetServices().Progress();
+    const bool fails = store.SavingFails() || store.SavesNothing();
     if (shown && shown->ActiveSelf() != fails) shown->SetActive(fails);
 }
 

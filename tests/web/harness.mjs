@@ -21,11 +21,13 @@ export const desktop = { width: 1280, height: 800, deviceScaleFactor: 1 };
 
 // A page of the game in its own browser context (its own IndexedDB unless
 // `context` is given), with its console gathered: `trace` the game's JSON
-// lines, `errors` console errors and uncaught exceptions.
-export async function openGame(browser, server, query, { viewport = phone, context } = {}) {
+// lines, `errors` console errors and uncaught exceptions. `before` runs in
+// the page before any of its own scripts.
+export async function openGame(browser, server, query, { viewport = phone, context, before } = {}) {
   const ctx = context ?? (await browser.createBrowserContext());
   const page = await ctx.newPage();
   await page.setViewport(viewport);
+  if (before) await page.evaluateOnNewDocument(before);
   const game = { page, context: ctx, trace: [], errors: [], notices: [] };
   page.on("console", (m) => {
     const text = m.text();

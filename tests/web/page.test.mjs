@@ -94,6 +94,8 @@ test("the level-1 replay given by ?input= wins; a reload then shows level 2 and 
   await quiet(game);
   await game.page.waitForFunction(() => Module.persistIdle(), { timeout: 30000 });
   await keepShot(game, "phone-win");
+  // The script's last line ends the run: the page says so, and offers another.
+  await game.page.waitForFunction(() => Module.ended && getComputedStyle(document.getElementById("ended")).display === "flex", { timeout: 10000 });
   const coins = game.trace.filter((e) => e.type === "prefs" && /coin/i.test(e.key)).at(-1);
   assert.ok(coins && coins.value > 0, "the win wrote its coins");
   await goto(game, server, plain);
@@ -112,6 +114,55 @@ test("the level-1 replay given by ?input= wins; a reload then shows level 2 and 
   await game.page.mouse.click(toPage(viewport, 270, 220).x, toPage(viewport, 270, 220).y, { delay: 300 });
   const started = await waitEvent(game, (e) => e.type === "analytics" && e.status === "start");
   assert.equal(started.name, "level_2");
+  await game.context.close();
+});
+
+// Two ways a browser refuses IndexedDB: no such object at all (it throws when
+// asked), or one whose databases cannot be opened (a private window).
+const refusals = [
+  ["throws when asked for", () => Object.defineProperty(window, "indexedDB", { get() { throw new DOMException("denied", "SecurityError"); } })],
+  ["cannot open a database", () => {
+    IDBFactory.prototype.open = function () {
+      const request = {};
+      setTimeout(() => { request.error = new DOMException("denied", "InvalidStateError"); request.onerror?.({ target: request, preventDefault() {} }); });
+      return request;
+    };
+  }],
+];
+for (const [how, before] of refusals) {
+  test(`a browser whose IndexedDB ${how} plays with its progress in memory and says so on the start screen`, async () => {
+    const game = await openGame(browser, server, plain, { viewport: small, before });
+    const refused = await waitEvent(game, (e) => e.type === "store");
+    assert.equal(refused.saving, false);
+    assert.match(refused.reason, /IndexedDB/);
+    await waitEvent(game, (e) => e.type === "ui_state");
+    await waitFrames(game, 20);
+    // The notice: a dark blue band at the screen's foot, below the shop's panels.
+    const shot = decodePng(await game.page.screenshot());
+    const b = letterbox(small);
+    let band = 0;
+    for (let y = Math.floor(b.y + b.h * 0.972); y < b.y + b.h * 0.996; y++)
+      for (let x = Math.floor(b.x + b.w * 0.35); x < b.x + b.w * 0.65; x++) {
+        const i = (y * shot.width + x) * 3;
+        if (Math.abs(shot.rgb[i] - 28) < 12 && Math.abs(shot.rgb[i + 1] - 43) < 12 && Math.abs(shot.rgb[i + 2] - 69) < 12) band++;
+      }
+    assert.ok(band > 150, `the notice's band (${band} pixels)`);
+    // The game plays on: its start and its writes, kept in memory.
+    await game.page.mouse.click(toPage(small, 270, 220).x, toPage(small, 270, 220).y, { delay: 300 });
+    await waitEvent(game, (e) => e.type === "analytics" && e.status === "start");
+    assert.equal(await game.page.evaluate(() => FS.readdir("/save").filter((f) => f[0] !== ".").length), 0, "no store file was made");
+    assert.deepEqual(game.errors, []);
+    await game.context.close();
+  });
+}
+
+test("bad parameters each get a line on the page, and the game starts without them", async () => {
+  const game = await openGame(browser, server, "?level=99&seed=x&input=replays/none.txt&colour=red&trace=1&trace-every=10", { viewport: small });
+  await waitEvent(game, (e) => e.type === "ui_state");
+  const lines = await game.page.evaluate(() => [...document.querySelectorAll("#notices li")].map((li) => li.textContent));
+  assert.deepEqual(lines.map((l) => l.split(":")[0]), ["?level=99", "?seed=x", "?input=replays/none.txt", "?colour=red"]);
+  for (const line of lines) assert.match(line, /the game starts without it$/);
+  assert.deepEqual(game.errors, []);
   await game.context.close();
 });
 

@@ -185,16 +185,25 @@ int App::Run() {
 
 int App::RunHeadless() {
     const float dt = options_.dt.value_or(1.f / 60.f);
-    for (int64_t n = 0; !options_.frames || n < *options_.frames; ++n)
-        if (!Step(dt) || RunEnds()) break;
+    RunFramesUnpaced([this, dt, n = int64_t(0)]() mutable {
+        return Continues((!options_.frames || n++ < *options_.frames) && Step(dt) && !RunEnds());
+    });
     return ExitCode();
 }
 
 int App::RunWindow() {
     windowClock_ = SDL_GetPerformanceCounter();
-    RunFrameLoop([this, n = int64_t(0)]() mutable { return (!options_.frames || n++ < *options_.frames) && WindowFrame(); });
+    RunFrameLoop([this, n = int64_t(0)]() mutable { return Continues((!options_.frames || n++ < *options_.frames) && WindowFrame()); });
     RememberWindow();
     return ExitCode();
+}
+
+// In the browser nothing runs after the loop's last frame (the page keeps the
+// program, it does not return from the loop): what the last frame wrote is
+// handed to the store's writer here, which commits it there and then.
+bool App::Continues(bool more) {
+    if (!more) progress_->Flush(std::chrono::milliseconds(0));
+    return more;
 }
 
 bool App::WindowFrame() {

@@ -111,6 +111,8 @@ private:
     /// Stores where the window was left, for the next run to open there.
     void RememberWindow();
     int RunHeadless();
+    /// Passes `more` on; at the run's last frame, saves what it wrote.
+    bool Continues(bool more);
     /// A failed screenshot ends the run, and so does a taken one unless a frame count was given.
     /// After a frame: the run is over (a screenshot taken or failed, a trace
     /// or input script that failed, a stop signal).

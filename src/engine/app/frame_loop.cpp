@@ -1,5 +1,7 @@
 #include "engine/app/frame_loop.h"
 
+#include <utility>
+
 namespace kb {
 
 const bool kLoopPacesFrames = true;
@@ -8,5 +10,7 @@ void RunFrameLoop(std::function<bool()> frame) {
     while (frame()) {
     }
 }
+
+void RunFramesUnpaced(std::function<bool()> frame) { RunFrameLoop(std::move(frame)); }
 
 } // namespace kb

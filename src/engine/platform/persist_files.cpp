@@ -4,4 +4,6 @@ namespace kb {
 
 void PersistFiles() {}
 
+std::optional<std::string> FilesNotKept() { return std::nullopt; }
+
 } // namespace kb

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 namespace kb {
 
 // The copy runs in the background; the page's script (web/index.html's
@@ -9,6 +11,21 @@ namespace kb {
 // changed meanwhile, so a commit right after another is not lost.
 void PersistFiles() {
     EM_ASM({ if (Module.persistFiles) Module.persistFiles(); });
+}
+
+namespace {
+
+// The page sets Module.storageRefused when the browser refuses IndexedDB.
+EM_JS(char*, StorageRefused, (), { return Module.storageRefused ? allocateUTF8(Module.storageRefused) : 0; });
+
+} // namespace
+
+std::optional<std::string> FilesNotKept() {
+    char* why = StorageRefused();
+    if (!why) return std::nullopt;
+    std::string text(why);
+    std::free(why);
+    return text;
 }
 
 } // namespace kb

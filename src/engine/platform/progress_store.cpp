@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/platform/persist_files.h"
 #include "engine/platform/store_file.h"
 #include "engine/platform/store_writer.h"
 #include "engine/platform/user_dirs.h"
@@ -23,6 +24,11 @@ std::string ProgressStore::DefaultPath() {
 ProgressStore::ProgressStore(Trace& trace, const std::string& path, const ProgressStoreSettings& settings)
     : trace_(trace), path_(path), settings_(settings) {
     if (path_ == kInMemory) return;
+    if (std::optional<std::string> why = FilesNotKept()) {
+        notSaved_ = *why;
+        Log::Warning("{}: {}; progress is kept in memory for the rest of this run", path_, notSaved_);
+        return;
+    }
     StoreOpening opening = StoreFile::Open(path_, settings_);
     values_ = std::move(opening.values);
     switch (opening.mode) {
@@ -37,6 +43,7 @@ ProgressStore::ProgressStore(Trace& trace, const std::string& path, const Progre
         Log::Warning("{}: {}; progress is kept in memory for the rest of this run", path_, opening.reason);
         break;
     }
+    if (opening.mode != StoreOpening::Mode::Writable) notSaved_ = opening.reason;
 }
 
 ProgressStore::~ProgressStore() {
@@ -114,6 +121,11 @@ bool ProgressStore::Flush(std::chrono::milliseconds timeout) {
 }
 
 void ProgressStore::Poll() {
+    // Told once, at the first frame (the trace opens after the store).
+    if (!notSaved_.empty() && !notSavedTold_) {
+        notSavedTold_ = true;
+        trace_.Event("store", {{"saving", false}, {"reason", notSaved_}});
+    }
     if (!writer_) return;
     Send();
     StoreWriter::Status status = writer_->GetStatus();

@@ -27,7 +27,9 @@
 // the other's: coins are added to what is stored, the level only raised.
 //
 // Trouble. Opening (StoreFile) refuses what is not a regular file, moves
-// aside what is not a store, and shows a file it cannot write read-only. When
+// aside what is not a store, and shows a file it cannot write read-only;
+// then (and where the files would not be kept) SavesNothing() is true and the
+// first frame traces store{saving:false,reason}. When
 // writes have been pending for longer than `noticeAfter`, SavingFails() turns
 // true (the game shows a notice), a warning is logged and the trace gets
 // store{saving:false,reason}; store{saving:true} once they land. Closing the
@@ -93,6 +95,9 @@ public:
     bool IsReadOnly() const { return readOnly_; }
     /// Writes have been pending for longer than `noticeAfter`.
     bool SavingFails() const { return savingFails_; }
+    /// A store that was to keep progress keeps none this run (read-only, in
+    /// memory instead of its file, a browser that refuses IndexedDB).
+    bool SavesNothing() const { return !notSaved_.empty(); }
     const std::string& Path() const { return path_; }
 
 private:
@@ -110,6 +115,8 @@ private:
     uint64_t lastTicket_ = 0;
     bool readOnly_ = false;
     bool savingFails_ = false;
+    std::string notSaved_; ///< why nothing is saved this run; empty while it is
+    bool notSavedTold_ = false;
 };
 
 } // namespace kb
