@@ -20,7 +20,7 @@ void InputManagerJoystick::OnFrame() {
     const Pointer& p = GetServices().GetPointer();
     Scene& scene = GetScene();
     // A press on a button belongs to the button: no stick, so no shot either.
-    UiSystem* ui = scene.FindSystem<UiSystem>();
+    UiSystem* ui = UiSystem::Of(scene);
     // While paused the pointer belongs to the menu.
     if (p.Pressed() && joystickPref && !PauseState::GamePaused() && !(ui && ui->PointerInteractable())) {
         if (SceneObject* old = lastSpawnedJoystick.Get()) scene.Destroy(old);

@@ -177,11 +177,11 @@ DifficultyCurve MeasureCurve(const CurveOptions& o) {
             const Player& p = players[size_t(playing[j])];
             const size_t first = j * DifficultyCurve::kTries;
             for (int k = 0; k < DifficultyCurve::kTries; ++k) {
-                const size_t j = first + size_t(k);
-                if (tries[j].failed) continue;
-                curve.frames += tries[j].status.frame - p.status.frame;
-                for (size_t f = followed[j]; f < followed[j + 1]; ++f)
-                    if (!followUps[f].failed) curve.frames += followUps[f].status.frame - tries[j].status.frame;
+                const size_t at = first + size_t(k);
+                if (tries[at].failed) continue;
+                curve.frames += tries[at].status.frame - p.status.frame;
+                for (size_t f = followed[at]; f < followed[at + 1]; ++f)
+                    if (!followUps[f].failed) curve.frames += followUps[f].status.frame - tries[at].status.frame;
             }
             std::seed_seq seed{playing[j], move, 1};
             std::mt19937 hand(seed);

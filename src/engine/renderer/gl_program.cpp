@@ -2,12 +2,22 @@
 
 #include "engine/core/log.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace kb {
 
 namespace {
+
+// A shader's or a program's info log, read with that object's own pair of calls.
+template <class GetIv, class GetLog> std::string InfoLog(GLuint object, GetIv getIv, GetLog getLog) {
+    GLint length = 0;
+    getIv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> info(static_cast<std::size_t>(length > 1 ? length : 1));
+    getLog(object, length, nullptr, info.data());
+    return info.data();
+}
 
 GLuint Compile(const std::string& name, GLenum stage, const std::string& source) {
     GLuint shader = glCreateShader(stage);
@@ -17,11 +27,8 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source)
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> info(static_cast<std::size_t>(length > 1 ? length : 1));
-        glGetShaderInfoLog(shader, length, nullptr, info.data());
-        Log::Error("shader {} ({}): {}", name, stage == GL_VERTEX_SHADER ? "vertex" : "fragment", info.data());
+        Log::Error("shader {} ({}): {}", name, stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                   InfoLog(shader, glGetShaderiv, glGetShaderInfoLog));
         glDeleteShader(shader);
         return 0;
     }
@@ -61,11 +68,7 @@ bool GlProgram::Build(const std::string& name, const std::string& vertexSource, 
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> info(static_cast<std::size_t>(length > 1 ? length : 1));
-        glGetProgramInfoLog(program, length, nullptr, info.data());
-        Log::Error("shader {} (link): {}", name, info.data());
+        Log::Error("shader {} (link): {}", name, InfoLog(program, glGetProgramiv, glGetProgramInfoLog));
         glDeleteProgram(program);
         return false;
     }
